@@ -1,0 +1,71 @@
+// The host functions the plug-in calls: for each, its group, its host-9 entry, its function
+// number and its C++ signature. The plug-in reaches them only through the typed wrappers of
+// Public/HostCalls.h; the stand-in host implements them under the same descriptions.
+//
+// Every function answers a 32-bit status, 0 for success, unless its comment says otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "hostapi/FunctionGroups.h"
+#include "hostapi/HostTypes.h"
+
+namespace hostapi::fn {
+
+#define HOSTAPI_FUNCTION(Name, GroupId, Entry, ...)                              \
+  struct Name {                                                                   \
+    static constexpr Group group = Group::GroupId;                                \
+    static constexpr int host9Entry = Entry;                                      \
+    static constexpr uint32_t number = FunctionNumber(Group::GroupId, Entry);     \
+    static constexpr const char* name = #Name;                                    \
+    using Signature = __VA_ARGS__;                                                \
+  };
+
+// ---- Host strings (QSB, QSC; entries from 0) ----
+// (UTF-16 units, 0, unit count, out string)
+HOSTAPI_FUNCTION(QSBNewFromUnits, QSB, 0, int32_t(const char16_t*, int32_t, int32_t, HostString*))
+// (string) releases it
+HOSTAPI_FUNCTION(QSBRelease, QSB, 3, int32_t(HostString))
+// (a, start, length or -1, b, start, length or -1, out result): result 0 when equal, <0 or >0 by order
+HOSTAPI_FUNCTION(QSBCompare, QSB, 4,
+                 int32_t(HostString, int32_t, int32_t, HostString, int32_t, int32_t, int32_t*))
+// (string, buffer, buffer capacity in units) copies the units out
+HOSTAPI_FUNCTION(QSBGetUnits, QSB, 12, int32_t(HostString, char16_t*, int32_t))
+// (string, out unit count)
+HOSTAPI_FUNCTION(QSBGetLength, QSB, 13, int32_t(HostString, int32_t*))
+// (bytes in the system code page, 0, byte length, out string)
+HOSTAPI_FUNCTION(QSBNewFromBytes, QSB, 18, int32_t(const char*, int32_t, int32_t, HostString*))
+// (out string) a new empty string
+HOSTAPI_FUNCTION(QSCNewEmpty, QSC, 0, int32_t(HostString*))
+// (string) releases it
+HOSTAPI_FUNCTION(QSCRelease, QSC, 4, int32_t(HostString))
+
+// ---- Host files (XMFg, XFJl) ----
+// (volume, folder, full path as a C string, permission, out file reference) opens an existing file
+HOSTAPI_FUNCTION(XTOpenFile, XMFg, 148, int32_t(int16_t, int32_t, const char*, int32_t, HostFileRef*))
+// (file reference) closes it
+HOSTAPI_FUNCTION(XTCloseFile, XMFg, 138, int32_t(HostFileRef))
+// (file reference, in: bytes wanted / out: bytes read, buffer); -39 at the end of the file
+HOSTAPI_FUNCTION(XTReadFile, XMFg, 139, int32_t(HostFileRef, int32_t*, void*))
+// (file reference, in: bytes to write / out: bytes written, buffer)
+HOSTAPI_FUNCTION(XTWriteFile, XMFg, 140, int32_t(HostFileRef, int32_t*, const void*))
+// (file reference, out length)
+HOSTAPI_FUNCTION(XTGetFileLength, XMFg, 141, int32_t(HostFileRef, int32_t*))
+// (file reference, out position)
+HOSTAPI_FUNCTION(XTGetFilePosition, XMFg, 142, int32_t(HostFileRef, int32_t*))
+// (file reference, new length)
+HOSTAPI_FUNCTION(XTSetFileLength, XMFg, 154, int32_t(HostFileRef, int32_t))
+// (file reference, mode: 1 from the start, offset); past the end: -39 and the position at the end
+HOSTAPI_FUNCTION(XTSetFilePosition, XMFg, 155, int32_t(HostFileRef, int16_t, int32_t))
+// (string, length up to and including the byte, -1): non-zero when that byte is the second byte
+// of a double-byte character of the system's code page
+HOSTAPI_FUNCTION(XTIsDoubleByteTrail, XMFg, 256, int32_t(const char*, int32_t, int32_t))
+// (name as a host string, 1, 3, out file reference) opens or creates a file of that name in the
+// host's preferences folder
+HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJl, 83, int32_t(HostString, int32_t, int32_t, HostFileRef*))
+// (file reference, 1) closes a file opened by XTOpenOrCreatePrefsFile
+HOSTAPI_FUNCTION(XTClosePrefsFile, XFJl, 10, int32_t(HostFileRef, int32_t))
+
+#undef HOSTAPI_FUNCTION
+
+}  // namespace hostapi::fn

@@ -1,0 +1,80 @@
+// The start-up records and callback codes of the host's programming interface.
+#pragma once
+
+#include <cstdint>
+
+#include "hostapi/HostTypes.h"
+
+namespace hostapi {
+
+struct InitRecord;
+struct CodeRequestRecord;
+
+// A host callback gets one host record and answers 0 when it handled it.
+using CallbackProc = int32_t (*)(void* record);
+using InitProc = int32_t (*)(InitRecord* record);
+using CodeRequestProc = int32_t (*)(CodeRequestRecord* record);
+
+// Argument of the plug-in's export XTActivateCallback.
+struct ActivationRecord {
+  // High 16 bits: the host version as 0xMMmm (0x0916 is 9.16).
+  uint32_t hostInfo;
+  // Registers the plug-in: (XTension id, 0, 11, API version, 0). Accepted when the low byte
+  // of the answer is non-zero.
+  int32_t (*RegisterXTension)(uint32_t xtensionId, int32_t zero, int32_t eleven, uint32_t apiVersion,
+                              int32_t zero2);
+  // Called with 200 after a successful registration.
+  int32_t (*Entry)(int32_t what);
+  // Installers of the init and code-request callbacks, each (procedure, 5, 200, 0).
+  int32_t (*InstallInitCallback)(InitProc proc, int32_t five, int32_t twoHundred, int32_t zero);
+  int32_t (*InstallCodeRequestCallback)(CodeRequestProc proc, int32_t five, int32_t twoHundred, int32_t zero);
+};
+
+// Argument of the code-request callback: Entry(4, &base) has the host write the first of the
+// private callback codes it assigns to the plug-in.
+struct CodeRequestRecord {
+  int32_t (*Entry)(int32_t what, int32_t* out);
+};
+constexpr int32_t kCodeRequestPrivateCodes = 4;
+constexpr int32_t kActivationEntryArgument = 200;
+
+// Argument of the init callback, kept by the plug-in for the run.
+struct InitRecord {
+  // (code, procedure, 5, 200, 0); 0 on success.
+  int32_t (*RegisterCallback)(int32_t code, CallbackProc proc, int32_t five, int32_t twoHundred, int32_t zero);
+  // (group code, group variable, request list or null, entry count including the list's marker);
+  // 0 on success, and then *groupVariable points at the table.
+  int32_t (*RequestFuncGroup)(uint32_t groupCode, GroupTable* groupVariable, const uint32_t* request,
+                              int32_t count);
+  // (XTension id, out reference); 0 on success.
+  int32_t (*LookupXTensionRef)(uint32_t xtensionId, int32_t* outRef);
+  // (XTension id, out group code); 0 on success.
+  int32_t (*LookupXTensionCode)(uint32_t xtensionId, uint32_t* outCode);
+  // Leaves the host a start-up error text (UTF-16 units, count).
+  void (*SetStartupErrorText)(const char16_t* units, int32_t count);
+};
+
+// The answer of an init callback that refuses to start.
+constexpr int32_t kInitRefused = 0x51000401;
+
+// The first word of every function-group request list.
+constexpr uint32_t kFuncGroupMarker = 0x46470000;
+
+// Callback codes.
+enum CallbackCode : int32_t {
+  kCbQuit = 4,
+  kCbLanguage = 5,
+  kCbAddMenuItems = 6,
+  kCbMenuUpdate = 7,
+  kCbIdle = 10,
+  kCbVersionString = 77,
+  kCbPicturePathInfo = 333,
+  kCbFlagQuery = 365,
+  kCbMenuItemChosen = 618,
+};
+
+// Registration arguments used with RegisterCallback and the installers.
+constexpr int32_t kCallbackFive = 5;
+constexpr int32_t kCallbackTwoHundred = 200;
+
+}  // namespace hostapi

@@ -1,0 +1,54 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace vorn::test {
+
+std::filesystem::path SamplesDir() {
+  const char* env = std::getenv("VORN_SAMPLES_DIR");
+  std::filesystem::path dir = env && *env ? env : "../shared/samples";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return {};
+  return std::filesystem::canonical(dir, ec);
+}
+
+std::filesystem::path SourceDir() {
+  const char* env = std::getenv("VORN_SOURCE_DIR");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::current_path();
+}
+
+TempDir::TempDir() {
+  std::random_device rd;
+  const auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / ("vorn-test-" + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path_, ec)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+struct NoDelete {
+  void operator()(platform::Answerer*) const {}
+};
+}  // namespace
+
+ScriptedAnswerer::ScriptedAnswerer() : self_(this, NoDelete{}) { previous_ = platform::SetAnswerer(self_); }
+
+ScriptedAnswerer::~ScriptedAnswerer() { platform::SetAnswerer(previous_); }
+
+int ScriptedAnswerer::Answer(const platform::Question& q) {
+  questions_.push_back(q);
+  if (script_.empty()) return q.buttons.empty() ? IDOK : q.buttons.front();
+  const int a = script_.front();
+  script_.pop_front();
+  return a;
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,56 @@
+// Helpers shared by the tests.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Answerer.h"
+
+namespace vorn::test {
+
+// The folder of real InDesign samples, or empty when it is not there (a bare clone).
+std::filesystem::path SamplesDir();
+
+// Skips the current test with a clear message when the samples are missing.
+#define VORN_REQUIRE_SAMPLES()                                                             \
+  do {                                                                                     \
+    if (::vorn::test::SamplesDir().empty())                                                \
+      GTEST_SKIP() << "../shared/samples is not present: real-file tests are skipped";     \
+  } while (0)
+
+// The project's source folder (for fixtures kept in the repository).
+std::filesystem::path SourceDir();
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Answers questions from a script, in order; when the script runs out, the default (first)
+// button. Installs itself for its lifetime and restores the previous answerer afterwards.
+class ScriptedAnswerer : public platform::Answerer {
+ public:
+  ScriptedAnswerer();
+  ~ScriptedAnswerer() override;
+  void Push(int answer) { script_.push_back(answer); }
+  int Answer(const platform::Question& q) override;
+  const std::vector<platform::Question>& questions() const { return questions_; }
+
+ private:
+  std::deque<int> script_;
+  std::vector<platform::Question> questions_;
+  std::shared_ptr<platform::Answerer> previous_;
+  std::shared_ptr<platform::Answerer> self_;
+};
+
+}  // namespace vorn::test
