@@ -105,6 +105,9 @@ class PagedWriter {
   void WriteChunkSegment(int32_t uid, int32_t sequence, std::span<const uint8_t> data,
                          const std::vector<int32_t>& pieceSizes) {
     std::vector<int32_t> sizes = pieceSizes.empty() ? std::vector<int32_t>{int32_t(data.size())} : pieceSizes;
+    size_t total = 0;
+    for (int32_t n : sizes) total += size_t(n);
+    if (total != data.size()) throw std::invalid_argument("fixture chunk pieces do not add up to the segment");
     std::vector<ChunkPiece> pieces;
     for (size_t i = 0; i < sizes.size(); ++i) pieces.push_back(Reserve(sizes[i], i + 1 < sizes.size()));
     size_t at = 0;
