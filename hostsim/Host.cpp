@@ -131,6 +131,8 @@ Host* Host::CurrentOrNull() { return gCurrent; }
 void Host::RegisterBuiltInFunctions() {
   RegisterStringFunctions(*this);
   RegisterFileFunctions(*this);
+  RegisterApplicationFunctions(*this);
+  RegisterDocumentFunctions(*this);
 }
 
 // ---- Module ----
@@ -407,6 +409,10 @@ nlohmann::json Host::SaveState() const {
     if (e.name == "unknown") ++unknownCalls;
     if (e.status != 0) ++failures;
   }
+  j["application"] = app_.Json();
+  nlohmann::json docs = nlohmann::json::array();
+  for (const auto& d : documents_.documents()) docs.push_back(documents_.DocumentJson(*d));
+  j["documents"] = docs;
   j["journal"] = {{"calls", journal_.size()}, {"unknownCalls", unknownCalls}, {"nonZeroAnswers", failures}};
   return j;
 }
