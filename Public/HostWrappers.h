@@ -35,7 +35,7 @@ VORN_HOST_WRAPPER(XTIsDoubleByteTrail)
 VORN_HOST_WRAPPER(XTOpenOrCreatePrefsFile)
 VORN_HOST_WRAPPER(XTClosePrefsFile)
 
-// Application: menus, idle, palettes, commands, resources, version, modes, plug-in dialogs
+// Application: menus, idle, palettes, commands, resources, version, modes
 VORN_HOST_WRAPPER(XTNewSubmenu)
 VORN_HOST_WRAPPER(XTNewMenuItemId)
 VORN_HOST_WRAPPER(XTEnableMenuItem)
@@ -54,7 +54,6 @@ VORN_HOST_WRAPPER(XTRegisterResources)
 VORN_HOST_WRAPPER(XTReleaseResources)
 VORN_HOST_WRAPPER(XTGetHostVersionInfo)
 VORN_HOST_WRAPPER(XTSetConversionMode)
-VORN_HOST_WRAPPER(XTRunPluginDialog)
 
 // Documents, layouts and document preferences
 VORN_HOST_WRAPPER(XTNewDocumentSetup)
@@ -82,5 +81,13 @@ VORN_HOST_WRAPPER(XTSetDocumentLength63)
 VORN_HOST_WRAPPER(XTSetTextPreferenceFlag)
 VORN_HOST_WRAPPER(XTSetLayoutSetting15)
 VORN_HOST_WRAPPER(XTCheckStatus)
+
+// Dialogs the host runs for the plug-in
+VORN_HOST_WRAPPER(XTRunPluginDialog)
+VORN_HOST_WRAPPER(XTGetDialogPosition)
+VORN_HOST_WRAPPER(XTMoveDialog)
+VORN_HOST_WRAPPER(XTSetDialogButtonRole)
+VORN_HOST_WRAPPER(XTAddDialogItem)
+VORN_HOST_WRAPPER(XTSetDialogItemValue)
 
 }  // namespace vorn

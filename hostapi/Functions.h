@@ -74,6 +74,7 @@ HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
 // Further areas, one header each.
 #include "hostapi/functions/Application.h"
 #include "hostapi/functions/Documents.h"
+#include "hostapi/functions/Dialogs.h"
 
 namespace hostapi::fn {
 

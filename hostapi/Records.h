@@ -123,4 +123,32 @@ struct PicturePathInfoRecord {  // callback 333
   uint8_t handled;          // set by the plug-in that answered
 };
 
+// Record of the private callback through which the host runs a plug-in's dialog
+// (XTRunPluginDialog). One call per dialog event; the plug-in sets `handled`.
+enum DialogMessage : int32_t {
+  kDialogCreate = int32_t(0x80000000u),      // fill in the dialog description
+  kDialogCreated = int32_t(0x80000001u),
+  kDialogSetUpItems = int32_t(0x80000002u),
+  kDialogSetValues = 0,
+  kDialogItemHit = 2,
+  kDialogCancel = 0x08000004,
+  kDialogConfirm = 0x08000007,
+  kDialogMoved = 0x48000000,
+};
+struct DialogCallbackRecord {
+  int32_t message;          // a DialogMessage
+  int32_t item;             // the item hit (kDialogItemHit)
+  int32_t handled;          // set by the plug-in: non-zero when it handled the event
+  // Dialog description, filled by the plug-in at kDialogCreate:
+  int32_t templateId;       // dialog template in the plug-in's registered resources
+  int32_t resourceRegistration;
+  HostString title;         // a host string the host releases
+};
+
+// A point of the host's dialogs: vertical, then horizontal.
+struct HostPoint {
+  int32_t v;
+  int32_t h;
+};
+
 }  // namespace hostapi

@@ -62,7 +62,7 @@ struct HostCallbacks {
   }
   static int32_t RegisterCallback(int32_t code, hostapi::CallbackProc proc, int32_t, int32_t, int32_t) {
     if (proc == nullptr) return hostapi::kErrBadParam;
-    Host::Current().callbacks_.emplace_back(code, proc);
+    Host::Current().AddCallback(code, proc);
     return 0;
   }
   static int32_t RequestFuncGroup(uint32_t code, hostapi::GroupTable* var, const uint32_t* request,
@@ -133,6 +133,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFileFunctions(*this);
   RegisterApplicationFunctions(*this);
   RegisterDocumentFunctions(*this);
+  RegisterPluginDialogFunctions(*this);
 }
 
 // ---- Module ----

@@ -49,9 +49,4 @@ HOSTAPI_FUNCTION(XTGetHostVersionInfo, XSZ, 3, int32_t(uint32_t*))
 // (mode) -1 while a conversion builds a document, 0 afterwards
 HOSTAPI_FUNCTION(XTSetConversionMode, XCS, 1, int32_t(int32_t))
 
-// ---- Dialogs run by the host ----
-// (private callback code, 0, out answer) runs a plug-in dialog through that callback; the
-// answer is 2 when the user confirmed it
-HOSTAPI_FUNCTION(XTRunPluginDialog, XCF, 2, int32_t(int32_t, int32_t, int32_t*))
-
 }  // namespace hostapi::fn

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,38 @@ struct Menu {
   bool inMenuBar = false;
   std::vector<MenuItem> items;
 };
+
+// A dialog the host runs for the plug-in through a private callback, as the person (or the
+// dialog driver) sees it.
+struct PluginDialogView {
+  int32_t callbackCode = 0;
+  int32_t templateId = 0;
+  std::u16string title;
+  std::map<int32_t, int32_t> values;  // item -> value, for the items the plug-in added
+  int32_t okItem = 0;
+  int32_t cancelItem = 0;
+  hostapi::HostPoint position{120, 160};
+  int32_t answer = 0;                 // 2 when confirmed
+  std::vector<int32_t> hits;          // items hit, in order
+};
+
+// What the person does next in a plug-in dialog.
+struct DialogAction {
+  enum Kind { kHitItem, kMove, kConfirm, kCancel };
+  Kind kind = kConfirm;
+  int32_t item = 0;
+  hostapi::HostPoint to{};
+  static DialogAction Hit(int32_t item) { return {kHitItem, item, {}}; }
+  static DialogAction MoveTo(int32_t v, int32_t h) { return {kMove, 0, {v, h}}; }
+  static DialogAction Confirm() { return {kConfirm, 0, {}}; }
+  static DialogAction Cancel() { return {kCancel, 0, {}}; }
+};
+
+// Chooses the next action from what the dialog shows; called until it confirms or cancels.
+using DialogDriver = std::function<DialogAction(const PluginDialogView&)>;
+
+// A dialog that takes more actions than this is cancelled.
+constexpr int kMaxDialogActions = 200;
 
 class ApplicationState {
  public:
@@ -53,6 +87,12 @@ class ApplicationState {
   std::vector<int32_t> commands;  // host commands run, in order
   int32_t resourceRegistration = 0;
   int32_t conversionMode = 0;
+
+  // Plug-in dialogs: the driver that plays the person (default: confirm at once), the dialog
+  // being run and every dialog run so far.
+  DialogDriver dialogDriver;
+  PluginDialogView* runningDialog = nullptr;
+  std::vector<PluginDialogView> dialogsRun;
 
   nlohmann::json Json() const;
 

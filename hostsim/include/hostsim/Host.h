@@ -92,6 +92,8 @@ class Host {
 
   // ---- Callbacks ----
   bool HasCallback(int32_t code) const;
+  // What the init record's RegisterCallback does: the procedure is called for the code.
+  void AddCallback(int32_t code, hostapi::CallbackProc proc) { callbacks_.emplace_back(code, proc); }
   // Fires a callback with a record; answers the plug-in's answer, or nullopt when none is set.
   std::optional<int32_t> Fire(int32_t code, void* record);
   std::vector<int32_t> CallbackCodesInOrder() const;
@@ -253,5 +255,6 @@ void RegisterStringFunctions(Host& host);
 void RegisterFileFunctions(Host& host);
 void RegisterApplicationFunctions(Host& host);
 void RegisterDocumentFunctions(Host& host);
+void RegisterPluginDialogFunctions(Host& host);
 
 }  // namespace hostsim
