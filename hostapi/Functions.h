@@ -2,6 +2,8 @@
 // number and its C++ signature. The plug-in reaches them only through the typed wrappers of
 // Public/HostCalls.h; the stand-in host implements them under the same descriptions.
 //
+// Groups are named by the three letters of their request code (XMFg is Group::XMF).
+//
 // Every function answers a 32-bit status, 0 for success, unless its comment says otherwise.
 #pragma once
 
@@ -9,6 +11,7 @@
 
 #include "hostapi/FunctionGroups.h"
 #include "hostapi/HostTypes.h"
+#include "hostapi/Records.h"
 
 namespace hostapi::fn {
 
@@ -65,6 +68,15 @@ HOSTAPI_FUNCTION(XTIsDoubleByteTrail, XMF, 256, int32_t(const char*, int32_t, in
 HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJ, 83, int32_t(HostString, int32_t, int32_t, HostFileRef*))
 // (file reference, 1) closes a file opened by XTOpenOrCreatePrefsFile
 HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
+
+}  // namespace hostapi::fn
+
+// Further areas, one header each.
+#include "hostapi/functions/Application.h"
+#include "hostapi/functions/Documents.h"
+#include "hostapi/functions/Dialogs.h"
+
+namespace hostapi::fn {
 
 #undef HOSTAPI_FUNCTION
 
