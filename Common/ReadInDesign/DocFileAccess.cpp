@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "Common/ReadInDesign/DocFile.h"
-#include "Common/ReadInDesign/ReaderMemory.h"
+#include "framework/MemHandle.h"
 #include "Public/HostWrappers.h"
 
 namespace vorn {
@@ -101,10 +101,10 @@ int32_t ReadStreamInt32(DocFile& doc) {
 
 bool AttachDocImage(DocFile& doc, std::span<const uint8_t> bytes) {
   if (bytes.size() > size_t(std::numeric_limits<int32_t>::max() - 64)) return false;
-  uint8_t* block = reader::AllocBlock(int32_t(bytes.size()), false);
+  uint8_t* block = static_cast<uint8_t*>(NewSizedBlock(int32_t(bytes.size()), 0));
   if (block == nullptr) return false;
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-  reader::FreeBlock(doc.fileImage);
+  FreeSizedBlock(doc.fileImage);
   doc.fileImage = block;
   doc.imageSize = int32_t(bytes.size());
   doc.imageOffset = 0;
@@ -116,16 +116,16 @@ int16_t LoadDocImage(DocFile& doc) {
   int16_t status = DocFileSize(doc, &size);
   if (status != 0) return status;
   if (size < 0) return Status16(hostapi::kErrBadParam);
-  uint8_t* block = reader::AllocBlock(size, true);
+  uint8_t* block = static_cast<uint8_t*>(NewSizedBlock(size, 1));
   if (block == nullptr) return Status16(hostapi::kErrBadParam);
   status = SeekDocFile(doc, kSeekFromStart, 0);
   int32_t got = size;
   if (status == 0) status = ReadFileBytes(doc, &got, block);
   if (status != 0 && status != kDocEndOfFile) {
-    reader::FreeBlock(block);
+    FreeSizedBlock(block);
     return status;
   }
-  reader::FreeBlock(doc.fileImage);
+  FreeSizedBlock(doc.fileImage);
   doc.fileImage = block;
   doc.imageSize = std::clamp(got, 0, size);
   doc.imageOffset = 0;
@@ -133,7 +133,7 @@ int16_t LoadDocImage(DocFile& doc) {
 }
 
 void FreeDocFile(DocFile& doc) {
-  reader::FreeBlock(doc.fileImage);
+  FreeSizedBlock(doc.fileImage);
   doc.fileImage = nullptr;
   doc.imageSize = 0;
   doc.imageOffset = 0;

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "Common/ReadInDesign/ObjectStore.h"
-#include "Common/ReadInDesign/ReaderMemory.h"
+#include "framework/MemHandle.h"
 
 namespace vorn {
 
@@ -94,7 +94,7 @@ AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId
 uint8_t* ListObjectsOfClass(DocFile& doc, int32_t classId) {
   const std::vector<int32_t> members = ClassMembers(doc, classId);
   if (members.empty()) return nullptr;
-  uint8_t* list = reader::AllocBlock(int32_t(members.size() * 4), false);
+  uint8_t* list = static_cast<uint8_t*>(NewSizedBlock(int32_t(members.size() * 4), 0));
   if (list == nullptr) {
     doc.problems.damaged = true;
     return nullptr;
@@ -103,9 +103,9 @@ uint8_t* ListObjectsOfClass(DocFile& doc, int32_t classId) {
   return list;
 }
 
-int32_t UidListCount(const uint8_t* list) { return reader::BlockSize(list) / 4; }
+int32_t UidListCount(const uint8_t* list) { return SizedBlockSize(list) / 4; }
 
-void FreeUidList(uint8_t* list) { reader::FreeBlock(list); }
+void FreeUidList(uint8_t* list) { FreeSizedBlock(list); }
 
 ByteCursor AttrCursor(const DocFile& doc, const AttrRecord* record) {
   if (!HasAttrData(record)) return DataCursor(doc, {});
@@ -113,7 +113,7 @@ ByteCursor AttrCursor(const DocFile& doc, const AttrRecord* record) {
 }
 
 ByteCursor UidListCursor(const DocFile& doc, const uint8_t* list) {
-  return DataCursor(doc, {list, size_t(std::max(0, reader::BlockSize(list)))});
+  return DataCursor(doc, {list, size_t(std::max(0, SizedBlockSize(list)))});
 }
 
 int16_t ReadInt16(const DocFile& doc, ByteCursor& at) { return at.I16(DataOrder(doc)); }

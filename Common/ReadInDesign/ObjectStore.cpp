@@ -7,7 +7,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "Common/ReadInDesign/ReaderMemory.h"
+#include "framework/MemHandle.h"
 
 namespace vorn {
 
@@ -115,10 +115,9 @@ const DirEntryOld* GatherOldStream(DocFile& doc, int32_t key, bool byClass, std:
 }
 
 AttrRecord* NewRecord(int32_t key, int32_t id, int32_t length) {
-  auto* r = reinterpret_cast<AttrRecord*>(reader::AllocBlock(int32_t(sizeof(AttrRecord)), true));
-  if (r == nullptr) return nullptr;
-  new (r) AttrRecord{key, id, length, nullptr, nullptr};
-  return r;
+  void* block = NewSizedBlock(int32_t(sizeof(AttrRecord)), 1);
+  if (block == nullptr) return nullptr;
+  return new (block) AttrRecord{key, id, length, nullptr, nullptr};
 }
 
 // Whether objects are found in the paged index or the old directory, and the object found.
@@ -174,7 +173,7 @@ AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int3
       end = ObjectDataEnd::kImpossibleLength;
       break;
     }
-    r->data = reader::AllocBlock(length, false);
+    r->data = static_cast<uint8_t*>(NewSizedBlock(length, 0));
     if (r->data == nullptr) {
       doc.problems.damaged = true;
       end = ObjectDataEnd::kDamaged;
@@ -199,7 +198,7 @@ AttrRecord* ReadObject(DocFile& doc, int32_t key, bool byClass, ObjectReadInfo* 
   if (!GatherStream(doc, key, byClass, doc.objectBytes, result, &damaged)) return nullptr;
   AttrRecord* chain = ParseAttrRecords(doc, doc.objectBytes, key, &result);
   if (damaged) result.end = ObjectDataEnd::kDamaged;
-  if (chain == nullptr && !damaged) result.end = ObjectDataEnd::kNoData;
+  if (chain == nullptr && result.end != ObjectDataEnd::kDamaged) result.end = ObjectDataEnd::kNoData;
   return chain;
 }
 
@@ -226,8 +225,8 @@ bool HasAttrData(const AttrRecord* record) { return record != nullptr && record-
 void FreeAttrList(AttrRecord* chain) {
   while (chain != nullptr) {
     AttrRecord* next = chain->next;
-    reader::FreeBlock(chain->data);
-    reader::FreeBlock(chain);
+    FreeSizedBlock(chain->data);
+    FreeSizedBlock(chain);
     chain = next;
   }
 }

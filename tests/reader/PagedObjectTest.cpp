@@ -1,6 +1,7 @@
 // Reading paged objects: segments, chunks, continued chunks, split attributes, and damage.
 #include <gtest/gtest.h>
 
+#include "framework/MemHandle.h"
 #include "reader/ReaderTestUtil.h"
 
 namespace vorn::test {
@@ -133,6 +134,21 @@ TEST(PagedObject, ByteStreamsStopAtTheFirstImpossibleLengthWithoutDamage) {
   EXPECT_TRUE(ReadObjectBytes(*doc, 3, bytes));
   EXPECT_EQ(bytes, png);
   EXPECT_FALSE(doc->problems.damaged);
+}
+
+TEST(PagedObject, RefusedMemorySetsDamageInsteadOfFailingSilently) {
+  FixtureDoc model;
+  ThreeAttrObject(model, 9);
+  auto doc = OpenFixture(model);
+  FailNextSizedBlockRequests(1);  // the first record's node
+  ObjectReadInfo info;
+  Chain refused = Read(*doc, 9, false, &info);
+  FailNextSizedBlockRequests(0);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(info.end, ObjectDataEnd::kDamaged);
+  EXPECT_TRUE(doc->problems.damaged);
+  Chain again = Read(*doc, 9);
+  EXPECT_EQ(AttrListLength(again.get()), 3);
 }
 
 TEST(PagedObject, IndexedObjectWithoutSegmentReadsAsNone) {
