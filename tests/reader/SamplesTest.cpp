@@ -53,7 +53,7 @@ TEST_P(Sample, EveryIndexedObjectReadsWithoutDamage) {
     Chain chain = Read(*doc, o.uid, false, &info);
     EXPECT_NE(info.end, ObjectDataEnd::kDamaged) << o.uid;
     if (info.end == ObjectDataEnd::kComplete) ++attributeObjects;
-    if (info.end == ObjectDataEnd::kImpossibleLength) {
+    if (info.end == ObjectDataEnd::kImpossibleLength || info.end == ObjectDataEnd::kTerminator) {
       ++streams;
       EXPECT_TRUE(o.classId == kPictureClass || o.uid == kXmpUid) << "uid " << o.uid << " class " << o.classId;
     }

@@ -1,0 +1,7 @@
+#include "StringProbe.h"
+
+namespace vorndump {
+
+std::optional<std::string> ProbeCountedString(vorn::DocFile&, const vorn::AttrRecord*) { return std::nullopt; }
+
+}  // namespace vorndump
