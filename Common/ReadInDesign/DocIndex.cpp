@@ -42,7 +42,6 @@ bool AppendLevelTwoPage(DocFile& doc, int32_t page) {
   ByteCursor c(DocPageBytes(doc, page));
   if (!c.Seek(kLevelListOffset) || !c.Has(size_t(kLevelTwoEntries) * 4)) return false;
   auto& table = doc.objectIndex.pageTable;
-  table.reserve(table.size() + kLevelTwoEntries);
   for (int32_t i = 0; i < kLevelTwoEntries; ++i) table.push_back({c.I32LE(), 0});
   return true;
 }
