@@ -32,7 +32,8 @@ FixtureDoc Model(FixtureFormat format, ByteOrder order, bool continued) {
   doc.Add(6, 297).raw = std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
   doc.Add(7, 501).withoutData = true;
   if (continued && format == FixtureFormat::kPaged) {
-    doc.objects[2].segments = {{FixtureSegment::Kind::kChunk, 13, {}}, {FixtureSegment::Kind::kChunk, -1, {100, 195}}};
+    doc.objects[2].segments = {{FixtureSegment::Kind::kChunk, 13, {}},
+                               {FixtureSegment::Kind::kChunk, -1, {100, 195}}};
   }
   return doc;
 }

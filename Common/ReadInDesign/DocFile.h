@@ -52,9 +52,9 @@ struct PageTableEntry {
 struct SegmentEntry {
   int32_t sequence = 0;  // 1, 2, ... within one object
   int32_t uid = 0;
-  int16_t length = 0;      // bytes of object data on the page, for chunk id 0
-  uint16_t chunkId = 0;    // 0: the segment is a whole page from its start
-  int32_t pageOrIndex = 0; // page number (chunk id 0) or page-table index
+  int16_t length = 0;       // bytes of object data on the page, for chunk id 0
+  uint16_t chunkId = 0;     // 0: the segment is a whole page from its start
+  int32_t pageOrIndex = 0;  // page number (chunk id 0) or page-table index
 };
 
 // Object record of an index page (file layout "4L", little-endian).
@@ -100,14 +100,14 @@ struct OldStreamState {
   int32_t page = -1;  // directory page in the page buffer, -1 none
   OldDirHeader header;
   OldRecordHeader record;
-  int32_t recordPage = -1;    // page and header offset of the current record
+  int32_t recordPage = -1;  // page and header offset of the current record
   int32_t recordOffset = -1;
-  int32_t recordsLeft = 0;    // records of the page still to come
-  int32_t bytesLeft = 0;      // data bytes of the current record still to read
-  int32_t offset = 0;         // in the page buffer
-  int32_t pageBytes = 0;      // bytes of the page that the file holds
-  int32_t linkSteps = 0;      // pages loaded by following next-page links since the last seek
-  bool ended = false;         // end of the directory chain: the record uid is kEndOfDirectoryUid
+  int32_t recordsLeft = 0;  // records of the page still to come
+  int32_t bytesLeft = 0;    // data bytes of the current record still to read
+  int32_t offset = 0;       // in the page buffer
+  int32_t pageBytes = 0;    // bytes of the page that the file holds
+  int32_t linkSteps = 0;    // pages loaded by following next-page links since the last seek
+  bool ended = false;       // end of the directory chain: the record uid is kEndOfDirectoryUid
 };
 
 // The object index and the look-up maps that answer the first entry in file order.
@@ -119,10 +119,10 @@ struct ObjectIndex {
   std::vector<DirEntryOld> dirEntries;
   OldStreamState old;
 
-  std::unordered_map<int32_t, int32_t> objectByUid;                   // first object entry
-  std::unordered_map<int32_t, std::vector<int32_t>> objectsByClass;   // entries in file order
-  std::unordered_map<uint64_t, int32_t> segmentByKey;                 // (uid, sequence) -> first
-  std::unordered_map<int32_t, int32_t> dirEntryByUid;                 // first located entry
+  std::unordered_map<int32_t, int32_t> objectByUid;                  // first object entry
+  std::unordered_map<int32_t, std::vector<int32_t>> objectsByClass;  // entries in file order
+  std::unordered_map<uint64_t, int32_t> segmentByKey;                // (uid, sequence) -> first
+  std::unordered_map<int32_t, int32_t> dirEntryByUid;                // first located entry
   std::unordered_map<int32_t, std::vector<int32_t>> dirEntriesByClass;
 };
 
@@ -148,12 +148,12 @@ struct DocFile {
   int32_t imageOffset = 0;
 
   // Header.
-  int16_t containerByteOrder = 0;  // kContainerIntel or kContainerMotorola
-  int32_t formatMarker = 0;        // kFormatPaged or kFormatOld
-  int32_t dataByteOrder = 0;       // 1: object data little-endian
+  int16_t containerByteOrder = 0;       // kContainerIntel or kContainerMotorola
+  int32_t formatMarker = 0;             // kFormatPaged or kFormatOld
+  int32_t dataByteOrder = 0;            // 1: object data little-endian
   int32_t documentVersion[2] = {0, 0};  // major, minor
-  int32_t headerValue280 = 0;      // kept, never used
-  bool headerShort = false;        // the file is shorter than its header
+  int32_t headerValue280 = 0;           // kept, never used
+  bool headerShort = false;             // the file is shorter than its header
 
   // The host's language code; selects how run-form strings become narrow text. Set by the
   // caller before strings are decoded.

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "Common/ReadInDesign/DocFile.h"
-#include "framework/MemHandle.h"
 #include "Public/HostWrappers.h"
+#include "framework/MemHandle.h"
 
 namespace vorn {
 

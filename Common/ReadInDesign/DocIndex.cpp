@@ -22,7 +22,9 @@ bool StartsWithDatabaseGuid(std::span<const uint8_t> h) {
   return std::equal(h.begin(), h.begin() + 4, kLe) || std::equal(h.begin(), h.begin() + 4, kBe);
 }
 
-uint64_t SegmentKey(int32_t uid, int32_t sequence) { return (uint64_t(uint32_t(uid)) << 32) | uint32_t(sequence); }
+uint64_t SegmentKey(int32_t uid, int32_t sequence) {
+  return (uint64_t(uint32_t(uid)) << 32) | uint32_t(sequence);
+}
 
 // The level-one list of the index start page: the level-two pages, up to the first 0.
 std::vector<int32_t> ReadLevelOneList(DocFile& doc) {

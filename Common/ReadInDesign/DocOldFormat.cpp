@@ -76,7 +76,8 @@ void ConsumeRecordData(DocFile& doc, std::vector<uint8_t>* out) {
       continue;
     }
     const int32_t k = std::min(s.bytesLeft, s.pageBytes - s.offset);
-    if (out) out->insert(out->end(), doc.pageBuffer.begin() + s.offset, doc.pageBuffer.begin() + s.offset + k);
+    if (out)
+      out->insert(out->end(), doc.pageBuffer.begin() + s.offset, doc.pageBuffer.begin() + s.offset + k);
     s.offset += k;
     s.bytesLeft -= k;
   }

@@ -13,7 +13,7 @@
 
 namespace vorn {
 
-constexpr int32_t kDocStringTextMax = 511;   // narrow bytes kept in a DocString
+constexpr int32_t kDocStringTextMax = 511;    // narrow bytes kept in a DocString
 constexpr int32_t kStringCollectUnits = 513;  // units collected from one string (1026 bytes)
 constexpr int32_t kWideTextMaxUnits = 1024;   // units StoreWideText copies at most
 constexpr int32_t kStringTruncated = -1;      // the string ran past the end of its data

@@ -20,7 +20,8 @@ std::vector<int32_t> ClassMembers(const DocFile& doc, int32_t classId) {
   const auto& ix = doc.objectIndex;
   const bool paged = IsPagedFormat(doc);
   std::vector<int32_t> classes{classId};
-  if (classId == kItemListClass) classes.insert(classes.end(), std::begin(kItemListExtraClasses), std::end(kItemListExtraClasses));
+  if (classId == kItemListClass)
+    classes.insert(classes.end(), std::begin(kItemListExtraClasses), std::end(kItemListExtraClasses));
   std::vector<int32_t> members;
   for (const int32_t cls : classes) {
     const auto& map = paged ? ix.objectsByClass : ix.dirEntriesByClass;
@@ -37,7 +38,8 @@ std::vector<int32_t> ClassMembers(const DocFile& doc, int32_t classId) {
 }
 
 int32_t MemberUid(const DocFile& doc, int32_t i) {
-  return IsPagedFormat(doc) ? doc.objectIndex.objects[size_t(i)].uid : doc.objectIndex.dirEntries[size_t(i)].uid;
+  return IsPagedFormat(doc) ? doc.objectIndex.objects[size_t(i)].uid
+                            : doc.objectIndex.dirEntries[size_t(i)].uid;
 }
 
 void WriteDataInt32(const DocFile& doc, uint8_t* at, int32_t v) {
@@ -82,9 +84,9 @@ std::vector<int32_t> UidsOfClass(DocFile& doc, int32_t classId) {
 
 AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip) {
   const AttrRecord* attr = FindAttr(chain, attrId);
-  const std::vector<int32_t> uids =
-      HasAttrData(attr) ? UidsOfListAttr(doc, attr, skip)
-                        : UidsOfClass(doc, attrId == kLayerListAttr ? kLayerClass : attrId);
+  const std::vector<int32_t> uids = HasAttrData(attr)
+                                        ? UidsOfListAttr(doc, attr, skip)
+                                        : UidsOfClass(doc, attrId == kLayerListAttr ? kLayerClass : attrId);
   AttrRecord* head = nullptr;
   AttrRecord** tail = &head;
   for (const int32_t uid : uids) AppendChain(&tail, ReadObject(doc, uid, false));

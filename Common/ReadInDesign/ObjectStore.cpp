@@ -24,7 +24,8 @@ class VisitedOffsets {
  public:
   bool Insert(int64_t offset) {
     if (set_.empty()) {
-      if (std::find(inline_.begin(), inline_.begin() + count_, offset) != inline_.begin() + count_) return false;
+      if (std::find(inline_.begin(), inline_.begin() + count_, offset) != inline_.begin() + count_)
+        return false;
       if (count_ < inline_.size()) {
         inline_[count_++] = offset;
         return true;
@@ -91,7 +92,8 @@ bool GatherPagedStream(DocFile& doc, int32_t uid, std::vector<uint8_t>& out, boo
   for (int32_t sequence = 1;; ++sequence) {
     const SegmentEntry* seg = FindSegment(doc, uid, sequence);
     if (seg == nullptr) return sequence > 1;
-    const bool ok = seg->chunkId == 0 ? AppendWholePage(doc, *seg, seen, out) : AppendChunks(doc, *seg, seen, out);
+    const bool ok =
+        seg->chunkId == 0 ? AppendWholePage(doc, *seg, seen, out) : AppendChunks(doc, *seg, seen, out);
     if (!ok) {
       doc.problems.damaged = true;
       *damaged = true;
@@ -147,7 +149,8 @@ bool GatherStream(DocFile& doc, int32_t key, bool byClass, std::vector<uint8_t>&
 
 }  // namespace
 
-AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key, ObjectReadInfo* info) {
+AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key,
+                             ObjectReadInfo* info) {
   ByteCursor c = DataCursor(doc, stream);
   AttrRecord* head = nullptr;
   AttrRecord** tail = &head;

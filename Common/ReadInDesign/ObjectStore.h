@@ -21,9 +21,9 @@ namespace vorn {
 
 // One attribute of an object, a node of the object's chain (file order).
 struct AttrRecord {
-  int32_t key = 0;       // the uid the object was read by, or the class id when read by class
+  int32_t key = 0;  // the uid the object was read by, or the class id when read by class
   int32_t id = 0;
-  int32_t length = 0;    // bytes the file declares
+  int32_t length = 0;       // bytes the file declares
   uint8_t* data = nullptr;  // sized block of length bytes, or none
   AttrRecord* next = nullptr;
 };
@@ -38,7 +38,7 @@ enum class ObjectDataEnd : uint8_t {
 };
 
 struct ObjectReadInfo {
-  int32_t uid = 0;          // the object read (its uid also when read by class)
+  int32_t uid = 0;  // the object read (its uid also when read by class)
   int32_t classId = 0;
   int32_t streamBytes = 0;  // length of the object's data stream
   int32_t records = 0;      // records in the chain

@@ -155,7 +155,7 @@ TEST(MemoryImage, ReadsPastTheEndCopyWhatIsThereAndAnswerEndOfFile) {
   SeekDocFile(doc, 1, 0);
   EXPECT_EQ(ReadStreamInt32(doc), 0x01020304);
   EXPECT_EQ(ReadStreamInt32(doc), 0);  // only two bytes were left
-  EXPECT_EQ(CloseDocFile(doc), 0);      // no host file: nothing to close
+  EXPECT_EQ(CloseDocFile(doc), 0);     // no host file: nothing to close
 }
 
 }  // namespace

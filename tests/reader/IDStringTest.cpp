@@ -76,15 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         // case A: version 4, W(0) = 0, count at 2, runs from 4
         HeaderCase{"A", 4, Bytes(FixtureData().I16(0).I16(3).I16(ByteRunHeader(3)), "abc"), 0, 0, u"abc", 9},
         // case B: version 5, bit 15 of W(1): header B(0), count W(1) (wide), characters from 5
-        HeaderCase{"B", 5, Units(FixtureData().U8(7).I16(int16_t(0x8000)).U8(0).U8(0).I32(2), u"hi"), 7, 0, u"hi", 13},
+        HeaderCase{"B", 5, Units(FixtureData().U8(7).I16(int16_t(0x8000)).U8(0).U8(0).I32(2), u"hi"), 7, 0,
+                   u"hi", 13},
         // case C with W(2) = 0: count W(0), runs from 4
-        HeaderCase{"CRuns", 4, Units(FixtureData().I16(2).I16(0).I16(WideRunHeader(2)), u"xy"), 2, 0, u"xy", 10},
+        HeaderCase{"CRuns", 4, Units(FixtureData().I16(2).I16(0).I16(WideRunHeader(2)), u"xy"), 2, 0, u"xy",
+                   10},
         // case C with W(2) != 0: twelve one-byte characters from offset 2
         HeaderCase{"COneRun", 4, Bytes(FixtureData().I16(12), "twelve chars"), 12, 0, u"twelve chars", 14},
         // case D: version 3 with W(0) = 5: header W(0), B(2); count W(3); runs from 5
-        HeaderCase{"D", 3, Bytes(FixtureData().I16(5).U8(9).I16(4).I16(ByteRunHeader(4)), "name"), 5, 9, u"name", 11},
+        HeaderCase{"D", 3, Bytes(FixtureData().I16(5).U8(9).I16(4).I16(ByteRunHeader(4)), "name"), 5, 9,
+                   u"name", 11},
         // version 4 but W(0) >= 256 is case D as well
-        HeaderCase{"DLargeW0", 4, Bytes(FixtureData().I16(300).U8(1).I16(2).I16(ByteRunHeader(2)), "ok"), 300, 1, u"ok", 9},
+        HeaderCase{"DLargeW0", 4, Bytes(FixtureData().I16(300).U8(1).I16(2).I16(ByteRunHeader(2)), "ok"), 300,
+                   1, u"ok", 9},
         // wide form in case A: count with bit 15, the int32 after it holds the number
         HeaderCase{"Wide", 5, Units(FixtureData().I16(0).I16(int16_t(0x8000)).I32(0x00010003), u"wet"), 0, 0,
                    u"wet", 14}),
@@ -189,11 +193,14 @@ TEST(CountedString, StringsInsideObjectsOfBothOrdersReadTheSame) {
       FixtureDoc model;
       model.format = format;
       model.order = order;
-      model.Add(4, 600).Attr(316, CountedString(u"Swatch \u00e9", true)).Attr(317, CountedString(u"Plain", false));
+      model.Add(4, 600)
+          .Attr(316, CountedString(u"Swatch \u00e9", true))
+          .Attr(317, CountedString(u"Plain", false));
       auto doc = OpenFixture(model);
       doc->documentVersion[0] = 5;  // the old format's version 1 would select the oldest form
       Chain chain = Read(*doc, 4);
-      for (const auto& [id, text] : {std::pair{316, std::u16string(u"Swatch \u00e9")}, std::pair{317, std::u16string(u"Plain")}}) {
+      for (const auto& [id, text] :
+           {std::pair{316, std::u16string(u"Swatch \u00e9")}, std::pair{317, std::u16string(u"Plain")}}) {
         ByteCursor c = AttrCursor(*doc, FindAttr(chain.get(), id));
         TextRec rec{};
         EXPECT_EQ(ReadIDString(*doc, nullptr, &c, &rec), 0);

@@ -77,7 +77,7 @@ struct TrailerCase {
   const char* name;
   int32_t offset;  // in the index page
   int32_t value;
-  bool counted;    // counted as a bad index page
+  bool counted;  // counted as a bad index page
 };
 
 class DamagedIndexPage : public ::testing::TestWithParam<TrailerCase> {};
@@ -94,15 +94,14 @@ TEST_P(DamagedIndexPage, LeavesThePageUnindexed) {
   EXPECT_EQ(Read(*doc, 1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedIndexPage,
-    ::testing::Values(TrailerCase{"IndexOutsideTable", 4088, 5000, false},
-                      TrailerCase{"IndexNamingAnotherPage", 4088, 0, false},
-                      TrailerCase{"NegativeIndex", 4088, -1, false},
-                      TrailerCase{"UnknownKind", 4084, 3, false},
-                      TrailerCase{"CountWithUpperBits", 0, 0x10000, true},
-                      TrailerCase{"CountPastThePage", 0, 256, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedIndexPage,
+                         ::testing::Values(TrailerCase{"IndexOutsideTable", 4088, 5000, false},
+                                           TrailerCase{"IndexNamingAnotherPage", 4088, 0, false},
+                                           TrailerCase{"NegativeIndex", 4088, -1, false},
+                                           TrailerCase{"UnknownKind", 4084, 3, false},
+                                           TrailerCase{"CountWithUpperBits", 0, 0x10000, true},
+                                           TrailerCase{"CountPastThePage", 0, 256, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PageIndex, SegmentRecordsAndObjectRecordsGoToTheirTables) {
   FixtureFile file = WriteFixture(SmallModel());

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OneWholePage", {{Kind::kWholePage, -1, {}}}},
         // the second attribute's header starts 5 bytes before the end of the first chunk
         LayoutCase{"HeaderSplitAcrossSegments", {{Kind::kChunk, 23 + 5, {}}, {Kind::kChunk, -1, {}}}},
-        LayoutCase{"HeaderSplitAcrossWholePages", {{Kind::kWholePage, 23 + 3, {}}, {Kind::kWholePage, -1, {}}}},
+        LayoutCase{"HeaderSplitAcrossWholePages",
+                   {{Kind::kWholePage, 23 + 3, {}}, {Kind::kWholePage, -1, {}}}},
         LayoutCase{"DataSplitAcrossSegments",
                    {{Kind::kWholePage, 50, {}}, {Kind::kChunk, 20, {}}, {Kind::kChunk, -1, {}}}},
         LayoutCase{"ContinuedChunks", {{Kind::kChunk, -1, {10, 30, 51}}}},
@@ -63,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PagedObject, ContinuedChunksAcrossPagesAndLargeObjects) {
   FixtureDoc model;
   model.Add(3, 501).Attr(20, FixtureData().Bytes(Pattern(6000)));
-  model.objects[0].segments = {{Kind::kChunk, -1, {3000, 3008}}};  // the second chunk opens a page
-  model.Add(4, 501).Attr(21, FixtureData().Bytes(Pattern(20000)));   // whole pages and a chunk
+  model.objects[0].segments = {{Kind::kChunk, -1, {3000, 3008}}};   // the second chunk opens a page
+  model.Add(4, 501).Attr(21, FixtureData().Bytes(Pattern(20000)));  // whole pages and a chunk
   auto doc = OpenFixture(model);
   for (const FixtureObject& o : model.objects) {
     Chain chain = Read(*doc, o.uid);
@@ -115,7 +116,8 @@ TEST(PagedObject, ZeroIdOrLengthEndsTheChainWithARecordWithoutData) {
 }
 
 TEST(PagedObject, ByteStreamsStopAtTheFirstImpossibleLengthWithoutDamage) {
-  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   FixtureDoc model;
   model.Add(3, 297).raw = png;
   model.Add(4, 501).Attr(1, FixtureData().I32(1));
@@ -203,14 +205,13 @@ TEST_P(DamagedChunk, StopsWithTheRecordsReadSoFar) {
   EXPECT_TRUE(HasAttrData(chain.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedChunk,
-    ::testing::Values(ChunkDamage{"NextChunkNotOnPage", -6, 2, 77},
-                      ChunkDamage{"NextIndexOutsideTable", -8, 4, 100000},
-                      ChunkDamage{"ChunkShorterThanItsHeader", 0, 2, 2},
-                      ChunkDamage{"ChunkPassesPageEnd", 0, 2, 4090},
-                      ChunkDamage{"ContinuesIntoItself", -6, 2, 1}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedChunk,
+                         ::testing::Values(ChunkDamage{"NextChunkNotOnPage", -6, 2, 77},
+                                           ChunkDamage{"NextIndexOutsideTable", -8, 4, 100000},
+                                           ChunkDamage{"ChunkShorterThanItsHeader", 0, 2, 2},
+                                           ChunkDamage{"ChunkPassesPageEnd", 0, 2, 4090},
+                                           ChunkDamage{"ContinuesIntoItself", -6, 2, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PagedObject, ChunkCycleEndsWithDamageInsteadOfHanging) {
   FixtureDoc model;

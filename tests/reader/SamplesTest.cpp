@@ -21,8 +21,12 @@ std::vector<uint8_t> LoadSample(const std::string& name) {
 }
 
 const char* const kReadable[] = {
-    "xmpsdk_BlueSquare.indd",   "grefel_4-4_Tabellen.indd",  "grefel_7-7_Mustervorlagen.indd",
-    "grefel_10-5_LookAroundAssertions-CS4.indd", "blerchin_resume.indd", "anitah_business_card.indd",
+    "xmpsdk_BlueSquare.indd",
+    "grefel_4-4_Tabellen.indd",
+    "grefel_7-7_Mustervorlagen.indd",
+    "grefel_10-5_LookAroundAssertions-CS4.indd",
+    "blerchin_resume.indd",
+    "anitah_business_card.indd",
     "tika_testINDD.indd",
 };
 
@@ -55,7 +59,8 @@ TEST_P(Sample, EveryIndexedObjectReadsWithoutDamage) {
     if (info.end == ObjectDataEnd::kComplete) ++attributeObjects;
     if (info.end == ObjectDataEnd::kImpossibleLength || info.end == ObjectDataEnd::kTerminator) {
       ++streams;
-      EXPECT_TRUE(o.classId == kPictureClass || o.uid == kXmpUid) << "uid " << o.uid << " class " << o.classId;
+      EXPECT_TRUE(o.classId == kPictureClass || o.uid == kXmpUid)
+          << "uid " << o.uid << " class " << o.classId;
     }
   }
   EXPECT_GT(attributeObjects, 100);

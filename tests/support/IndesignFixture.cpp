@@ -39,8 +39,12 @@ struct PageFile {
     return int32_t(bytes.size() / kPage) - 1;
   }
   size_t At(int32_t page, int32_t offset) const { return size_t(page) * kPage + size_t(offset); }
-  void LE32(int32_t page, int32_t offset, int32_t v) { PutAt(bytes, At(page, offset), uint32_t(v), 4, ByteOrder::kLittle); }
-  void LE16(int32_t page, int32_t offset, int32_t v) { PutAt(bytes, At(page, offset), uint16_t(v), 2, ByteOrder::kLittle); }
+  void LE32(int32_t page, int32_t offset, int32_t v) {
+    PutAt(bytes, At(page, offset), uint32_t(v), 4, ByteOrder::kLittle);
+  }
+  void LE16(int32_t page, int32_t offset, int32_t v) {
+    PutAt(bytes, At(page, offset), uint16_t(v), 2, ByteOrder::kLittle);
+  }
 };
 
 // ---------------------------------------------------------------- paged writer
@@ -107,7 +111,8 @@ class PagedWriter {
     std::vector<int32_t> sizes = pieceSizes.empty() ? std::vector<int32_t>{int32_t(data.size())} : pieceSizes;
     size_t total = 0;
     for (int32_t n : sizes) total += size_t(n);
-    if (total != data.size()) throw std::invalid_argument("fixture chunk pieces do not add up to the segment");
+    if (total != data.size())
+      throw std::invalid_argument("fixture chunk pieces do not add up to the segment");
     std::vector<ChunkPiece> pieces;
     for (size_t i = 0; i < sizes.size(); ++i) pieces.push_back(Reserve(sizes[i], i + 1 < sizes.size()));
     size_t at = 0;
@@ -248,7 +253,8 @@ class OldWriter {
       const auto stream = o.Stream(doc_.order);
       for (size_t at = 0; at < stream.size(); at += size_t(doc_.recordData)) {
         const size_t n = std::min(stream.size() - at, size_t(doc_.recordData));
-        records.push_back({0, 0, o.classId, o.uid, {stream.begin() + long(at), stream.begin() + long(at + n)}});
+        records.push_back(
+            {0, 0, o.classId, o.uid, {stream.begin() + long(at), stream.begin() + long(at + n)}});
       }
     }
     const auto streams = PackPages(records);
@@ -282,7 +288,8 @@ class OldWriter {
       while (at < bytes.size()) {
         if (pages.back().bytes.size() == kRoom) pages.emplace_back();
         const size_t n = std::min(bytes.size() - at, kRoom - pages.back().bytes.size());
-        pages.back().bytes.insert(pages.back().bytes.end(), bytes.begin() + long(at), bytes.begin() + long(at + n));
+        pages.back().bytes.insert(pages.back().bytes.end(), bytes.begin() + long(at),
+                                  bytes.begin() + long(at + n));
         at += n;
       }
     }
@@ -303,7 +310,8 @@ class OldWriter {
       const int32_t next = i + 1 < n ? filePage[size_t(i) + 1] : -1;
       PutAt(bytes, base + 4, uint32_t(next), 4, doc_.order);
       PutAt(bytes, base + 14, uint16_t(pages[size_t(i)].count), 2, doc_.order);
-      std::copy(pages[size_t(i)].bytes.begin(), pages[size_t(i)].bytes.end(), bytes.begin() + long(base) + kDirHeader);
+      std::copy(pages[size_t(i)].bytes.begin(), pages[size_t(i)].bytes.end(),
+                bytes.begin() + long(base) + kDirHeader);
       out_.dirPagesInChainOrder.push_back(filePage[size_t(i)]);
     }
   }
@@ -352,16 +360,24 @@ std::vector<uint8_t> FixtureData::Encode(ByteOrder order) const {
   std::vector<uint8_t> out;
   for (const Field& f : fields_) {
     switch (f.kind) {
-      case Kind::kU8: out.push_back(uint8_t(f.integer)); break;
-      case Kind::kI16: PutOrdered(out, uint16_t(f.integer), 2, order); break;
-      case Kind::kI32: PutOrdered(out, uint32_t(f.integer), 4, order); break;
+      case Kind::kU8:
+        out.push_back(uint8_t(f.integer));
+        break;
+      case Kind::kI16:
+        PutOrdered(out, uint16_t(f.integer), 2, order);
+        break;
+      case Kind::kI32:
+        PutOrdered(out, uint32_t(f.integer), 4, order);
+        break;
       case Kind::kF64: {
         uint64_t bits;
         std::memcpy(&bits, &f.real, 8);
         PutOrdered(out, bits, 8, order);
         break;
       }
-      case Kind::kBytes: out.insert(out.end(), f.bytes.begin(), f.bytes.end()); break;
+      case Kind::kBytes:
+        out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+        break;
     }
   }
   return out;
@@ -393,11 +409,11 @@ FixtureObject& FixtureDoc::Add(int32_t uid, int32_t classId) {
   return objects.back();
 }
 
-void FixtureFile::PutLE32(size_t offset, int32_t v) { PutAt(bytes, offset, uint32_t(v), 4, ByteOrder::kLittle); }
-
-int32_t FixtureFile::GetLE32(size_t offset) const {
-  return ByteCursor(bytes).At(offset).I32LE();
+void FixtureFile::PutLE32(size_t offset, int32_t v) {
+  PutAt(bytes, offset, uint32_t(v), 4, ByteOrder::kLittle);
 }
+
+int32_t FixtureFile::GetLE32(size_t offset) const { return ByteCursor(bytes).At(offset).I32LE(); }
 
 FixtureFile WriteFixture(const FixtureDoc& doc) {
   if (doc.format == FixtureFormat::kPaged) return PagedWriter(doc).Write();

@@ -67,7 +67,7 @@ struct FixtureObject {
   std::vector<FixtureAttr> attrs;
   std::optional<std::vector<uint8_t>> raw;  // a byte stream instead of attributes
   bool withoutData = false;                 // indexed, but no segment / no record run
-  std::vector<FixtureSegment> segments;      // paged layout; empty: automatic
+  std::vector<FixtureSegment> segments;     // paged layout; empty: automatic
 
   FixtureObject& Attr(int32_t id, const FixtureData& data);
   // The object's data stream as the file holds it.
@@ -82,14 +82,14 @@ struct FixtureDoc {
   std::vector<FixtureObject> objects;
 
   // Paged layout.
-  bool swappedGuid = false;      // the file starts F5 ED 06 06
-  int32_t wholePageBytes = 3952; // data bytes of a whole-page segment (automatic layout)
-  int32_t chunkLimit = 2000;     // automatic layout: streams up to this size go in one chunk
-  int32_t chunkPad = 4;          // chunk lengths are rounded up to a multiple of this
+  bool swappedGuid = false;       // the file starts F5 ED 06 06
+  int32_t wholePageBytes = 3952;  // data bytes of a whole-page segment (automatic layout)
+  int32_t chunkLimit = 2000;      // automatic layout: streams up to this size go in one chunk
+  int32_t chunkPad = 4;           // chunk lengths are rounded up to a multiple of this
   // Old layout.
-  int32_t recordData = 245;      // data bytes per record
-  bool reversePageChain = false; // directory pages 1.. chained in reverse file order
-  bool straddleRecords = false;  // records may continue on the next directory page
+  int32_t recordData = 245;       // data bytes per record
+  bool reversePageChain = false;  // directory pages 1.. chained in reverse file order
+  bool straddleRecords = false;   // records may continue on the next directory page
 
   FixtureObject& Add(int32_t uid, int32_t classId);
 };

@@ -94,11 +94,16 @@ std::string StreamKind(const std::vector<uint8_t>& b) {
 
 const char* EndName(ObjectDataEnd end) {
   switch (end) {
-    case ObjectDataEnd::kNoData: return "no data";
-    case ObjectDataEnd::kComplete: return "attributes";
-    case ObjectDataEnd::kTerminator: return "attributes, ended by a zero header";
-    case ObjectDataEnd::kImpossibleLength: return "byte stream";
-    case ObjectDataEnd::kDamaged: return "damaged";
+    case ObjectDataEnd::kNoData:
+      return "no data";
+    case ObjectDataEnd::kComplete:
+      return "attributes";
+    case ObjectDataEnd::kTerminator:
+      return "attributes, ended by a zero header";
+    case ObjectDataEnd::kImpossibleLength:
+      return "byte stream";
+    case ObjectDataEnd::kDamaged:
+      return "damaged";
   }
   return "?";
 }
@@ -114,10 +119,12 @@ DocumentView Inspect(vorn::DocFile& doc) {
   const auto& ix = doc.objectIndex;
   d.indexStartPage = ix.indexStartPage;
   d.pageTableEntries = ix.pageTable.size();
-  d.validPages = size_t(std::count_if(ix.pageTable.begin(), ix.pageTable.end(), [](auto& e) { return e.valid; }));
+  d.validPages =
+      size_t(std::count_if(ix.pageTable.begin(), ix.pageTable.end(), [](auto& e) { return e.valid; }));
   d.segments = ix.segments.size();
   d.dirEntries = ix.dirEntries.size();
-  d.located = size_t(std::count_if(ix.dirEntries.begin(), ix.dirEntries.end(), [](auto& e) { return e.located(); }));
+  d.located =
+      size_t(std::count_if(ix.dirEntries.begin(), ix.dirEntries.end(), [](auto& e) { return e.located(); }));
   d.root = UidOfClass(doc, kRootClass);
   d.workspace = UidOfClass(doc, kWorkspaceClass);
   for (const auto& [uid, classId] : IndexedObjects(doc)) {

@@ -5,9 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "Inspect.h"
 
@@ -24,7 +23,8 @@ nlohmann::json UidOrNull(const std::optional<int32_t>& uid) {
 }
 
 nlohmann::json ObjectJson(const vorndump::ObjectView& o) {
-  nlohmann::json j{{"uid", o.uid}, {"class", o.classId}, {"bytes", o.bytes}, {"data", vorndump::EndName(o.end)}};
+  nlohmann::json j{
+      {"uid", o.uid}, {"class", o.classId}, {"bytes", o.bytes}, {"data", vorndump::EndName(o.end)}};
   if (!o.streamKind.empty()) {
     j["stream"] = {{"length", o.bytes}, {"kind", o.streamKind}};
     return j;
@@ -85,17 +85,19 @@ void PrintText(const std::string& path, const vorndump::DocumentView& d) {
   std::cout << "format " << d.format << ", data order " << d.dataOrder << ", version " << d.version[0] << "."
             << d.version[1] << "\n";
   if (d.format == "paged") {
-    std::cout << "index: start page " << d.indexStartPage << ", page table " << d.pageTableEntries << " entries ("
-              << d.validPages << " valid), " << d.objects.size() << " objects, " << d.segments << " segments, "
-              << d.badIndexPages << " bad index pages\n";
+    std::cout << "index: start page " << d.indexStartPage << ", page table " << d.pageTableEntries
+              << " entries (" << d.validPages << " valid), " << d.objects.size() << " objects, " << d.segments
+              << " segments, " << d.badIndexPages << " bad index pages\n";
   } else {
     std::cout << "directory: " << d.dirEntries << " entries, " << d.located << " located\n";
   }
   for (const auto& o : d.objects) PrintObject(o);
-  std::cout << "summary: " << d.objects.size() << " objects, " << d.withData << " with data, " << d.attributeObjects
-            << " attribute objects, " << d.streams << " byte streams, " << d.damagedObjects << " damaged\n";
+  std::cout << "summary: " << d.objects.size() << " objects, " << d.withData << " with data, "
+            << d.attributeObjects << " attribute objects, " << d.streams << " byte streams, "
+            << d.damagedObjects << " damaged\n";
   std::cout << "root " << (d.root ? Hex(*d.root) : "none") << ", workspace "
-            << (d.workspace ? Hex(*d.workspace) : "none") << ", damaged " << (d.damaged ? "yes" : "no") << "\n";
+            << (d.workspace ? Hex(*d.workspace) : "none") << ", damaged " << (d.damaged ? "yes" : "no")
+            << "\n";
 }
 
 }  // namespace
