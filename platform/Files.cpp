@@ -227,7 +227,8 @@ FILETIME ToFileTime(const struct timespec& ts) {
 }
 
 DWORD AttributesOf(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY | ((st.st_mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY);
+  if (S_ISDIR(st.st_mode))
+    return FILE_ATTRIBUTE_DIRECTORY | ((st.st_mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY);
   return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
@@ -334,7 +335,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* bytesRead, void* o
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* bytesWritten, void* overlapped) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
-  if (overlapped != nullptr || (buffer == nullptr && toWrite > 0)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (overlapped != nullptr || (buffer == nullptr && toWrite > 0))
+    return Fail(ERROR_INVALID_PARAMETER, FALSE);
   Table& t = Files();
   std::lock_guard lock(t.mutex);
   OpenFile* f = Find(t, file);
@@ -432,7 +434,9 @@ BOOL CreateDirectoryA(const char* pathName, void*) {
   if (native.empty()) return Fail(ERROR_PATH_NOT_FOUND, FALSE);
   if (::mkdir(native.c_str(), 0777) == 0) return Fail(ERROR_SUCCESS, TRUE);
   const int e = errno;
-  return Fail(e == EEXIST ? ERROR_ALREADY_EXISTS : e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e, native),
+  return Fail(e == EEXIST   ? ERROR_ALREADY_EXISTS
+              : e == ENOENT ? ERROR_PATH_NOT_FOUND
+                            : ErrorFromErrno(e, native),
               FALSE);
 }
 

@@ -1,6 +1,4 @@
 // The stand-in file layer: Win32 file calls on Windows-style paths.
-#include "platform/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
@@ -62,7 +61,8 @@ TEST_P(DispositionTest, OpensCreatesOrTruncatesAsTheDispositionSays) {
   const DispositionCase& c = GetParam();
   if (c.exists) Put("f.bin", "old");
   SetLastError(12345);
-  const HANDLE h = CreateFileA(Win("f.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, 0);
+  const HANDLE h =
+      CreateFileA(Win("f.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, 0);
   EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
   EXPECT_EQ(GetLastError(), c.error);
   if (h != INVALID_HANDLE_VALUE) {
@@ -77,18 +77,18 @@ TEST_P(DispositionTest, OpensCreatesOrTruncatesAsTheDispositionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DispositionTest,
-    ::testing::Values(DispositionCase{"NewOnMissing", false, CREATE_NEW, true, ERROR_SUCCESS, ""},
-                      DispositionCase{"NewOnExisting", true, CREATE_NEW, false, ERROR_FILE_EXISTS, "old"},
-                      DispositionCase{"AlwaysOnMissing", false, CREATE_ALWAYS, true, ERROR_SUCCESS, ""},
-                      DispositionCase{"AlwaysOnExisting", true, CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
-                      DispositionCase{"ExistingOnMissing", false, OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
-                      DispositionCase{"ExistingOnExisting", true, OPEN_EXISTING, true, ERROR_SUCCESS, "old"},
-                      DispositionCase{"OpenAlwaysOnMissing", false, OPEN_ALWAYS, true, ERROR_SUCCESS, ""},
-                      DispositionCase{"OpenAlwaysOnExisting", true, OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old"},
-                      DispositionCase{"TruncateOnMissing", false, TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND,
-                                      nullptr},
-                      DispositionCase{"TruncateOnExisting", true, TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""},
-                      DispositionCase{"BadDisposition", true, 9, false, ERROR_INVALID_PARAMETER, "old"}),
+    ::testing::Values(
+        DispositionCase{"NewOnMissing", false, CREATE_NEW, true, ERROR_SUCCESS, ""},
+        DispositionCase{"NewOnExisting", true, CREATE_NEW, false, ERROR_FILE_EXISTS, "old"},
+        DispositionCase{"AlwaysOnMissing", false, CREATE_ALWAYS, true, ERROR_SUCCESS, ""},
+        DispositionCase{"AlwaysOnExisting", true, CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
+        DispositionCase{"ExistingOnMissing", false, OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+        DispositionCase{"ExistingOnExisting", true, OPEN_EXISTING, true, ERROR_SUCCESS, "old"},
+        DispositionCase{"OpenAlwaysOnMissing", false, OPEN_ALWAYS, true, ERROR_SUCCESS, ""},
+        DispositionCase{"OpenAlwaysOnExisting", true, OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old"},
+        DispositionCase{"TruncateOnMissing", false, TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+        DispositionCase{"TruncateOnExisting", true, TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""},
+        DispositionCase{"BadDisposition", true, 9, false, ERROR_INVALID_PARAMETER, "old"}),
     [](const ::testing::TestParamInfo<DispositionCase>& p) { return std::string(p.param.label); });
 
 struct BadPathCase {
@@ -266,7 +266,8 @@ TEST_F(FilesTest, ASecondOpenNeedsBothShareModesToAllowIt) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const ShareCase& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i));
-    const HANDLE a = CreateFileA(Win("s.bin").c_str(), c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING, 0, 0);
+    const HANDLE a =
+        CreateFileA(Win("s.bin").c_str(), c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING, 0, 0);
     ASSERT_NE(a, INVALID_HANDLE_VALUE);
     const HANDLE b =
         CreateFileA(Win("s.bin").c_str(), c.secondAccess, c.secondShare, nullptr, OPEN_EXISTING, 0, 0);
@@ -356,7 +357,8 @@ std::vector<std::string> List(const std::string& pattern, DWORD* error = nullptr
 }
 
 TEST_F(FilesTest, ListingsComeInAStableSortedOrderAndFollowThePattern) {
-  for (const char* n : {"b.indd", "a.INDD", "Z.txt", "日本語.indd", "Café.indd", "ab.txt", "noext"}) Put(n, "1");
+  for (const char* n : {"b.indd", "a.INDD", "Z.txt", "日本語.indd", "Café.indd", "ab.txt", "noext"})
+    Put(n, "1");
   fs::create_directory(Native("Links"));
   using V = std::vector<std::string>;
   struct Case {
@@ -364,8 +366,10 @@ TEST_F(FilesTest, ListingsComeInAStableSortedOrderAndFollowThePattern) {
     V names;
   };
   const std::vector<Case> cases = {
-      {"*", V{".", "..", "Café.indd", "Links", "Z.txt", "a.INDD", "ab.txt", "b.indd", "noext", "日本語.indd"}},
-      {"*.*", V{".", "..", "Café.indd", "Links", "Z.txt", "a.INDD", "ab.txt", "b.indd", "noext", "日本語.indd"}},
+      {"*",
+       V{".", "..", "Café.indd", "Links", "Z.txt", "a.INDD", "ab.txt", "b.indd", "noext", "日本語.indd"}},
+      {"*.*",
+       V{".", "..", "Café.indd", "Links", "Z.txt", "a.INDD", "ab.txt", "b.indd", "noext", "日本語.indd"}},
       {"*.indd", V{"Café.indd", "a.INDD", "b.indd", "日本語.indd"}},
       {"?.txt", V{"Z.txt"}},
       {"???.indd", V{"日本語.indd"}},
