@@ -133,4 +133,16 @@ int32_t PathUnitsToBytes(const char16_t* units, int32_t n, char* buffer, int32_t
   return out;
 }
 
+void TextRecFromPath(TextRec* rec, const char* path) {
+  if (rec == nullptr) return;
+  const size_t length = path == nullptr ? 0 : std::strlen(path);
+  const int32_t n = length > size_t(INT32_MAX) ? INT32_MAX : int32_t(length);
+  TextRecTerminate(rec, PathBytesToUnits(path, n, rec->units, kTextRecMaxConverted));
+}
+
+int32_t TextRecToPath(const TextRec* rec, char* buffer, int32_t size) {
+  if (rec == nullptr) return PathUnitsToBytes(nullptr, 0, buffer, size);
+  return PathUnitsToBytes(rec->units, TextRecUnitsInUse(rec), buffer, size);
+}
+
 }  // namespace vorn

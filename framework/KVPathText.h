@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/TextRec.h"
+
 namespace vorn {
 
 // Converts n bytes of an 8-bit path into at most capacity units; answers the units written.
@@ -24,5 +26,12 @@ std::string PathUnitsToText(const char16_t* units, int32_t n);
 // bytes, never splitting a character; answers the bytes written (without the 0), or -1 when
 // the whole path does not fit (the buffer then holds the characters that did).
 int32_t PathUnitsToBytes(const char16_t* units, int32_t n, char* buffer, int32_t size);
+
+// A text record of a file name from its 8-bit path: at most 1027 units, the way conversion
+// from bytes fills a record (an empty or null path gives none); `encoding` is left as it was.
+void TextRecFromPath(TextRec* rec, const char* path);
+
+// The 8-bit path of a text record holding a file name, as PathUnitsToBytes.
+int32_t TextRecToPath(const TextRec* rec, char* buffer, int32_t size);
 
 }  // namespace vorn

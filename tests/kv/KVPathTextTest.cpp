@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/Encodings.h"
 #include "framework/KVPathText.h"
 #include "framework/KVString.h"
+#include "framework/TextRec.h"
 #include "kv/KVTestSupport.h"
 
 namespace vorn {
@@ -83,6 +85,49 @@ TEST(KVPathTextTest, AStringTakesANameAsItsPathBytes) {
   auto s = test::Str("C:\\");
   s->AppendPathUnits(name.data(), int32_t(name.size()));
   EXPECT_EQ(test::Text(s.get()), "C:\\Café 日.indd");
+}
+
+TEST(KVPathTextTest, TextRecordsHoldFileNamesAsUtf16) {
+  struct Case {
+    std::string path;
+    std::u16string units;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Jobs\\Café.indd", u"C:\\Jobs\\Caf\u00E9.indd"},
+      {"C:\\Jobs\\日本語.indd", u"C:\\Jobs\\\u65E5\u672C\u8A9E.indd"},
+      {"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TextRec rec;
+    rec.encoding = 1280;
+    TextRecFromPath(&rec, c.path.c_str());
+    EXPECT_EQ(std::u16string(rec.units, size_t(rec.count)), c.units);
+    EXPECT_EQ(rec.units[rec.count], 0);
+    EXPECT_EQ(rec.encoding, 1280) << "the encoding does not concern file names";
+    char buffer[kTextBytesBufferSize];
+    EXPECT_EQ(TextRecToPath(&rec, buffer, sizeof buffer), int32_t(c.path.size()));
+    EXPECT_EQ(buffer, c.path);
+  }
+}
+
+TEST(KVPathTextTest, TextRecordConversionsKeepToTheirRoom) {
+  TextRec rec{};
+  const std::string longPath(2000, 'p');
+  TextRecFromPath(&rec, longPath.c_str());
+  EXPECT_EQ(rec.count, kTextRecMaxConverted);
+  TextRecFromPath(&rec, nullptr);
+  EXPECT_EQ(rec.count, 0);
+
+  TextRecSet(&rec, u"\u65E5\u672C", 2, 0);
+  char small[4];
+  EXPECT_EQ(TextRecToPath(&rec, small, sizeof small), -1);
+  EXPECT_STREQ(small, "\xE6\x97\xA5");
+  rec.count = 5000;  // a damaged count reads as the most the record holds
+  std::vector<char> big(4 * kTextRecStorage);
+  EXPECT_GE(TextRecToPath(&rec, big.data(), int32_t(big.size())), 6);
+  EXPECT_EQ(TextRecToPath(nullptr, small, sizeof small), 0);
+  EXPECT_STREQ(small, "");
 }
 
 }  // namespace

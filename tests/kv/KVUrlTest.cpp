@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/Encodings.h"
 #include "framework/KVPathText.h"
 #include "framework/KVStream.h"
 #include "framework/KVUrl.h"
+#include "framework/TextRec.h"
 #include "kv/KVTestSupport.h"
 #include "platform/Files.h"
 #include "platform/GlobalMemory.h"
@@ -250,15 +252,16 @@ TEST_F(KVUrlFileTest, ReadAllGivesTheWholeFileOrNone) {
   EXPECT_EQ(Hold(new KVUrl(Win("missing.bin").c_str()))->OpenInput(), nullptr);
 }
 
-// Names outside ASCII go through the location, the output stream, the file system's listing
-// and back to the same units.
+// Names outside ASCII go from a text record through the location, the output stream and the
+// file system's listing back to the same units.
 TEST_F(KVUrlFileTest, NonAsciiNamesSurviveTheWholeRoundTrip) {
-  for (const std::u16string& leaf :
-       {std::u16string(u"Caf\u00E9.indd"), std::u16string(u"\u65E5\u672C\u8A9E.indd")}) {
+  for (const std::u16string leaf : {u"Caf\u00E9.indd", u"\u65E5\u672C\u8A9E.indd"}) {
     const std::string folder = Win("");
-    std::u16string units(folder.begin(), folder.end());  // the temporary folder is ASCII
-    units += leaf;
-    auto u = Hold(new KVUrl(units.data(), int32_t(units.size())));
+    TextRec path{}, name{};
+    TextRecFromPath(&path, (folder + PathUnitsToText(leaf.data(), int32_t(leaf.size()))).c_str());
+    TextRecSet(&name, leaf.data(), int32_t(leaf.size()), 0);
+
+    auto u = Hold(new KVUrl(path.units, path.count));
     auto out = Hold(u->OpenOutput());
     ASSERT_EQ(out->LastResult(), 0);
     EXPECT_EQ(out->WriteText("content"), 0);
@@ -268,15 +271,19 @@ TEST_F(KVUrlFileTest, NonAsciiNamesSurviveTheWholeRoundTrip) {
     EXPECT_TRUE(std::filesystem::exists(tmp_.path() / std::filesystem::u8path(utf8)));
     EXPECT_TRUE(u->Exists());
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + utf8).c_str(), &found);
+    const HANDLE search = FindFirstFileA((folder + "*.indd").c_str(), &found);
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
     FindClose(search);
-    char16_t back[MAX_PATH];
-    const int32_t n = PathBytesToUnits(found.cFileName, CStringLength(found.cFileName), back, MAX_PATH);
-    EXPECT_EQ(std::u16string(back, size_t(n)), leaf);
-    auto text = Hold(u->ReadAll());
+    TextRec listed{};
+    TextRecFromPath(&listed, found.cFileName);
+    EXPECT_EQ(TextRecCompare(&listed, &name), 0);
+    char back[kTextBytesBufferSize];
+    ASSERT_GT(TextRecToPath(&path, back, sizeof back), 0);
+    auto again = Hold(new KVUrl(back));
+    auto text = Hold(again->ReadAll());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Text(text.get()), "content");
+    EXPECT_EQ(u->DeleteFile(), 0);
   }
 }
 
