@@ -23,7 +23,14 @@ double TimeReadingEverything(DocFile& doc, int64_t expectedRecords) {
   return best;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimingsMeaningful = false;  // the sanitizer's shadow memory distorts the ratio
+#else
+constexpr bool kTimingsMeaningful = true;
+#endif
+
 TEST(ReaderScaling, TenTimesTheObjectsTakeAboutTenTimesAsLong) {
+  if (!kTimingsMeaningful) GTEST_SKIP() << "timings are checked in the plain build only";
   auto small = OpenFixture(SyntheticDocument(10000));
   auto large = OpenFixture(SyntheticDocument(100000));
   ASSERT_EQ(large->objectIndex.objects.size(), 100000u);
