@@ -20,8 +20,8 @@ function(vorn_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_CORE} ${T_LIBS} vorn_testsupport GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VORN_SAMPLES_DIR=${VORN_SAMPLES_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  add_dependencies(${name} Vorn9v6 Vorn8v6)
 endfunction()
 
 # vorn_glob_recurse(VAR dir...): the sources below the given folders, sorted.

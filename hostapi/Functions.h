@@ -2,6 +2,8 @@
 // number and its C++ signature. The plug-in reaches them only through the typed wrappers of
 // Public/HostCalls.h; the stand-in host implements them under the same descriptions.
 //
+// Groups are named by the three letters of their request code (XMFg is Group::XMF).
+//
 // Every function answers a 32-bit status, 0 for success, unless its comment says otherwise.
 #pragma once
 
@@ -42,29 +44,29 @@ HOSTAPI_FUNCTION(QSCRelease, QSC, 4, int32_t(HostString))
 
 // ---- Host files (XMFg, XFJl) ----
 // (volume, folder, full path as a C string, permission, out file reference) opens an existing file
-HOSTAPI_FUNCTION(XTOpenFile, XMFg, 148, int32_t(int16_t, int32_t, const char*, int32_t, HostFileRef*))
+HOSTAPI_FUNCTION(XTOpenFile, XMF, 148, int32_t(int16_t, int32_t, const char*, int32_t, HostFileRef*))
 // (file reference) closes it
-HOSTAPI_FUNCTION(XTCloseFile, XMFg, 138, int32_t(HostFileRef))
+HOSTAPI_FUNCTION(XTCloseFile, XMF, 138, int32_t(HostFileRef))
 // (file reference, in: bytes wanted / out: bytes read, buffer); -39 at the end of the file
-HOSTAPI_FUNCTION(XTReadFile, XMFg, 139, int32_t(HostFileRef, int32_t*, void*))
+HOSTAPI_FUNCTION(XTReadFile, XMF, 139, int32_t(HostFileRef, int32_t*, void*))
 // (file reference, in: bytes to write / out: bytes written, buffer)
-HOSTAPI_FUNCTION(XTWriteFile, XMFg, 140, int32_t(HostFileRef, int32_t*, const void*))
+HOSTAPI_FUNCTION(XTWriteFile, XMF, 140, int32_t(HostFileRef, int32_t*, const void*))
 // (file reference, out length)
-HOSTAPI_FUNCTION(XTGetFileLength, XMFg, 141, int32_t(HostFileRef, int32_t*))
+HOSTAPI_FUNCTION(XTGetFileLength, XMF, 141, int32_t(HostFileRef, int32_t*))
 // (file reference, out position)
-HOSTAPI_FUNCTION(XTGetFilePosition, XMFg, 142, int32_t(HostFileRef, int32_t*))
+HOSTAPI_FUNCTION(XTGetFilePosition, XMF, 142, int32_t(HostFileRef, int32_t*))
 // (file reference, new length)
-HOSTAPI_FUNCTION(XTSetFileLength, XMFg, 154, int32_t(HostFileRef, int32_t))
+HOSTAPI_FUNCTION(XTSetFileLength, XMF, 154, int32_t(HostFileRef, int32_t))
 // (file reference, mode: 1 from the start, offset); past the end: -39 and the position at the end
-HOSTAPI_FUNCTION(XTSetFilePosition, XMFg, 155, int32_t(HostFileRef, int16_t, int32_t))
+HOSTAPI_FUNCTION(XTSetFilePosition, XMF, 155, int32_t(HostFileRef, int16_t, int32_t))
 // (string, length up to and including the byte, -1): non-zero when that byte is the second byte
 // of a double-byte character of the system's code page
-HOSTAPI_FUNCTION(XTIsDoubleByteTrail, XMFg, 256, int32_t(const char*, int32_t, int32_t))
+HOSTAPI_FUNCTION(XTIsDoubleByteTrail, XMF, 256, int32_t(const char*, int32_t, int32_t))
 // (name as a host string, 1, 3, out file reference) opens or creates a file of that name in the
 // host's preferences folder
-HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJl, 83, int32_t(HostString, int32_t, int32_t, HostFileRef*))
+HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJ, 83, int32_t(HostString, int32_t, int32_t, HostFileRef*))
 // (file reference, 1) closes a file opened by XTOpenOrCreatePrefsFile
-HOSTAPI_FUNCTION(XTClosePrefsFile, XFJl, 10, int32_t(HostFileRef, int32_t))
+HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
 
 #undef HOSTAPI_FUNCTION
 

@@ -5,18 +5,25 @@
 
 namespace vorn::test {
 
+namespace {
+std::filesystem::path FromEnv(const char* name, const char* fallback) {
+  const char* env = std::getenv(name);
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(fallback);
+}
+}  // namespace
+
 std::filesystem::path SamplesDir() {
-  const char* env = std::getenv("VORN_SAMPLES_DIR");
-  std::filesystem::path dir = env && *env ? env : "../shared/samples";
+  const std::filesystem::path dir = FromEnv("VORN_SAMPLES_DIR", VORN_DEFAULT_SAMPLES_DIR);
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return {};
   return std::filesystem::canonical(dir, ec);
 }
 
-std::filesystem::path SourceDir() {
-  const char* env = std::getenv("VORN_SOURCE_DIR");
-  return env && *env ? std::filesystem::path(env) : std::filesystem::current_path();
-}
+std::filesystem::path SourceDir() { return FromEnv("VORN_SOURCE_DIR", VORN_DEFAULT_SOURCE_DIR); }
+
+std::filesystem::path ModuleDir() { return FromEnv("VORN_MODULE_DIR", VORN_DEFAULT_MODULE_DIR); }
+
+std::filesystem::path PlatformLibrary() { return FromEnv("VORN_PLATFORM_LIBRARY", VORN_DEFAULT_PLATFORM_LIBRARY); }
 
 TempDir::TempDir() {
   std::random_device rd;

@@ -23,6 +23,12 @@ std::filesystem::path SamplesDir();
 // The project's source folder (for fixtures kept in the repository).
 std::filesystem::path SourceDir();
 
+// The folder of the built plug-in modules (Vorn9v6.so, Vorn8v6.so).
+std::filesystem::path ModuleDir();
+
+// The platform's shared library: a module that has no XTActivateCallback export.
+std::filesystem::path PlatformLibrary();
+
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
  public:

@@ -1,0 +1,143 @@
+// Host strings and host files as the plug-in reaches them through its tables.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Public/HostWrappers.h"
+#include "hostsim/Host.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using hostapi::Group;
+namespace fn = hostapi::fn;
+
+// Binds the plug-in's group variables straight from the host's tables, as start-up would.
+class HostObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetPreferencesFolder((dir.path() / "prefs").string());
+    host.UseExport(&Activate);
+    host.Activate();
+    host.Initialise();
+  }
+  void TearDown() override { vorn::ResetGroupVariables(); }
+
+  static int32_t OnInit(hostapi::InitRecord* r) {
+    for (Group g : {Group::XMF, Group::XFJ}) {
+      auto list = vorn::RequestList(g);
+      r->RequestFuncGroup(hostapi::GroupCode(g, 9), &vorn::GroupVariable(g), list.data(), int32_t(list.size()));
+    }
+    for (Group g : {Group::QSB, Group::QSC})
+      r->RequestFuncGroup(hostapi::GroupCode(g, 9), &vorn::GroupVariable(g), nullptr, 0);
+    return 0;
+  }
+  static int32_t Activate(hostapi::ActivationRecord* a) {
+    a->RegisterXTension(1, 0, 11, 0x40E90014, 0);
+    a->InstallInitCallback(&OnInit, 5, 200, 0);
+    return 0;
+  }
+
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const auto path = dir.path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  vorn::test::TempDir dir;
+  hostsim::Host host{9};
+};
+
+TEST_F(HostObjects, StringsKeepTheirUnitsAndCompare) {
+  hostapi::HostString a = 0, b = 0;
+  ASSERT_EQ(vorn::QSBNewFromUnits(u"Caf\u00e9", 0, 4, &a), 0);
+  ASSERT_EQ(vorn::QSBNewFromBytes("Caf\xe9", 0, 4, &b), 0);
+  int32_t n = 0;
+  ASSERT_EQ(vorn::QSBGetLength(a, &n), 0);
+  EXPECT_EQ(n, 4);
+  char16_t units[8] = {};
+  ASSERT_EQ(vorn::QSBGetUnits(b, units, 8), 0);
+  EXPECT_EQ(std::u16string(units, 4), u"Caf\u00e9");
+  int32_t order = 9;
+  ASSERT_EQ(vorn::QSBCompare(a, 0, -1, b, 0, -1, &order), 0);
+  EXPECT_EQ(order, 0);
+  ASSERT_EQ(vorn::QSBCompare(a, 0, 3, b, 0, -1, &order), 0);
+  EXPECT_LT(order, 0);
+  EXPECT_EQ(vorn::QSBRelease(a), 0);
+  EXPECT_EQ(vorn::QSBRelease(b), 0);
+  EXPECT_EQ(host.liveStrings(), 0u);
+}
+
+TEST_F(HostObjects, StringCallsRefuseBadIdsAndRanges) {
+  hostapi::HostString a = 0;
+  ASSERT_EQ(vorn::QSCNewEmpty(&a), 0);
+  int32_t n = 0, order = 0;
+  EXPECT_EQ(vorn::QSBGetLength(hostapi::HostString(999), &n), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::QSBCompare(a, 5, -1, a, 0, -1, &order), hostapi::kErrBadParam);
+  EXPECT_EQ(vorn::QSBNewFromUnits(u"x", 0, -1, &a), hostapi::kErrBadParam);
+  EXPECT_EQ(vorn::QSCRelease(a), 0);
+  EXPECT_EQ(vorn::QSCRelease(a), hostapi::kErrBadId);  // released twice
+}
+
+TEST_F(HostObjects, FilesReadSeekAndReportTheirEnd) {
+  const std::string path = WriteFile("doc.indd", "0123456789");
+  hostapi::HostFileRef f = 0;
+  ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, path.c_str(), 1, &f), 0);
+  int32_t length = 0;
+  ASSERT_EQ(vorn::XTGetFileLength(f, &length), 0);
+  EXPECT_EQ(length, 10);
+  ASSERT_EQ(vorn::XTSetFilePosition(f, int16_t(1), 6), 0);
+  char buf[8] = {};
+  int32_t count = 8;
+  EXPECT_EQ(vorn::XTReadFile(f, &count, buf), hostapi::kErrEndOfFile);  // fewer than asked
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(std::string(buf, 4), "6789");
+  int32_t pos = 0;
+  EXPECT_EQ(vorn::XTSetFilePosition(f, int16_t(1), 11), hostapi::kErrEndOfFile);
+  ASSERT_EQ(vorn::XTGetFilePosition(f, &pos), 0);
+  EXPECT_EQ(pos, 10);
+  count = 1;
+  EXPECT_EQ(vorn::XTWriteFile(f, &count, "x"), hostapi::kErrIo);  // opened for reading
+  EXPECT_EQ(vorn::XTCloseFile(f), 0);
+  EXPECT_EQ(vorn::XTCloseFile(f), hostapi::kErrBadId);
+  EXPECT_EQ(host.openFiles(), 0u);
+}
+
+TEST_F(HostObjects, MissingFileAndWindowsStylePaths) {
+  hostapi::HostFileRef f = 0;
+  EXPECT_EQ(vorn::XTOpenFile(int16_t(0), 0, (dir.path() / "none.indd").c_str(), 1, &f), hostapi::kErrFileNotFound);
+  const std::string path = WriteFile("w.indd", "abc");
+  std::string windows = "C:" + path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, windows.c_str(), 1, &f), 0);
+  EXPECT_EQ(vorn::XTCloseFile(f), 0);
+}
+
+TEST_F(HostObjects, PreferencesFileIsCreatedByNameThenReopened) {
+  hostapi::HostString name = 0;
+  ASSERT_EQ(vorn::QSBNewFromBytes("Vorn9.prefs", 0, 11, &name), 0);
+  hostapi::HostFileRef f = 0;
+  ASSERT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &f), 0);
+  int32_t count = 4;
+  ASSERT_EQ(vorn::XTWriteFile(f, &count, "abcd"), 0);
+  ASSERT_EQ(vorn::XTSetFileLength(f, 2), 0);
+  ASSERT_EQ(vorn::XTClosePrefsFile(f, 1), 0);
+  ASSERT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &f), 0);
+  int32_t length = 0;
+  ASSERT_EQ(vorn::XTGetFileLength(f, &length), 0);
+  EXPECT_EQ(length, 2);
+  EXPECT_EQ(vorn::XTClosePrefsFile(f, 1), 0);
+  EXPECT_EQ(vorn::QSBRelease(name), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs" / "Vorn9.prefs"));
+}
+
+TEST_F(HostObjects, PreferencesNameMayNotLeaveTheFolder) {
+  hostapi::HostString name = 0;
+  ASSERT_EQ(vorn::QSBNewFromBytes("../evil", 0, 7, &name), 0);
+  hostapi::HostFileRef f = 0;
+  EXPECT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &f), hostapi::kErrBadParam);
+  vorn::QSBRelease(name);
+}
+
+}  // namespace
