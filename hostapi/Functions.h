@@ -11,6 +11,7 @@
 
 #include "hostapi/FunctionGroups.h"
 #include "hostapi/HostTypes.h"
+#include "hostapi/Records.h"
 
 namespace hostapi::fn {
 
@@ -87,6 +88,15 @@ HOSTAPI_FUNCTION(XTIsDoubleByteTrail, XMF, 256, int32_t(const char*, int32_t, in
 HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJ, 83, int32_t(HostString, int32_t, int32_t, HostFileRef*))
 // (file reference, 1) closes a file opened by XTOpenOrCreatePrefsFile
 HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
+
+}  // namespace hostapi::fn
+
+// Further areas, one header each.
+#include "hostapi/functions/Application.h"
+#include "hostapi/functions/Documents.h"
+#include "hostapi/functions/Dialogs.h"
+
+namespace hostapi::fn {
 
 #undef HOSTAPI_FUNCTION
 

@@ -1,6 +1,7 @@
 // The start-up records and callback codes of the host's programming interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "hostapi/HostTypes.h"
@@ -54,6 +55,17 @@ struct InitRecord {
   void (*SetStartupErrorText)(const char16_t* units, int32_t count);
 };
 
+// The host's record of a window. Window references the host hands out (document windows,
+// palettes) point at such records, which stay the host's; the plug-in reads only the native
+// window handle.
+struct HostWindowRecord {
+  uint8_t hostPrivate[108];
+  uint32_t nativeWindow;  // the system's window (HWND), 0 for none
+  uint32_t documentRef;   // the document the window shows, 0 for none
+};
+static_assert(offsetof(HostWindowRecord, nativeWindow) == 108, "the native handle sits at byte 108");
+using HostWindowRef = HostWindowRecord*;
+
 // The answer of an init callback that refuses to start.
 constexpr int32_t kInitRefused = 0x51000401;
 
@@ -76,5 +88,67 @@ enum CallbackCode : int32_t {
 // Registration arguments used with RegisterCallback and the installers.
 constexpr int32_t kCallbackFive = 5;
 constexpr int32_t kCallbackTwoHundred = 200;
+
+// Records of the host callbacks.
+struct LanguageRecord {  // callback 5
+  int16_t languageCode;
+};
+struct MenuSetupRecord {  // callback 6
+  int32_t hostMenu;       // the host's own menu, for plug-ins that put their item there
+};
+struct MenuUpdateRecord {  // callback 7
+  int32_t reserved;
+};
+struct MenuChoiceRecord {  // callback 618
+  int32_t menu;            // the menu of the item
+  int16_t item;            // the item chosen
+  int32_t commandContext;  // non-zero for a command that did not come from a menu
+  uint8_t fromShortcut;    // non-zero for a keyboard shortcut of another item
+};
+struct FlagQueryRecord {  // callback 365
+  int16_t answer1;
+  int16_t answer2;
+};
+struct VersionStringRecord {  // callback 77
+  char16_t text[64];
+  int32_t count;
+};
+struct PicturePathInfoRecord {  // callback 333
+  int32_t box;              // host box id
+  int32_t labelCount;
+  char16_t label[256];
+  int32_t valueCount;
+  char16_t value[256];
+  uint8_t wantsText;        // non-zero when the host wants the label and value
+  uint8_t handled;          // set by the plug-in that answered
+};
+
+// Record of the private callback through which the host runs a plug-in's dialog
+// (XTRunPluginDialog). One call per dialog event; the plug-in sets `handled`.
+enum DialogMessage : int32_t {
+  kDialogCreate = int32_t(0x80000000u),      // fill in the dialog description
+  kDialogCreated = int32_t(0x80000001u),
+  kDialogSetUpItems = int32_t(0x80000002u),
+  kDialogSetValues = 0,
+  kDialogItemHit = 2,
+  kDialogCancel = 0x08000004,
+  kDialogConfirm = 0x08000007,
+  kDialogMoved = 0x48000000,
+};
+struct DialogCallbackRecord {
+  int32_t message;          // a DialogMessage
+  int32_t item;             // the item hit (kDialogItemHit)
+  int32_t handled;          // set by the plug-in: non-zero when it handled the event
+  // Dialog description, filled by the plug-in at kDialogCreate:
+  int32_t templateId;       // dialog template in the plug-in's registered resources
+  int32_t resourceRegistration;
+  HostString title;         // a host string the host releases
+};
+
+// A point of the host's dialogs: vertical, then horizontal.
+struct HostPoint {
+  int32_t v;
+  int32_t h;
+};
 
 }  // namespace hostapi

@@ -62,7 +62,7 @@ struct HostCallbacks {
   }
   static int32_t RegisterCallback(int32_t code, hostapi::CallbackProc proc, int32_t, int32_t, int32_t) {
     if (proc == nullptr) return hostapi::kErrBadParam;
-    Host::Current().callbacks_.emplace_back(code, proc);
+    Host::Current().AddCallback(code, proc);
     return 0;
   }
   static int32_t RequestFuncGroup(uint32_t code, hostapi::GroupTable* var, const uint32_t* request,
@@ -131,6 +131,9 @@ Host* Host::CurrentOrNull() { return gCurrent; }
 void Host::RegisterBuiltInFunctions() {
   RegisterStringFunctions(*this);
   RegisterFileFunctions(*this);
+  RegisterApplicationFunctions(*this);
+  RegisterDocumentFunctions(*this);
+  RegisterPluginDialogFunctions(*this);
 }
 
 // ---- Module ----
@@ -407,6 +410,10 @@ nlohmann::json Host::SaveState() const {
     if (e.name == "unknown") ++unknownCalls;
     if (e.status != 0) ++failures;
   }
+  j["application"] = app_.Json();
+  nlohmann::json docs = nlohmann::json::array();
+  for (const auto& d : documents_.documents()) docs.push_back(documents_.DocumentJson(*d));
+  j["documents"] = docs;
   j["journal"] = {{"calls", journal_.size()}, {"unknownCalls", unknownCalls}, {"nonZeroAnswers", failures}};
   return j;
 }

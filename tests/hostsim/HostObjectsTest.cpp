@@ -5,47 +5,22 @@
 
 #include "Public/HostWrappers.h"
 #include "hostsim/Host.h"
-#include "support/TestSupport.h"
+#include "support/BoundHost.h"
 
 namespace {
 
-using hostapi::Group;
-namespace fn = hostapi::fn;
 
-// Binds the plug-in's group variables straight from the host's tables, as start-up would.
 class HostObjects : public ::testing::Test {
  protected:
-  void SetUp() override {
-    host.SetPreferencesFolder((dir.path() / "prefs").string());
-    host.UseExport(&Activate);
-    host.Activate();
-    host.Initialise();
-  }
-  void TearDown() override { vorn::ResetGroupVariables(); }
-
-  static int32_t OnInit(hostapi::InitRecord* r) {
-    for (Group g : {Group::XMF, Group::XFJ}) {
-      auto list = vorn::RequestList(g);
-      r->RequestFuncGroup(hostapi::GroupCode(g, 9), &vorn::GroupVariable(g), list.data(), int32_t(list.size()));
-    }
-    for (Group g : {Group::QSB, Group::QSC})
-      r->RequestFuncGroup(hostapi::GroupCode(g, 9), &vorn::GroupVariable(g), nullptr, 0);
-    return 0;
-  }
-  static int32_t Activate(hostapi::ActivationRecord* a) {
-    a->RegisterXTension(1, 0, 11, 0x40E90014, 0);
-    a->InstallInitCallback(&OnInit, 5, 200, 0);
-    return 0;
-  }
-
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const auto path = dir.path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   }
 
+  vorn::test::BoundHost bound;
+  hostsim::Host& host = bound.host();
   vorn::test::TempDir dir;
-  hostsim::Host host{9};
 };
 
 TEST_F(HostObjects, StringsKeepTheirUnitsAndCompare) {
@@ -129,7 +104,7 @@ TEST_F(HostObjects, PreferencesFileIsCreatedByNameThenReopened) {
   EXPECT_EQ(length, 2);
   EXPECT_EQ(vorn::XTClosePrefsFile(f, 1), 0);
   EXPECT_EQ(vorn::QSBRelease(name), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs" / "Vorn9.prefs"));
+  EXPECT_TRUE(std::filesystem::exists(bound.dir() / "Preferences" / "Vorn9.prefs"));
 }
 
 TEST_F(HostObjects, PreferencesNameMayNotLeaveTheFolder) {

@@ -21,6 +21,8 @@
 #include "hostapi/FunctionGroups.h"
 #include "hostapi/Functions.h"
 #include "hostapi/Records.h"
+#include "hostsim/Application.h"
+#include "hostsim/Documents.h"
 
 namespace hostsim {
 
@@ -90,6 +92,8 @@ class Host {
 
   // ---- Callbacks ----
   bool HasCallback(int32_t code) const;
+  // What the init record's RegisterCallback does: the procedure is called for the code.
+  void AddCallback(int32_t code, hostapi::CallbackProc proc) { callbacks_.emplace_back(code, proc); }
   // Fires a callback with a record; answers the plug-in's answer, or nullopt when none is set.
   std::optional<int32_t> Fire(int32_t code, void* record);
   std::vector<int32_t> CallbackCodesInOrder() const;
@@ -137,6 +141,15 @@ class Host {
   // The folder of the host's preferences files (native path).
   const std::string& preferencesFolder() const { return prefsFolder_; }
   void SetPreferencesFolder(std::string folder) { prefsFolder_ = std::move(folder); }
+
+  // Application state (menus, palettes, busy flag, commands) and documents.
+  ApplicationState& app() { return app_; }
+  DocumentModel& documents() { return documents_; }
+  // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
+  // choosing it would; false when there is no such enabled item.
+  bool ChooseMenuItem(const std::u16string& text);
+  // Gives the plug-in an idle call (nothing while the host is busy).
+  void Idle();
 
   // The host's state as JSON: plug-in, callbacks, bound groups, objects, journal summary.
   nlohmann::json SaveState() const;
@@ -203,6 +216,8 @@ class Host {
   std::map<hostapi::HostFileRef, std::unique_ptr<OpenFile>> files_;
   hostapi::HostFileRef nextFile_ = 1;
   std::string prefsFolder_;
+  ApplicationState app_;
+  DocumentModel documents_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -238,5 +253,8 @@ void Host::Implement(typename F::Signature* impl) {
 // Areas of host functions, each registered by Host's constructor.
 void RegisterStringFunctions(Host& host);
 void RegisterFileFunctions(Host& host);
+void RegisterApplicationFunctions(Host& host);
+void RegisterDocumentFunctions(Host& host);
+void RegisterPluginDialogFunctions(Host& host);
 
 }  // namespace hostsim

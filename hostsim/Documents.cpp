@@ -1,0 +1,281 @@
+// Documents, layouts and document preferences of the stand-in host.
+#include "hostsim/Documents.h"
+
+#include <algorithm>
+
+#include "Text.h"
+#include "hostsim/Host.h"
+
+namespace hostsim {
+
+int32_t DocumentModel::AddSetup(const PageSetup& s) {
+  const int32_t id = nextSetup_++;
+  setups_[id] = s;
+  return id;
+}
+
+const PageSetup* DocumentModel::SetupFor(int32_t id) const {
+  auto it = setups_.find(id);
+  return it == setups_.end() ? nullptr : &it->second;
+}
+
+HostDocument& DocumentModel::AddDocument(std::u16string name) {
+  auto doc = std::make_unique<HostDocument>();
+  doc->id = nextId_++;
+  doc->ref = kDocumentRefBase + doc->id;
+  doc->name = std::move(name);
+  doc->window = std::make_unique<hostapi::HostWindowRecord>();
+  doc->window->nativeWindow = uint32_t(0x100 + doc->id);
+  doc->window->documentRef = uint32_t(doc->ref);
+  doc->assetSpace = 0x7000 + doc->id;
+  documents_.push_back(std::move(doc));
+  currentId_ = documents_.back()->id;
+  return *documents_.back();
+}
+
+HostLayout* DocumentModel::AddLayout(HostDocument& doc, std::u16string name, uint32_t type, const PageSetup& setup) {
+  HostLayout l;
+  l.ref = nextLayoutRef_++;
+  l.name = std::move(name);
+  l.type = type;
+  l.setup = setup;
+  doc.layouts.push_back(std::move(l));
+  return &doc.layouts.back();
+}
+
+bool DocumentModel::CloseDocument(int32_t ref) {
+  auto it = std::find_if(documents_.begin(), documents_.end(), [ref](const auto& d) { return d->ref == ref; });
+  if (it == documents_.end()) return false;
+  if ((*it)->id == currentId_) currentId_ = -1;
+  documents_.erase(it);
+  if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
+  return true;
+}
+
+HostDocument* DocumentModel::DocumentByRef(int32_t ref) {
+  for (auto& d : documents_)
+    if (d->ref == ref) return d.get();
+  return nullptr;
+}
+
+HostDocument* DocumentModel::DocumentById(int32_t id) {
+  for (auto& d : documents_)
+    if (d->id == id) return d.get();
+  return nullptr;
+}
+
+HostLayout* DocumentModel::LayoutByRef(int32_t ref) {
+  for (auto& d : documents_)
+    for (HostLayout& l : d->layouts)
+      if (l.ref == ref) return &l;
+  return nullptr;
+}
+
+HostDocument* DocumentModel::DocumentOf(int32_t ref) {
+  if (HostDocument* d = DocumentByRef(ref)) return d;
+  for (auto& d : documents_)
+    for (const HostLayout& l : d->layouts)
+      if (l.ref == ref) return d.get();
+  return nullptr;
+}
+
+HostDocument* DocumentModel::DocumentOfWindow(const hostapi::HostWindowRecord* window) {
+  for (auto& d : documents_)
+    if (d->window.get() == window) return d.get();
+  return nullptr;
+}
+
+namespace {
+
+double Points(hostapi::Fixed f) { return double(f) / 65536.0; }
+
+std::string FourCCText(uint32_t code) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((code >> shift) & 0xFF);
+  return s;
+}
+
+}  // namespace
+
+nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
+  nlohmann::json layouts = nlohmann::json::array();
+  for (const HostLayout& l : doc.layouts) {
+    const PageSetup& s = l.setup;
+    layouts.push_back({{"name", Utf16ToUtf8(l.name)},
+                       {"type", FourCCText(l.type)},
+                       {"pageWidth", Points(s.width)},
+                       {"pageHeight", Points(s.height)},
+                       {"facingPages", s.facingPages},
+                       {"columns", s.columns},
+                       {"gutter", Points(s.gutter)},
+                       {"margins", {Points(s.margins[0]), Points(s.margins[1]), Points(s.margins[2]), Points(s.margins[3])}},
+                       {"settings", l.settings}});
+  }
+  return {{"name", Utf16ToUtf8(doc.name)},
+          {"windowVisible", doc.windowVisible},
+          {"preferences", doc.settings},
+          {"layouts", layouts}};
+}
+
+namespace {
+
+namespace fn = hostapi::fn;
+using hostapi::Fixed;
+using hostapi::HostString;
+
+DocumentModel& Docs() { return Host::Current().documents(); }
+
+int32_t NewDocumentSetup(Fixed height, Fixed width, const Fixed* margins, uint8_t facing, int16_t columns, Fixed gutter,
+                         int32_t, int32_t, int32_t, int32_t* out) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  if (height <= 0 || width <= 0 || columns < 1 || gutter < 0) return hostapi::kErrBadParam;
+  PageSetup s;
+  s.height = height;
+  s.width = width;
+  if (margins != nullptr) std::copy(margins, margins + 4, s.margins);
+  s.facingPages = facing != 0;
+  s.columns = columns;
+  s.gutter = gutter;
+  *out = Docs().AddSetup(s);
+  return 0;
+}
+
+int32_t NewDocument(HostString name, int32_t* out) {
+  const std::u16string* n = Host::Current().StringFor(name);
+  if (n == nullptr) return hostapi::kErrBadId;
+  if (out == nullptr || n->empty()) return hostapi::kErrBadParam;
+  *out = Docs().AddDocument(*n).ref;
+  return 0;
+}
+
+int32_t NewLayout(int32_t docRef, HostString name, uint32_t type, int32_t setup, int32_t* out) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  *out = -1;
+  HostDocument* doc = Docs().DocumentByRef(docRef);
+  const std::u16string* n = Host::Current().StringFor(name);
+  const PageSetup* s = Docs().SetupFor(setup);
+  if (doc == nullptr || n == nullptr || s == nullptr) return hostapi::kErrBadId;
+  *out = Docs().AddLayout(*doc, *n, type, *s)->ref;
+  return 0;
+}
+
+int32_t ReleaseSetup(int32_t setup) { return Docs().ReleaseSetup(setup) ? 0 : hostapi::kErrBadId; }
+
+int32_t CloseDocument(int32_t docRef, int32_t) { return Docs().CloseDocument(docRef) ? 0 : hostapi::kErrBadId; }
+
+int32_t CurrentDocumentId() {
+  HostDocument* d = Docs().current();
+  return d != nullptr ? d->id : -1;
+}
+
+int32_t CurrentDocumentWindow(hostapi::HostWindowRef* out) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  HostDocument* d = Docs().current();
+  *out = d != nullptr ? d->window.get() : nullptr;
+  return d != nullptr ? 0 : hostapi::kErrBadId;
+}
+
+int32_t DocumentRefOfId(int32_t id) {
+  HostDocument* d = Docs().DocumentById(id);
+  return d != nullptr ? d->ref : 0;
+}
+
+int32_t DocumentIdOf(int32_t ref) {
+  HostDocument* d = Docs().DocumentOf(ref);
+  return d != nullptr ? d->id : -1;
+}
+
+int32_t LayoutOfDocument(int32_t docRef, int32_t* out) {
+  HostDocument* d = Docs().DocumentByRef(docRef);
+  if (d == nullptr || d->layouts.empty()) return hostapi::kErrBadId;
+  if (out == nullptr) return hostapi::kErrBadParam;
+  *out = d->layouts.front().ref;
+  return 0;
+}
+
+int32_t SelectDocument(int32_t id) {
+  if (Docs().DocumentById(id) == nullptr) return hostapi::kErrBadId;
+  Docs().SetCurrent(int16_t(id));
+  return 0;
+}
+
+int32_t AssetSpaceOf(int32_t docRef) {
+  HostDocument* d = Docs().DocumentByRef(docRef);
+  return d != nullptr ? d->assetSpace : 0;
+}
+
+// A setting of a document (or of its layout) kept under a name for the saved document.
+int32_t SetDocumentValue(int32_t docRef, const char* name, nlohmann::json value) {
+  HostDocument* d = Docs().DocumentByRef(docRef);
+  if (d == nullptr) return hostapi::kErrBadId;
+  d->settings[name] = std::move(value);
+  return 0;
+}
+
+int32_t SetLayoutValue(int32_t layoutRef, const char* name, nlohmann::json value) {
+  HostLayout* l = Docs().LayoutByRef(layoutRef);
+  if (l == nullptr) return hostapi::kErrBadId;
+  l->settings[name] = std::move(value);
+  return 0;
+}
+
+double Percent(Fixed f) { return double(f) * 100.0 / 65536.0; }
+
+int32_t SetDocumentSetting50(int32_t doc, int32_t v) { return SetDocumentValue(doc, "setting50", v); }
+int32_t SetDocumentSetting35(int32_t doc, uint8_t v) { return SetDocumentValue(doc, "setting35", v); }
+int32_t SetDocumentSetting47(int32_t doc, uint8_t v) { return SetDocumentValue(doc, "setting47", v); }
+int32_t SetMeasurementUnits(int32_t doc, uint8_t h, uint8_t v) {
+  return SetDocumentValue(doc, "measurementUnits", {{"horizontal", h}, {"vertical", v}});
+}
+int32_t SetSuperscript(int32_t doc, Fixed offset, Fixed hs, Fixed vs) {
+  return SetDocumentValue(doc, "superscript",
+                          {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+}
+int32_t SetSubscript(int32_t doc, Fixed offset, Fixed hs, Fixed vs) {
+  return SetDocumentValue(doc, "subscript",
+                          {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+}
+int32_t SetSmallCaps(int32_t doc, Fixed hs, Fixed vs) {
+  return SetDocumentValue(doc, "smallCaps", {{"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+}
+int32_t SetDocumentLength67(int32_t doc, Fixed v) { return SetDocumentValue(doc, "length67", Points(v)); }
+int32_t SetDocumentLength63(int32_t doc, Fixed v) { return SetDocumentValue(doc, "length63", Points(v)); }
+int32_t SetLayoutSetting252(int32_t layout, uint8_t v) { return SetLayoutValue(layout, "setting252", v); }
+int32_t SetTextPreferenceFlag(int32_t layout, uint8_t v) { return SetLayoutValue(layout, "textPreferenceFlag", v); }
+int32_t SetLayoutSetting15(int32_t layout, uint8_t a, uint8_t b) {
+  return SetLayoutValue(layout, "setting15", {a, b});
+}
+
+int32_t CheckStatus(int32_t status) { return status; }
+
+}  // namespace
+
+void RegisterDocumentFunctions(Host& host) {
+  host.Implement<fn::XTNewDocumentSetup>(&NewDocumentSetup);
+  host.Implement<fn::XTNewDocument>(&NewDocument);
+  host.Implement<fn::XTNewLayout>(&NewLayout);
+  host.Implement<fn::XTReleaseDocumentSetup>(&ReleaseSetup);
+  host.Implement<fn::XTCloseDocument>(&CloseDocument);
+  host.Implement<fn::XTCurrentDocumentId>(&CurrentDocumentId);
+  host.Implement<fn::XTCurrentDocumentWindow>(&CurrentDocumentWindow);
+  host.Implement<fn::XTSetDocumentSetting50>(&SetDocumentSetting50);
+  host.Implement<fn::XTDocumentRefOfId>(&DocumentRefOfId);
+  host.Implement<fn::XTDocumentIdOf>(&DocumentIdOf);
+  host.Implement<fn::XTLayoutOfDocument>(&LayoutOfDocument);
+  host.Implement<fn::XTSelectDocument>(&SelectDocument);
+  host.Implement<fn::XTAssetSpaceOf>(&AssetSpaceOf);
+  host.Implement<fn::XTSetDocumentSetting35>(&SetDocumentSetting35);
+  host.Implement<fn::XTSetDocumentSetting47>(&SetDocumentSetting47);
+  host.Implement<fn::XTSetMeasurementUnits>(&SetMeasurementUnits);
+  host.Implement<fn::XTSetSuperscript>(&SetSuperscript);
+  host.Implement<fn::XTSetSubscript>(&SetSubscript);
+  host.Implement<fn::XTSetSmallCaps>(&SetSmallCaps);
+  host.Implement<fn::XTSetLayoutSetting252>(&SetLayoutSetting252);
+  host.Implement<fn::XTSetDocumentLength67>(&SetDocumentLength67);
+  host.Implement<fn::XTSetDocumentLength63>(&SetDocumentLength63);
+  host.Implement<fn::XTSetTextPreferenceFlag>(&SetTextPreferenceFlag);
+  host.Implement<fn::XTSetLayoutSetting15>(&SetLayoutSetting15);
+  host.Implement<fn::XTCheckStatus>(&CheckStatus);
+}
+
+}  // namespace hostsim

@@ -1,0 +1,127 @@
+// Menus, palettes, commands and documents of the stand-in host, reached through the plug-in's
+// tables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Public/HostWrappers.h"
+#include "support/BoundHost.h"
+
+namespace {
+
+using hostapi::Fixed;
+
+hostapi::HostString Str(const char* s) {
+  hostapi::HostString h = 0;
+  vorn::QSBNewFromBytes(s, 0, int32_t(std::strlen(s)), &h);
+  return h;
+}
+
+TEST(HostMenus, BuildsAMenuWithASubmenuAndChoosesItsItem) {
+  vorn::test::BoundHost h;
+  const hostapi::HostString name = Str("Corvenal");
+  int32_t menu = 0, inserted = 0, submenu = 0;
+  ASSERT_EQ(vorn::XTFindOrMakeMenu(&menu, name), 0);
+  int32_t again = 0;
+  ASSERT_EQ(vorn::XTFindOrMakeMenu(&again, name), 0);
+  EXPECT_EQ(again, menu);  // found, not made twice
+  ASSERT_EQ(vorn::XTInsertMenu(menu, name, -1, &inserted), 0);
+  int16_t product = 0, convert = 0;
+  ASSERT_EQ(vorn::XTNewMenuItemId(&product), 0);
+  ASSERT_EQ(vorn::XTNewMenuItemId(&convert), 0);
+  EXPECT_NE(product, convert);
+  const hostapi::HostString vorn = Str("Vorn"), text = Str("Convert");
+  ASSERT_EQ(vorn::XTAppendMenuItem(menu, product, vorn), 0);
+  ASSERT_EQ(vorn::XTNewSubmenu(&submenu), 0);
+  ASSERT_EQ(vorn::XTAppendMenuItem(submenu, convert, text), 0);
+  ASSERT_EQ(vorn::XTAttachSubmenu(menu, product, submenu), 0);
+  EXPECT_EQ(vorn::XTAttachSubmenu(menu, int16_t(999), submenu), hostapi::kErrBadId);
+  for (auto s : {name, vorn, text}) vorn::QSBRelease(s);
+
+  uint8_t enabled = 9;
+  ASSERT_EQ(vorn::XTIsMenuItemEnabled(submenu, convert, &enabled), 0);
+  EXPECT_EQ(enabled, 1);
+  ASSERT_EQ(vorn::XTDisableMenuItem(submenu, convert), 0);
+  EXPECT_FALSE(h->ChooseMenuItem(u"Convert"));  // disabled items cannot be chosen
+  ASSERT_EQ(vorn::XTEnableMenuItem(submenu, convert), 0);
+  const nlohmann::json state = h->SaveState()["application"]["menus"];
+  bool found = false;
+  for (const auto& m : state)
+    if (m["name"] == "Corvenal") found = m["inMenuBar"] == true && m["items"][0]["submenu"] == submenu;
+  EXPECT_TRUE(found) << state.dump();
+}
+
+TEST(HostPalettes, HideDuringABatchAndComeBackByCommand) {
+  vorn::test::BoundHost h;
+  hostapi::HostWindowRef first = nullptr, second = nullptr;
+  ASSERT_EQ(vorn::XTGetFirstPalette(&first), 0);
+  ASSERT_EQ(vorn::XTGetSecondPalette(&second), 0);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(vorn::XTSetPaletteState(first, 2), 0);
+  EXPECT_EQ(vorn::XTSetPaletteState(second, 2), 0);
+  EXPECT_FALSE(h->app().paletteVisible(0));
+  EXPECT_EQ(vorn::XTDoHostCommand(3110), 0);
+  EXPECT_EQ(vorn::XTDoHostCommand(3114), 0);
+  EXPECT_TRUE(h->app().paletteVisible(0));
+  EXPECT_TRUE(h->app().paletteVisible(1));
+  EXPECT_EQ(h->app().commands, (std::vector<int32_t>{3110, 3114}));
+}
+
+TEST(HostDocuments, DocumentWithOneLayoutFromASetup) {
+  vorn::test::BoundHost h;
+  const Fixed margins[4] = {};
+  int32_t setup = 0;
+  ASSERT_EQ(vorn::XTNewDocumentSetup(Fixed(792 * 65536), Fixed(612 * 65536), margins, uint8_t(1), int16_t(1),
+                                     Fixed(12 * 65536), 0, 1, 0, &setup),
+            0);
+  const hostapi::HostString docName = Str("Brochure.final.qxp"), layoutName = Str("Layout 1");
+  int32_t doc = 0, layout = 0;
+  ASSERT_EQ(vorn::XTNewDocument(docName, &doc), 0);
+  ASSERT_EQ(vorn::XTNewLayout(doc, layoutName, hostapi::FourCC('X', 'D', 'O', 'C'), setup, &layout), 0);
+  EXPECT_EQ(vorn::XTReleaseDocumentSetup(setup), 0);
+  vorn::QSBRelease(docName);
+  vorn::QSBRelease(layoutName);
+
+  const int32_t id = vorn::XTDocumentIdOf(layout);
+  EXPECT_EQ(vorn::XTDocumentIdOf(doc), id);
+  EXPECT_EQ(vorn::XTDocumentRefOfId(id), doc);
+  EXPECT_EQ(vorn::XTCurrentDocumentId(), id);
+  int32_t layoutOf = 0;
+  ASSERT_EQ(vorn::XTLayoutOfDocument(doc, &layoutOf), 0);
+  EXPECT_EQ(layoutOf, layout);
+  hostapi::HostWindowRef window = nullptr;
+  ASSERT_EQ(vorn::XTCurrentDocumentWindow(&window), 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window->nativeWindow, 0u);
+  EXPECT_NE(vorn::XTAssetSpaceOf(doc), 0);
+  EXPECT_EQ(vorn::XTSetMeasurementUnits(doc, uint8_t(2), uint8_t(1)), 0);
+  EXPECT_EQ(vorn::XTSetSuperscript(doc, Fixed(33 * 65536 / 100), Fixed(58 * 65536 / 100), Fixed(58 * 65536 / 100)), 0);
+
+  const nlohmann::json d = h->SaveState()["documents"][0];
+  EXPECT_EQ(d["name"], "Brochure.final.qxp");
+  EXPECT_EQ(d["layouts"][0]["name"], "Layout 1");
+  EXPECT_EQ(d["layouts"][0]["type"], "XDOC");
+  EXPECT_EQ(d["layouts"][0]["pageWidth"], 612.0);
+  EXPECT_EQ(d["layouts"][0]["pageHeight"], 792.0);
+  EXPECT_EQ(d["layouts"][0]["facingPages"], true);
+  EXPECT_EQ(d["preferences"]["measurementUnits"]["horizontal"], 2);
+  EXPECT_NEAR(d["preferences"]["superscript"]["offset"].get<double>(), 33.0, 0.01);
+}
+
+TEST(HostDocuments, RefusesBadSetupsAndUnknownReferences) {
+  vorn::test::BoundHost h;
+  int32_t setup = 0, doc = 0, layout = 0;
+  EXPECT_EQ(vorn::XTNewDocumentSetup(Fixed(0), Fixed(10), nullptr, uint8_t(0), int16_t(1), Fixed(0), 0, 1, 0, &setup),
+            hostapi::kErrBadParam);
+  const hostapi::HostString name = Str("x.qxp");
+  ASSERT_EQ(vorn::XTNewDocument(name, &doc), 0);
+  EXPECT_EQ(vorn::XTNewLayout(doc, name, 0u, 12345, &layout), hostapi::kErrBadId);
+  EXPECT_EQ(layout, -1);
+  EXPECT_EQ(vorn::XTCloseDocument(doc, 1), 0);
+  EXPECT_EQ(vorn::XTCloseDocument(doc, 1), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::XTCurrentDocumentId(), -1);
+  EXPECT_EQ(vorn::XTAssetSpaceOf(doc), 0);
+  vorn::QSBRelease(name);
+}
+
+}  // namespace
