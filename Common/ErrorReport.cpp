@@ -5,6 +5,9 @@
 
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
+#include "Win/FileRecords.h"
+#include "framework/Encodings.h"
+#include "framework/TextUtilities.h"
 
 namespace vorn {
 namespace {
@@ -25,6 +28,9 @@ ErrorList& List() {
 struct TextBuffers {
   std::string summary;
   std::string hostError;
+  std::string documentHeader;
+  std::string errorLines;
+  std::string errorReport;
 };
 
 TextBuffers& Buffers() {
@@ -138,11 +144,16 @@ const char* ErrorCodeText(const ConversionContext*, int32_t code) {
 
 namespace {
 
-// Stand-in until the text records land: the host's units as 8-bit text (ASCII kept, others '?').
-std::string UnitsToText(const ConversionContext*, const char16_t* units, int32_t count) {
-  std::string out;
-  for (int32_t i = 0; i < count; ++i) out.push_back(units[i] < 0x80 ? char(units[i]) : '?');
-  return out;
+// Host units as 8-bit text through the text records' conversion.
+std::string UnitsToText(const ConversionContext* ctx, const char16_t* units, int32_t count) {
+  TextRec rec;
+  rec.encoding = DefaultTextEncoding(ctx);
+  count = std::clamp(count, 0, kTextRecMaxConverted);
+  std::memcpy(rec.units, units, size_t(count) * sizeof(char16_t));
+  TextRecTerminate(&rec, count);
+  char bytes[kTextBytesBufferSize];
+  TextRecToCString(ctx, bytes, &rec);
+  return bytes;
 }
 
 // The host's text for a code, put in front of the suffix, or nothing when a host call fails.
@@ -155,10 +166,9 @@ bool HostTextWithSuffix(const ConversionContext* ctx, int32_t code, const std::s
   if (status == 0) status = XTGetErrorText(code, hostText, 1);
   if (status == 0) status = QSCInsert(hostText, both, 0, -1);
   if (status == 0) status = QSBGetLength(both, &count);
-  constexpr int32_t kUnitLimit = 1027;
-  char16_t units[kUnitLimit + 1] = {};
+  char16_t units[kTextRecStorage] = {};
   if (status == 0) {
-    count = std::clamp(count, 0, kUnitLimit);
+    count = std::clamp(count, 0, kTextRecMaxConverted);
     status = QSBGetUnits(both, units, count);
   }
   if (status == 0) *out = UnitsToText(ctx, units, count);
@@ -175,12 +185,70 @@ const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode) {
   std::string& buffer = Buffers().hostError;
   const std::string suffix = FormatString("%s  [%d]", " ", hostCode);
   buffer = suffix;
-  // The look-up answers non-zero when the host has a text; an unbound group has none.
-  if (HostHas<fn::XTHasErrorText>() && XTHasErrorText(1, int16_t(hostCode), 1) != 0) {
+  // The look-up answers non-zero when the host has a text; a host that cannot answer (an error
+  // status, an unbound group) has none.
+  if (XTHasErrorText(1, int16_t(hostCode), 1) > 0) {
     HostTextWithSuffix(ctx, hostCode, suffix, &buffer);
     XTEndErrorText();
   }
   return buffer.c_str();
+}
+
+namespace {
+
+// The document's name text as 8-bit text.
+std::string DocumentName(const ConversionContext* ctx, const FileRecord* document) {
+  if (document == nullptr) return {};
+  TextRec name = document->name;
+  char bytes[kTextBytesBufferSize];
+  TextRecToCString(ctx, bytes, &name);
+  return bytes;
+}
+
+// The host's text for the host code, or nothing; the look-up is always closed.
+std::string HostTextOrEmpty(const ConversionContext* ctx, int32_t hostCode) {
+  const char* text = HostErrorText(ctx, hostCode);
+  std::string out = text != nullptr ? text : "";
+  XTEndErrorText();
+  return out;
+}
+
+}  // namespace
+
+const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document) {
+  std::string name = DocumentName(ctx, document);
+  StripLeafExtension(name.data());
+  name.resize(std::strlen(name.c_str()));
+  Buffers().documentHeader = "\nDocument: " + name + "\n-- Error --";
+  return Buffers().documentHeader.c_str();
+}
+
+const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode) {
+  const std::string codeText = ErrorCodeText(ctx, code);
+  const std::string hostText = HostTextOrEmpty(ctx, hostCode);
+  if (codeText.empty() && hostText.empty()) return nullptr;
+  Buffers().errorLines = "\n" + codeText + hostText;
+  return Buffers().errorLines.c_str();
+}
+
+const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* document, int32_t code,
+                               int32_t hostCode, const char* file, const char* extra) {
+  const std::string codeText = ErrorCodeText(ctx, code);
+  const std::string hostText = HostTextOrEmpty(ctx, hostCode);
+  if (codeText.empty() && hostText.empty()) return nullptr;
+  std::string report;
+  if (document != nullptr) {
+    std::string leaf = DocumentName(ctx, document);
+    LeafName(leaf.data());
+    StripExtension(leaf.data());
+    report += "\nDocument: " + std::string(leaf.c_str()) + "\n";
+  }
+  if (!codeText.empty()) report += "\n" + codeText;
+  report += hostText;
+  if (file != nullptr && *file != '\0') report += std::string("\nFile: ") + file;
+  if (extra != nullptr && *extra != '\0') report += std::string("\nExtra: ") + extra;
+  Buffers().errorReport = std::move(report);
+  return Buffers().errorReport.c_str();
 }
 
 }  // namespace vorn

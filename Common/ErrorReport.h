@@ -52,4 +52,26 @@ const char* ErrorCodeText(const ConversionContext* ctx, int32_t code);
 // has no text; null for 0, -1 and -12.
 const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode);
 
+// "\nDocument: " + the document's name text (its full path) without the extension of its file
+// name + "\n-- Error --". The document is the context's file record.
+const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document);
+template <typename Context>
+const char* DocumentErrorHeader(const Context* ctx) {
+  return DocumentErrorHeader(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr);
+}
+
+// "\n" + the code's text + the host's text for the host code (when there is one).
+const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode);
+
+// The full report of a problem: "\nDocument: <file name without extension>\n" (only with a
+// document), "\n<code text>", the host text, "\nFile: <file>" and "\nExtra: <extra>" (each only
+// when given and not empty). Null when the code and the host have no text.
+const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* document, int32_t code,
+                               int32_t hostCode, const char* file, const char* extra);
+template <typename Context>
+const char* ComposeErrorReport(const Context* ctx, int32_t code, int32_t hostCode, const char* file,
+                               const char* extra) {
+  return ComposeErrorReport(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr, code, hostCode, file, extra);
+}
+
 }  // namespace vorn

@@ -6,10 +6,40 @@
 #include <cstdint>
 
 #include "framework/MemHandle.h"
+#include "framework/TextRec.h"
 
 namespace vorn {
 
 struct ConversionContext;
+
+// Size of the area ahead of the texts that holds the host's file specification.
+inline constexpr int32_t kFileSpecAreaSize = 276;
+// The part of that area handed to the host: an int16, an int32 and 256 further bytes.
+inline constexpr int32_t kFileSpecSize = 262;
+
+// One file the system works with (a chosen document, a linked picture). A plain value, copied
+// whole. Every file operation below uses `path`.
+struct FileRecord {
+  // The host's file specification: zero in a record made by the file-open dialog; an int16 at
+  // byte 0 and an int32 at byte 2 (FileSpecVolume, FileSpecFolder), then bytes.
+  uint8_t fileSpec[kFileSpecAreaSize];
+  TextRec name;  // the file's name (the file-open dialog puts the full path here too)
+  TextRec path;  // the full path in Windows form
+};
+static_assert(sizeof(FileRecord) == 4404, "FileRecord is a fixed-layout record of 4404 bytes");
+
+// The two leading values of the file specification area.
+int16_t FileSpecVolume(const FileRecord* record);
+int32_t FileSpecFolder(const FileRecord* record);
+void SetFileSpecLocation(FileRecord* record, int16_t volume, int32_t folder);
+
+// Copies `name` into `path`.
+void CopyNameToPath(const ConversionContext* ctx, FileRecord* record);
+
+// 0: Windows has no volume numbers (the caller uses its own default).
+int16_t VolumeNumberForPath(const char* path);
+// Sets a length-prefixed name to empty and the volume number to 0.
+void EmptyVolumeName(unsigned char* name, int16_t* volume);
 
 // ---- Paths ----
 // Keeps only the last element of an 8-bit path, in place: '\' separates the elements of a
@@ -17,6 +47,12 @@ struct ConversionContext;
 // separator is dropped first. A path without separator is left as it is. A byte that is the
 // second byte of a double-byte character is never taken for a separator.
 void LeafName(char* path);
+// Cuts the extension of the path's last element (at its last '.' after the element's first
+// byte), never at a dot in a folder name. Separators as for LeafName.
+void StripLeafExtension(char* path);
+// The same on a text record (no double-byte test: the units are characters); the encoding is
+// kept. A path without a separator is left as it is, trailing separator included.
+void LeafNameW(TextRec* path);
 
 // ---- Placeholder picture ----
 // The largest placeholder picture, in pixel bytes (one byte per point of the picture).
