@@ -12,7 +12,6 @@
 namespace vorn {
 namespace {
 
-namespace fn = hostapi::fn;
 
 struct ErrorList {
   std::string text;

@@ -7,6 +7,7 @@
 
 #include "hostsim/Host.h"
 #include "platform/Answerer.h"
+#include "platform/CodePages.h"
 
 namespace hostsim {
 namespace {
@@ -46,19 +47,25 @@ const char16_t* TextFor(int32_t code) {
 // The host's strings are edited in place. The host keeps them; the API lends them out read-only.
 std::u16string* EditableString(HostString id) { return const_cast<std::u16string*>(Host::Current().StringFor(id)); }
 
-// The stand-in system's single-byte code page maps units 0..255 to the byte of the same value.
+// Units as bytes of the system's ANSI code page (what MessageBoxA takes).
 std::string ToSystemBytes(const std::u16string& units) {
-  std::string bytes;
-  bytes.reserve(units.size());
-  for (char16_t u : units) bytes.push_back(u <= 0xFF ? char(u) : '?');
+  if (units.empty()) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(size_t(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), bytes.data(), n, nullptr, nullptr);
   return bytes;
 }
 
+// Characters in the system's ANSI code page.
 int32_t NewFromChars(const char* chars, int32_t count, HostString* out) {
   if (out == nullptr || count < 0 || (chars == nullptr && count > 0)) return hostapi::kErrBadParam;
   std::u16string text;
-  text.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) text.push_back(char16_t(static_cast<unsigned char>(chars[i])));
+  if (count > 0) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, chars, count, nullptr, 0);
+    if (n <= 0) return hostapi::kErrBadParam;
+    text.resize(size_t(n));
+    MultiByteToWideChar(CP_ACP, 0, chars, count, text.data(), n);
+  }
   *out = Host::Current().NewString(std::move(text));
   return 0;
 }
