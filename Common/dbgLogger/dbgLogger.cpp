@@ -5,7 +5,7 @@
 
 #include "Win/HostInfo.h"
 #include "platform/Clock.h"
-#include "platform/Paths.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 
 namespace vorn {
@@ -85,8 +85,9 @@ void LogPrintfEx(const char* sourceFile, int sourceLine, bool truncate, bool fra
 
 void logEx1(const char* sourceFile, int sourceLine, bool truncate, bool frame, std::string_view text) {
   const std::string path = GetLogFilePath();
-  std::FILE* file = std::fopen(platform::ToNativePath(path).c_str(), truncate ? "w" : "a");
-  if (file == nullptr) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  if (file == INVALID_HANDLE_VALUE) {
     std::printf("(dbgLogger::logEx1)Open Error! File=%s\n", path.c_str());
     std::fflush(stdout);
     return;
@@ -121,8 +122,10 @@ void logEx1(const char* sourceFile, int sourceLine, bool truncate, bool frame, s
   if (blankLinesFirst) out += "\n\n";
   out += entry + "\n";
   if (frame) out += kDashLine + "\n";
-  std::fwrite(out.data(), 1, out.size(), file);
-  std::fclose(file);
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  WriteFile(file, out.data(), DWORD(out.size()), &written, nullptr);
+  CloseHandle(file);
 }
 
 std::string GetLogsFolder() {
@@ -142,9 +145,10 @@ std::string GetLogFilePath() { return GetLogsFolder() + kModuleName + ".log"; }
 bool MarkerFileExists(const char* marker) {
   if (marker == nullptr) return false;
   if (*marker == '.') ++marker;
-  std::FILE* f = std::fopen(platform::ToNativePath(GetLogsFolder() + marker).c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
+  const HANDLE file =
+      CreateFileA((GetLogsFolder() + marker).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
   return true;
 }
 
