@@ -6,8 +6,9 @@
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
 #include "Win/FileRecords.h"
-#include "framework/Encodings.h"
+#include "framework/TextRec.h"
 #include "framework/TextUtilities.h"
+#include "platform/CodePages.h"
 
 namespace vorn {
 namespace {
@@ -143,20 +144,21 @@ const char* ErrorCodeText(const ConversionContext*, int32_t code) {
 
 namespace {
 
-// Host units as 8-bit text through the text records' conversion.
-std::string UnitsToText(const ConversionContext* ctx, const char16_t* units, int32_t count) {
-  TextRec rec;
-  rec.encoding = DefaultTextEncoding(ctx);
+// Units as the report's 8-bit text. The report is shown by the host's alert, which reads its
+// text in the system's ANSI code page, so names and host texts go into it through that page
+// (characters it lacks become '?').
+std::string UnitsToReportText(const char16_t* units, int32_t count) {
   count = std::clamp(count, 0, kTextRecMaxConverted);
-  std::memcpy(rec.units, units, size_t(count) * sizeof(char16_t));
-  TextRecTerminate(&rec, count);
-  char bytes[kTextBytesBufferSize];
-  TextRecToCString(ctx, bytes, &rec);
+  if (count == 0) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string bytes(size_t(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, units, count, bytes.data(), n, nullptr, nullptr);
   return bytes;
 }
 
 // The host's text for a code, put in front of the suffix, or nothing when a host call fails.
-bool HostTextWithSuffix(const ConversionContext* ctx, int32_t code, const std::string& suffix, std::string* out) {
+bool HostTextWithSuffix(int32_t code, const std::string& suffix, std::string* out) {
   hostapi::HostString hostText = 0;
   hostapi::HostString both = 0;
   int32_t count = 0;
@@ -170,7 +172,7 @@ bool HostTextWithSuffix(const ConversionContext* ctx, int32_t code, const std::s
     count = std::clamp(count, 0, kTextRecMaxConverted);
     status = QSBGetUnits(both, units, count);
   }
-  if (status == 0) *out = UnitsToText(ctx, units, count);
+  if (status == 0) *out = UnitsToReportText(units, count);
   if (hostText != 0) QSCRelease(hostText);
   if (both != 0) QSBRelease(both);
   if (status != 0) VORN_LOG("HostErrorText(%d) err=%d(%#x)", code, status, unsigned(status));
@@ -179,7 +181,7 @@ bool HostTextWithSuffix(const ConversionContext* ctx, int32_t code, const std::s
 
 }  // namespace
 
-const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode) {
+const char* HostErrorText(const ConversionContext*, int32_t hostCode) {
   if (hostCode == -12 || hostCode == -1 || hostCode == 0) return nullptr;
   std::string& buffer = Buffers().hostError;
   const std::string suffix = FormatString("%s  [%d]", " ", hostCode);
@@ -187,7 +189,7 @@ const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode) {
   // The look-up answers non-zero when the host has a text; a host that cannot answer (an error
   // status, an unbound group) has none.
   if (XTHasErrorText(1, int16_t(hostCode), 1) > 0) {
-    HostTextWithSuffix(ctx, hostCode, suffix, &buffer);
+    HostTextWithSuffix(hostCode, suffix, &buffer);
     XTEndErrorText();
   }
   return buffer.c_str();
@@ -195,13 +197,10 @@ const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode) {
 
 namespace {
 
-// The document's name text as 8-bit text.
-std::string DocumentName(const ConversionContext* ctx, const FileRecord* document) {
+// The document's name text (its full path) as the report's 8-bit text.
+std::string DocumentName(const FileRecord* document) {
   if (document == nullptr) return {};
-  TextRec name = document->name;
-  char bytes[kTextBytesBufferSize];
-  TextRecToCString(ctx, bytes, &name);
-  return bytes;
+  return UnitsToReportText(document->name.units, TextRecUnitsInUse(&document->name));
 }
 
 // The host's text for the host code, or nothing; the look-up is always closed.
@@ -214,8 +213,8 @@ std::string HostTextOrEmpty(const ConversionContext* ctx, int32_t hostCode) {
 
 }  // namespace
 
-const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document) {
-  std::string name = DocumentName(ctx, document);
+const char* DocumentErrorHeader(const ConversionContext*, const FileRecord* document) {
+  std::string name = DocumentName(document);
   StripLeafExtension(name.data());
   name.resize(std::strlen(name.c_str()));
   Buffers().documentHeader = "\nDocument: " + name + "\n-- Error --";
@@ -237,7 +236,7 @@ const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* d
   if (codeText.empty() && hostText.empty()) return nullptr;
   std::string report;
   if (document != nullptr) {
-    std::string leaf = DocumentName(ctx, document);
+    std::string leaf = DocumentName(document);
     LeafName(leaf.data());
     StripExtension(leaf.data());
     report += "\nDocument: " + std::string(leaf.c_str()) + "\n";

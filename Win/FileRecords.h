@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/MemHandle.h"
 #include "framework/TextRec.h"
@@ -40,6 +41,29 @@ void CopyNameToPath(const ConversionContext* ctx, FileRecord* record);
 int16_t VolumeNumberForPath(const char* path);
 // Sets a length-prefixed name to empty and the volume number to 0.
 void EmptyVolumeName(unsigned char* name, int16_t* volume);
+
+// ---- Files ----
+// 0 when the file at `path` can be opened for reading (with read sharing), -1 when it cannot or
+// when `path` is empty.
+int32_t FileSpecExists(const ConversionContext* ctx, const FileRecord* record);
+// Deletes the file at `path`; failures are ignored.
+void DeleteFileSpec(const ConversionContext* ctx, const FileRecord* record);
+
+// Looks for the leaf of a Windows path in the immediate subfolders of its folder, in the order
+// the system lists them; the first hit replaces the path. Answers whether one was found.
+bool FindFileInSubfolders(std::string* windowsPath);
+
+// Relinks a linked file that is not where its record says: when the link's path does not
+// exist, the file of the same name is looked for in the document's folder, then in that
+// folder's immediate subfolders, and the record's name and path are set to the file found.
+// A link found nowhere keeps its record (so later reports name the file that is missing).
+// Answers 0 when the link exists (found or relinked), -1 when it was found nowhere.
+int32_t LocateLinkedFile(const ConversionContext* ctx, const FileRecord* document, FileRecord* link);
+// The same with the context's document (its fileRecord).
+template <typename Context>
+int32_t LocateLinkedFile(const Context* ctx, FileRecord* link) {
+  return LocateLinkedFile(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr, link);
+}
 
 // ---- Paths ----
 // Keeps only the last element of an 8-bit path, in place: '\' separates the elements of a

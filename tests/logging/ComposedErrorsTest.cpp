@@ -5,6 +5,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Win/FileRecords.h"
+#include "framework/KVPathText.h"
 #include "tests/logging/HostFixture.h"
 
 namespace vorn::test {
@@ -12,10 +13,11 @@ namespace {
 
 namespace fn = hostapi::fn;
 
+// A document record as the file-open dialog makes it: the path's UTF-16 units in both texts.
 FileRecord Document(const char* path) {
   FileRecord r{};
-  NarrowToTextRec(path, &r.name);
-  NarrowToTextRec(path, &r.path);
+  TextRecFromPath(&r.name, path);
+  TextRecFromPath(&r.path, path);
   return r;
 }
 
@@ -48,6 +50,20 @@ TEST_F(ComposedErrors, TheBatchDriversEntryForAnUnknownFormat) {
   ReportError(entry.c_str());
   EXPECT_EQ(ErrorListText(), "\nDocument: C:\\Work\\Brochure\n-- Error --\nUnreconized Document Format.");
   ClearErrorList();
+}
+
+TEST_F(ComposedErrors, NamesReachTheAlertInTheCodePageItReads) {
+  const FileRecord doc = Document("C:\\Caf\xc3\xa9s\\Men\xc3\xbc.indd");  // "C:\Cafés\Menü.indd"
+  std::string entry = DocumentErrorHeader(nullptr, &doc);
+  entry += ComposeErrorLines(nullptr, -9, 0);
+  ReportError(entry.c_str());
+  ReportError(ComposeErrorReport(nullptr, &doc, 2, 0, "x.jpg", nullptr));
+  FlushErrorReport();
+  ASSERT_EQ(answerer_.questions().size(), 1u);
+  // The alert's text comes back in the system's ANSI code page (1252): e9 and fc.
+  EXPECT_EQ(answerer_.questions()[0].text,
+            "\nDocument: C:\\Caf\xe9s\\Men\xfc\n-- Error --\nUnreconized Document Format.\n\n"
+            "\nDocument: Men\xfc\n\nUnable to Import Link.\nFile: x.jpg\n\nTotal Errors = 2");
 }
 
 TEST_F(ComposedErrors, ErrorLinesCarryTheHostsText) {
