@@ -13,7 +13,6 @@
 namespace vorn {
 namespace {
 
-
 struct ErrorList {
   std::string text;
   int32_t count = 0;
@@ -124,21 +123,35 @@ int32_t ShowHostAlert(const char* caption, const char* text) {
 
 const char* ErrorCodeText(const ConversionContext*, int32_t code) {
   switch (code) {
-    case 0: return " ";
+    case 0:
+      return " ";
     case -1:
-    case -12: return "Cancel Button Clicked.";
-    case -2: return "Bad File Format.";
-    case -4: return "Host Error/Result Code.";
-    case -5: return "Encryption Detected.";
-    case -6: return "Abort Detected.";
-    case -7: return "No Annotations Error.";
-    case -8: return "Bad Layout Structure.";
-    case -9: return "Unreconized Document Format.";
-    case -10: return "Unable to Preview Image.";
-    case -11: return "Missed Error Code.";
-    case -13: return "Value Out of Range.";
-    case 2: return "Unable to Import Link.";
-    default: return "Unclassified Error/Result Code.";
+    case -12:
+      return "Cancel Button Clicked.";
+    case -2:
+      return "Bad File Format.";
+    case -4:
+      return "Host Error/Result Code.";
+    case -5:
+      return "Encryption Detected.";
+    case -6:
+      return "Abort Detected.";
+    case -7:
+      return "No Annotations Error.";
+    case -8:
+      return "Bad Layout Structure.";
+    case -9:
+      return "Unreconized Document Format.";
+    case -10:
+      return "Unable to Preview Image.";
+    case -11:
+      return "Missed Error Code.";
+    case -13:
+      return "Value Out of Range.";
+    case 2:
+      return "Unable to Import Link.";
+    default:
+      return "Unclassified Error/Result Code.";
   }
 }
 

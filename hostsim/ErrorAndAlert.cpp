@@ -45,14 +45,17 @@ const char16_t* TextFor(int32_t code) {
 }
 
 // The host's strings are edited in place. The host keeps them; the API lends them out read-only.
-std::u16string* EditableString(HostString id) { return const_cast<std::u16string*>(Host::Current().StringFor(id)); }
+std::u16string* EditableString(HostString id) {
+  return const_cast<std::u16string*>(Host::Current().StringFor(id));
+}
 
 // Units as bytes of the system's ANSI code page (what MessageBoxA takes).
 std::string ToSystemBytes(const std::u16string& units) {
   if (units.empty()) return {};
   const int n = WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), bytes.data(), n, nullptr, nullptr);
+  if (n > 0)
+    WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), bytes.data(), n, nullptr, nullptr);
   return bytes;
 }
 
@@ -80,8 +83,8 @@ int32_t Insert(HostString source, HostString destination, int32_t position, int3
   return 0;
 }
 
-int32_t ShowAlert(int32_t kind, int32_t, HostString caption, HostString text, int32_t, int32_t, int32_t buttons,
-                  int32_t, int32_t, int32_t) {
+int32_t ShowAlert(int32_t kind, int32_t, HostString caption, HostString text, int32_t, int32_t,
+                  int32_t buttons, int32_t, int32_t, int32_t) {
   Host& h = Host::Current();
   const std::u16string* c = h.StringFor(caption);
   const std::u16string* t = h.StringFor(text);

@@ -54,8 +54,8 @@ uint32_t TimeStamp() {
 
 std::string Comment(MINIDUMP_TYPE type) {
   return "Minidump of process " + std::to_string(GetCurrentProcessId()) + ", written by thread " +
-         std::to_string(GetCurrentThreadId()) + " on " + platform::LocalTimeText() +
-         ", type " + std::to_string(uint32_t(type)) + ", by the stand-in system: no memory, threads or modules.";
+         std::to_string(GetCurrentThreadId()) + " on " + platform::LocalTimeText() + ", type " +
+         std::to_string(uint32_t(type)) + ", by the stand-in system: no memory, threads or modules.";
 }
 
 std::vector<uint8_t> BuildDump(MINIDUMP_TYPE type) {
@@ -66,7 +66,8 @@ std::vector<uint8_t> BuildDump(MINIDUMP_TYPE type) {
   const bool haveVersion = GetVersionExA(&version) != FALSE;
   const std::string comment = Comment(type);
   std::u16string servicePack;
-  for (const char* c = version.szCSDVersion; haveVersion && *c != '\0'; ++c) servicePack.push_back(char16_t(uint8_t(*c)));
+  for (const char* c = version.szCSDVersion; haveVersion && *c != '\0'; ++c)
+    servicePack.push_back(char16_t(uint8_t(*c)));
 
   const uint32_t directory = kHeaderSize;
   const uint32_t systemInfo = directory + 3 * kDirectoryEntrySize;
@@ -84,7 +85,8 @@ std::vector<uint8_t> BuildDump(MINIDUMP_TYPE type) {
   w.U32(TimeStamp());
   w.U64(uint64_t(type));
   for (const auto& [stream, size, at] :
-       {std::tuple{kSystemInfoStream, kSystemInfoSize, systemInfo}, std::tuple{kMiscInfoStream, kMiscInfoSize, miscInfo},
+       {std::tuple{kSystemInfoStream, kSystemInfoSize, systemInfo},
+        std::tuple{kMiscInfoStream, kMiscInfoSize, miscInfo},
         std::tuple{kCommentStreamA, uint32_t(comment.size() + 1), commentAt}}) {
     w.U32(stream);
     w.U32(size);
@@ -123,8 +125,8 @@ DWORD GetCurrentThreadId() { return DWORD(::gettid()); }
 
 BOOL MiniDumpWriteDump(HANDLE process, DWORD processId, HANDLE file, MINIDUMP_TYPE dumpType,
                        const void* exceptionParam, const void* userStreamParam, const void* callbackParam) {
-  if (process != kCurrentProcessPseudoHandle || processId != GetCurrentProcessId() || exceptionParam != nullptr ||
-      userStreamParam != nullptr || callbackParam != nullptr) {
+  if (process != kCurrentProcessPseudoHandle || processId != GetCurrentProcessId() ||
+      exceptionParam != nullptr || userStreamParam != nullptr || callbackParam != nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

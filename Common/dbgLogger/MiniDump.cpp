@@ -23,15 +23,15 @@ std::string TakeDumpRequest() {
 
 // Writes the dump; false when it could not be written (logged).
 bool WriteDump(const std::string& path) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, 0);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     VORN_LOG("CreateFileA returned error=%d(%#x)", int(error), unsigned(error));
     return false;
   }
-  const BOOL written =
-      MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, nullptr, nullptr, nullptr);
+  const BOOL written = MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+                                         nullptr, nullptr, nullptr);
   const DWORD error = written ? 0 : GetLastError();
   CloseHandle(file);
   if (!written) VORN_LOG("MiniDumpWriteDump returned error=%d(%#x)", int(error), unsigned(error));

@@ -96,12 +96,15 @@ std::string ElapsedTimeText(uint32_t ticks) {
 }
 
 const char* LanguageName(int32_t code) {
-  static const char* const kNames[] = {
-      "English(US)", "French",     "English(Britain)", "German",      "Italian",   "Netherlands",
-      "Flemish",     "Swedish",    "Spanish(Spain)",   "Denmark",     "Portugal",  "FrCanada",
-      "Norway",      "Hebrew(Israel)", "Japanese",     "Australian",  "Arabic",    "Finnish",
-      "FrSwiss",     "GrSwiss",    "Greek",            "Iceland",     "Malta",     "Cyprus",
-      "Turkish",     "YugoCroatian"};
+  static const char* const kNames[] = {"English(US)", "French",         "English(Britain)",
+                                       "German",      "Italian",        "Netherlands",
+                                       "Flemish",     "Swedish",        "Spanish(Spain)",
+                                       "Denmark",     "Portugal",       "FrCanada",
+                                       "Norway",      "Hebrew(Israel)", "Japanese",
+                                       "Australian",  "Arabic",         "Finnish",
+                                       "FrSwiss",     "GrSwiss",        "Greek",
+                                       "Iceland",     "Malta",          "Cyprus",
+                                       "Turkish",     "YugoCroatian"};
   static char text[16];
   if (code >= 0 && code < int32_t(std::size(kNames))) return kNames[code];
   std::snprintf(text, sizeof text, "%d", code);

@@ -12,24 +12,42 @@ bool IsWorkstation(const OSVERSIONINFOEXA& v) { return v.wProductType == VER_NT_
 
 const char* EditionOfProduct(DWORD productType) {
   switch (productType) {
-    case 1: return "Ultimate Edition";
-    case 2: return "Home Basic Edition";
-    case 3: return "Home Premium Edition";
-    case 4: return "Enterprise Edition";
-    case 6: return "Business Edition";
-    case 7: return "Standard Edition";
-    case 8: return "Datacenter Edition";
-    case 9: return "Small Business Server";
-    case 10: return "Enterprise Edition";
-    case 11: return "Starter Edition";
-    case 12: return "Datacenter Edition (core installation)";
-    case 13: return "Standard Edition (core installation)";
-    case 14: return "Enterprise Edition (core installation)";
-    case 15: return "Enterprise Edition for Itanium-based Systems";
-    case 17: return "Web Server Edition";
-    case 18: return "Cluster Server Edition";
-    case 25: return "Small Business Server Premium Edition";
-    default: return "";
+    case 1:
+      return "Ultimate Edition";
+    case 2:
+      return "Home Basic Edition";
+    case 3:
+      return "Home Premium Edition";
+    case 4:
+      return "Enterprise Edition";
+    case 6:
+      return "Business Edition";
+    case 7:
+      return "Standard Edition";
+    case 8:
+      return "Datacenter Edition";
+    case 9:
+      return "Small Business Server";
+    case 10:
+      return "Enterprise Edition";
+    case 11:
+      return "Starter Edition";
+    case 12:
+      return "Datacenter Edition (core installation)";
+    case 13:
+      return "Standard Edition (core installation)";
+    case 14:
+      return "Enterprise Edition (core installation)";
+    case 15:
+      return "Enterprise Edition for Itanium-based Systems";
+    case 17:
+      return "Web Server Edition";
+    case 18:
+      return "Cluster Server Edition";
+    case 25:
+      return "Small Business Server Premium Edition";
+    default:
+      return "";
   }
 }
 

@@ -136,7 +136,8 @@ std::string GetLogsFolder() {
     n = GetEnvironmentVariableA("ALLUSERSPROFILE", folder.data(), DWORD(folder.size()));
     folder.resize(n < folder.size() ? n : 0);
   }
-  folder += IsLegacyWindows() ? "\\Application Data\\Corvenal\\Plugins\\Logs\\" : "\\Corvenal\\Plugins\\Logs\\";
+  folder +=
+      IsLegacyWindows() ? "\\Application Data\\Corvenal\\Plugins\\Logs\\" : "\\Corvenal\\Plugins\\Logs\\";
   return folder;
 }
 
@@ -145,8 +146,8 @@ std::string GetLogFilePath() { return GetLogsFolder() + kModuleName + ".log"; }
 bool MarkerFileExists(const char* marker) {
   if (marker == nullptr) return false;
   if (*marker == '.') ++marker;
-  const HANDLE file =
-      CreateFileA((GetLogsFolder() + marker).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  const HANDLE file = CreateFileA((GetLogsFolder() + marker).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, 0);
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;

@@ -32,13 +32,15 @@ class DocumentHeaders : public BoundHostTest, public ::testing::WithParamInterfa
 
 TEST_P(DocumentHeaders, ShowThePathWithoutTheFilesExtension) {
   const FileRecord doc = Document(GetParam().path);
-  EXPECT_EQ(DocumentErrorHeader(nullptr, &doc), std::string("\nDocument: ") + GetParam().shown + "\n-- Error --");
+  EXPECT_EQ(DocumentErrorHeader(nullptr, &doc),
+            std::string("\nDocument: ") + GetParam().shown + "\n-- Error --");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DocumentHeaders,
                          ::testing::Values(HeaderCase{"C:\\Work\\Brochure.indd", "C:\\Work\\Brochure"},
                                            HeaderCase{"C:\\Work.v2\\Brochure", "C:\\Work.v2\\Brochure"},
-                                           HeaderCase{"C:\\Work.v2\\Brochure.final.indd", "C:\\Work.v2\\Brochure.final"},
+                                           HeaderCase{"C:\\Work.v2\\Brochure.final.indd",
+                                                      "C:\\Work.v2\\Brochure.final"},
                                            HeaderCase{"C:\\Work\\.indd", "C:\\Work\\.indd"},
                                            HeaderCase{"Disk:Jobs.old:Flyer.indd", "Disk:Jobs.old:Flyer"},
                                            HeaderCase{"Brochure.indd", "Brochure"}, HeaderCase{"", ""}));
@@ -67,7 +69,8 @@ TEST_F(ComposedErrors, NamesReachTheAlertInTheCodePageItReads) {
 }
 
 TEST_F(ComposedErrors, ErrorLinesCarryTheHostsText) {
-  EXPECT_STREQ(ComposeErrorLines(nullptr, -4, -43), "\nHost Error/Result Code.The file cannot be found.   [-43]");
+  EXPECT_STREQ(ComposeErrorLines(nullptr, -4, -43),
+               "\nHost Error/Result Code.The file cannot be found.   [-43]");
   EXPECT_STREQ(ComposeErrorLines(nullptr, 0, -1), "\n ");
   EXPECT_EQ(host_.liveStrings(), 0u);
 }
@@ -86,7 +89,8 @@ class ErrorReports : public BoundHostTest, public ::testing::WithParamInterface<
 TEST_P(ErrorReports, AreComposedFromTheGivenParts) {
   const ReportCase& c = GetParam();
   const FileRecord doc = Document("C:\\Work.v2\\Brochure.indd");
-  const char* report = ComposeErrorReport(nullptr, c.withDocument ? &doc : nullptr, c.code, c.hostCode, c.file, c.extra);
+  const char* report =
+      ComposeErrorReport(nullptr, c.withDocument ? &doc : nullptr, c.code, c.hostCode, c.file, c.extra);
   ASSERT_NE(report, nullptr);
   EXPECT_STREQ(report, c.expected);
   EXPECT_EQ(host_.liveStrings(), 0u);

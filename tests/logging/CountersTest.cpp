@@ -76,17 +76,22 @@ TEST_P(ElapsedTimes, ArePrintedAsHoursMinutesSecondsAndMilliseconds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ElapsedTimes,
                          ::testing::Values(ElapsedCase{0, "00:00:00..00ms"}, ElapsedCase{1, "00:00:00..17ms"},
-                                           ElapsedCase{59, "00:00:00..1003ms"}, ElapsedCase{60, "00:00:01..00ms"},
+                                           ElapsedCase{59, "00:00:00..1003ms"},
+                                           ElapsedCase{60, "00:00:01..00ms"},
                                            ElapsedCase{3600, "00:01:00..00ms"},
                                            ElapsedCase{3661 * 60, "01:01:01..00ms"},
                                            ElapsedCase{0xFFFFFFFFu, "19884:06:28..255ms"}));
 
 TEST(LanguageName, CoversTheHostLanguageTable) {
-  const char* const expected[26] = {
-      "English(US)", "French",   "English(Britain)", "German",         "Italian",  "Netherlands", "Flemish",
-      "Swedish",     "Spanish(Spain)", "Denmark",    "Portugal",       "FrCanada", "Norway",      "Hebrew(Israel)",
-      "Japanese",    "Australian", "Arabic",         "Finnish",        "FrSwiss",  "GrSwiss",     "Greek",
-      "Iceland",     "Malta",    "Cyprus",           "Turkish",        "YugoCroatian"};
+  const char* const expected[26] = {"English(US)", "French",         "English(Britain)",
+                                    "German",      "Italian",        "Netherlands",
+                                    "Flemish",     "Swedish",        "Spanish(Spain)",
+                                    "Denmark",     "Portugal",       "FrCanada",
+                                    "Norway",      "Hebrew(Israel)", "Japanese",
+                                    "Australian",  "Arabic",         "Finnish",
+                                    "FrSwiss",     "GrSwiss",        "Greek",
+                                    "Iceland",     "Malta",          "Cyprus",
+                                    "Turkish",     "YugoCroatian"};
   for (int code = 0; code < 26; ++code) EXPECT_STREQ(LanguageName(code), expected[code]) << code;
 }
 

@@ -142,7 +142,9 @@ struct CodeTextCase {
 
 class CodeTexts : public ::testing::TestWithParam<CodeTextCase> {};
 
-TEST_P(CodeTexts, NameEveryConversionResult) { EXPECT_STREQ(ErrorCodeText(nullptr, GetParam().code), GetParam().text); }
+TEST_P(CodeTexts, NameEveryConversionResult) {
+  EXPECT_STREQ(ErrorCodeText(nullptr, GetParam().code), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CodeTexts,
@@ -150,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeTextCase{-12, "Cancel Button Clicked."}, CodeTextCase{-2, "Bad File Format."},
                       CodeTextCase{-4, "Host Error/Result Code."}, CodeTextCase{-5, "Encryption Detected."},
                       CodeTextCase{-6, "Abort Detected."}, CodeTextCase{-7, "No Annotations Error."},
-                      CodeTextCase{-8, "Bad Layout Structure."}, CodeTextCase{-9, "Unreconized Document Format."},
+                      CodeTextCase{-8, "Bad Layout Structure."},
+                      CodeTextCase{-9, "Unreconized Document Format."},
                       CodeTextCase{-10, "Unable to Preview Image."}, CodeTextCase{-11, "Missed Error Code."},
                       CodeTextCase{-13, "Value Out of Range."}, CodeTextCase{2, "Unable to Import Link."},
                       CodeTextCase{-3, "Unclassified Error/Result Code."},

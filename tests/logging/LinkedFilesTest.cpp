@@ -46,9 +46,9 @@ class LinkedFiles : public ::testing::Test {
 
 struct RelinkCase {
   const char* name;
-  std::vector<const char*> files;    // files to make (folders end with '/')
-  const char* link;                  // the link's path as the document gives it
-  const char* expected;              // where it ends up, relative to the temporary folder; null: unchanged
+  std::vector<const char*> files;  // files to make (folders end with '/')
+  const char* link;                // the link's path as the document gives it
+  const char* expected;            // where it ends up, relative to the temporary folder; null: unchanged
 };
 
 class Relinking : public LinkedFiles, public ::testing::WithParamInterface<RelinkCase> {};
@@ -84,12 +84,17 @@ TEST_P(Relinking, LooksNextToTheDocumentThenInItsSubfolders) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Relinking,
     ::testing::Values(
-        RelinkCase{"SameFolder", {"Job/logo.tif", "Job/Assets/logo.tif"}, "C:\\Old\\Pics\\logo.tif", "Job/logo.tif"},
+        RelinkCase{
+            "SameFolder", {"Job/logo.tif", "Job/Assets/logo.tif"}, "C:\\Old\\Pics\\logo.tif", "Job/logo.tif"},
         RelinkCase{"Subfolder", {"Job/Assets/logo.tif"}, "C:\\Old\\Pics\\logo.tif", "Job/Assets/logo.tif"},
-        RelinkCase{"FirstListedSubfolderWins", {"Job/B/logo.tif", "Job/A/logo.tif"}, "C:\\Old\\logo.tif",
+        RelinkCase{"FirstListedSubfolderWins",
+                   {"Job/B/logo.tif", "Job/A/logo.tif"},
+                   "C:\\Old\\logo.tif",
                    "Job/A/logo.tif"},
         RelinkCase{"MacStyleLink", {"Job/Links/pic.eps"}, "Disk:Old:pic.eps", "Job/Links/pic.eps"},
-        RelinkCase{"NonAsciiName", {"Job/Bilder/Caf\xc3\xa9.tif"}, "C:\\Alt\\Caf\xc3\xa9.tif",
+        RelinkCase{"NonAsciiName",
+                   {"Job/Bilder/Caf\xc3\xa9.tif"},
+                   "C:\\Alt\\Caf\xc3\xa9.tif",
                    "Job/Bilder/Caf\xc3\xa9.tif"},
         RelinkCase{"OnlyOneLevelDeep", {"Job/A/deep/logo.tif"}, "C:\\Old\\logo.tif", nullptr},
         RelinkCase{"FoundNowhereKeepsTheRecord", {"Job/Assets/"}, "C:\\Old\\Pics\\logo.tif", nullptr},

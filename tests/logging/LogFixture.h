@@ -16,8 +16,8 @@
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostInfo.h"
 #include "platform/Clock.h"
-#include "platform/SystemInfo.h"
 #include "platform/System.h"
+#include "platform/SystemInfo.h"
 #include "support/TestSupport.h"
 
 namespace vorn::test {

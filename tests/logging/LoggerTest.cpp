@@ -85,9 +85,10 @@ TEST_F(LogFolderTest, BannerStartsANewFramedFile) {
   const std::string dashes(73, '-');
   const std::string indent(9, ' ');
   // Same second and no source of its own: no header, the banner follows the dash line directly.
-  const std::string expectedStart = "\n" + dashes + "\n" + indent + "Vorn v6.10.28\n" + indent +
-                                    "Platform    : Microsoft Windows 7 Ultimate Edition Service Pack 1 (build " +
-                                    "7601), 64-bit\n" + indent + "PlugIn Built:";
+  const std::string expectedStart =
+      "\n" + dashes + "\n" + indent + "Vorn v6.10.28\n" + indent +
+      "Platform    : Microsoft Windows 7 Ultimate Edition Service Pack 1 (build " + "7601), 64-bit\n" +
+      indent + "PlugIn Built:";
   EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
   const std::string expectedEnd =
       "\n" + indent + "Host App: QuarkXPress v9.16\n" + indent + "LOGGING = 1\n" + dashes + "\n";
@@ -185,7 +186,8 @@ TEST_F(LogFolderTest, LegacyWindowsUsesTheApplicationDataFolder) {
     id.version.dwMinorVersion = c.minor;
     platform::SetSystemIdentity(id);
     EXPECT_EQ(IsLegacyWindows(), c.legacy) << c.major << "." << c.minor;
-    const std::string tail = c.legacy ? "\\Application Data\\Corvenal\\Plugins\\Logs\\" : "\\Corvenal\\Plugins\\Logs\\";
+    const std::string tail =
+        c.legacy ? "\\Application Data\\Corvenal\\Plugins\\Logs\\" : "\\Corvenal\\Plugins\\Logs\\";
     EXPECT_EQ(GetLogsFolder(), temp_.path().string() + tail);
   }
 }

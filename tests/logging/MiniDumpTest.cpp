@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/CrashDump.h"
 #include "tests/logging/LogFixture.h"
 
 namespace vorn::test {
@@ -15,7 +15,9 @@ uint32_t U32(const std::string& b, size_t at) {
   for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b.at(at + size_t(i)));
   return v;
 }
-uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b.at(at)) | (uint8_t(b.at(at + 1)) << 8)); }
+uint16_t U16(const std::string& b, size_t at) {
+  return uint16_t(uint8_t(b.at(at)) | (uint8_t(b.at(at + 1)) << 8));
+}
 
 class MiniDump : public LogFolderTest {
  protected:
@@ -87,7 +89,7 @@ TEST_F(MiniDump, TheDumpIsASmallMinidumpOfThisProcess) {
       EXPECT_EQ(U32(b, at + 16), 7601u);
       const size_t sp = U32(b, at + 24);
       EXPECT_EQ(U32(b, sp), 28u);  // "Service Pack 1" in UTF-16
-    } else if (type == 15) {  // process id
+    } else if (type == 15) {       // process id
       EXPECT_EQ(U32(b, at + 8), uint32_t(::getpid()));
     } else if (type == 10) {
       comment = b.substr(at, size - 1);
@@ -95,6 +97,30 @@ TEST_F(MiniDump, TheDumpIsASmallMinidumpOfThisProcess) {
   }
   EXPECT_NE(comment.find("process " + std::to_string(::getpid())), std::string::npos);
   EXPECT_NE(comment.find("Mon Sep 12 09:41:07 2011"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST(MiniDumpWriter, RefusesOtherProcessesAndUnwritableFiles) {
+  TempDir temp;
+  const std::string path = (temp.path() / "x.mdmp").string();
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId() + 1, file, MiniDumpNormal, nullptr,
+                              nullptr, nullptr),
+            FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, nullptr,
+                              nullptr, nullptr),
+            TRUE);
+  CloseHandle(file);
+  EXPECT_EQ(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, nullptr,
+                              nullptr, nullptr),
+            FALSE);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ class PlaceholderSizes : public ::testing::TestWithParam<BitmapCase> {};
 
 TEST_P(PlaceholderSizes, AreWholePointsWithRowsPaddedToFourBytes) {
   const BitmapCase& c = GetParam();
-  const MemHandle h = BuildPlaceholderBitmap(10 * kPt, 20 * kPt, (10 + c.heightPt) * kPt, (20 + c.widthPt) * kPt);
+  const MemHandle h =
+      BuildPlaceholderBitmap(10 * kPt, 20 * kPt, (10 + c.heightPt) * kPt, (20 + c.widthPt) * kPt);
   ASSERT_NE(h, 0u);
   MemHandleInfo info{};
   GetMemHandleInfo(h, &info);
@@ -67,7 +68,8 @@ TEST_P(PlaceholderSizes, AreWholePointsWithRowsPaddedToFourBytes) {
 INSTANTIATE_TEST_SUITE_P(Table, PlaceholderSizes,
                          ::testing::Values(BitmapCase{10, 3, 10, 3, 12},  // file size 94
                                            BitmapCase{1, 1, 1, 1, 4}, BitmapCase{4, 2, 4, 2, 4},
-                                           BitmapCase{10.99, 3.5, 10, 3, 12}, BitmapCase{613, 792, 613, 792, 616}));
+                                           BitmapCase{10.99, 3.5, 10, 3, 12},
+                                           BitmapCase{613, 792, 613, 792, 616}));
 
 TEST(Placeholder, TenByThreePointsIs94Bytes) {
   const MemHandle h = BuildPlaceholderBitmap(0, 0, 3 * kPt, 10 * kPt);
@@ -146,16 +148,13 @@ class LeafNames : public ::testing::TestWithParam<LeafCase> {};
 
 TEST_P(LeafNames, KeepTheLastElement) { EXPECT_EQ(Leaf(GetParam().path), GetParam().leaf); }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeafNames,
-                         ::testing::Values(LeafCase{"C:\\Work\\Links\\logo.tif", "logo.tif"},
-                                           LeafCase{"C:\\Work\\Links\\", "Links"},
-                                           LeafCase{"Work:Links:logo.tif", "logo.tif"},
-                                           LeafCase{"logo.tif", "logo.tif"},
-                                           LeafCase{"\\\\server\\share\\a.tif", "a.tif"},
-                                           LeafCase{"Work:Links:", "Links"}, LeafCase{"logo:", "logo"},
-                                           LeafCase{"C:\\a", "a"},
-                                           LeafCase{"relative\\dir\\x.tif", "relative\\dir\\x.tif"},
-                                           LeafCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeafNames,
+    ::testing::Values(LeafCase{"C:\\Work\\Links\\logo.tif", "logo.tif"},
+                      LeafCase{"C:\\Work\\Links\\", "Links"}, LeafCase{"Work:Links:logo.tif", "logo.tif"},
+                      LeafCase{"logo.tif", "logo.tif"}, LeafCase{"\\\\server\\share\\a.tif", "a.tif"},
+                      LeafCase{"Work:Links:", "Links"}, LeafCase{"logo:", "logo"}, LeafCase{"C:\\a", "a"},
+                      LeafCase{"relative\\dir\\x.tif", "relative\\dir\\x.tif"}, LeafCase{"", ""}));
 
 // Shift-JIS: the first byte of a pair is 0x81..0x9F or 0xE0..0xFC; its second byte may be '\'.
 int32_t ShiftJisTrail(const char* text, int32_t lengthThroughByte, int32_t) {

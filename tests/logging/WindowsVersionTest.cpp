@@ -28,13 +28,15 @@ constexpr BYTE kSrv = VER_NT_SERVER;
 const VersionCase kVersionCases[] = {
     {6, 1, 7601, kWs, 0, kX64, 1, 0, "Service Pack 1",
      "Microsoft Windows 7 Ultimate Edition Service Pack 1 (build 7601), 64-bit"},
-    {6, 1, 7600, kSrv, 0, kX64, 10, 0, "", "Microsoft Windows Server 2008 R2 Enterprise Edition (build 7600), 64-bit"},
+    {6, 1, 7600, kSrv, 0, kX64, 10, 0, "",
+     "Microsoft Windows Server 2008 R2 Enterprise Edition (build 7600), 64-bit"},
     {6, 0, 6002, kWs, 0, kX86, 3, 0, "Service Pack 2",
      "Microsoft Windows Vista Home Premium Edition Service Pack 2 (build 6002), 32-bit"},
     {6, 0, 6001, kSrv, 0, kIA64, 15, 0, "",
      "Microsoft Windows Server 2008 Enterprise Edition for Itanium-based Systems (build 6001)"},
     {6, 1, 7601, kWs, 0, kX64, 48, 0, "", "Microsoft Windows 7  (build 7601), 64-bit"},
-    {6, 2, 9200, kWs, 0, kX64, 25, 0, "", "Microsoft Small Business Server Premium Edition (build 9200), 64-bit"},
+    {6, 2, 9200, kWs, 0, kX64, 25, 0, "",
+     "Microsoft Small Business Server Premium Edition (build 9200), 64-bit"},
     {5, 2, 3790, kSrv, 0, kX86, 0, 1, "", "Microsoft Windows Server 2003 R2, Standard Edition (build 3790)"},
     {5, 2, 3790, kSrv, VER_SUITE_STORAGE_SERVER, kX86, 0, 0, "",
      "Microsoft Windows Storage Server 2003Standard Edition (build 3790)"},
@@ -56,13 +58,16 @@ const VersionCase kVersionCases[] = {
      "Microsoft Windows Server 2003, Datacenter Edition (build 3790)"},
     {5, 2, 3790, kSrv, VER_SUITE_ENTERPRISE | VER_SUITE_BLADE, kX86, 0, 0, "",
      "Microsoft Windows Server 2003, Enterprise Edition (build 3790)"},
-    {5, 2, 3790, kSrv, VER_SUITE_BLADE, kX86, 0, 0, "", "Microsoft Windows Server 2003, Web Edition (build 3790)"},
+    {5, 2, 3790, kSrv, VER_SUITE_BLADE, kX86, 0, 0, "",
+     "Microsoft Windows Server 2003, Web Edition (build 3790)"},
     {5, 1, 2600, kWs, VER_SUITE_PERSONAL, kX86, 0, 0, "Service Pack 3",
      "Microsoft Windows XP Home Edition Service Pack 3 (build 2600)"},
     {5, 1, 2600, kWs, 0, kX86, 0, 0, "", "Microsoft Windows XP Professional (build 2600)"},
     {5, 0, 2195, kWs, 0, kX86, 0, 0, "", "Microsoft Windows 2000 Professional (build 2195)"},
-    {5, 0, 2195, kSrv, VER_SUITE_DATACENTER, kX86, 0, 0, "", "Microsoft Windows 2000 Datacenter Server (build 2195)"},
-    {5, 0, 2195, kSrv, VER_SUITE_ENTERPRISE, kX86, 0, 0, "", "Microsoft Windows 2000 Advanced Server (build 2195)"},
+    {5, 0, 2195, kSrv, VER_SUITE_DATACENTER, kX86, 0, 0, "",
+     "Microsoft Windows 2000 Datacenter Server (build 2195)"},
+    {5, 0, 2195, kSrv, VER_SUITE_ENTERPRISE, kX86, 0, 0, "",
+     "Microsoft Windows 2000 Advanced Server (build 2195)"},
     {5, 0, 2195, VER_NT_DOMAIN_CONTROLLER, 0, kX86, 0, 0, "", "Microsoft Windows 2000 Server (build 2195)"},
 };
 
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowsVersionCases, ::testing::ValuesIn(kVersio
 
 TEST(WindowsVersionText, IsFixedOnTheStandInSystem) {
   platform::SetSystemIdentity(std::nullopt);
-  EXPECT_EQ(GetWindowsVersionText(), "Microsoft Windows 7 Ultimate Edition Service Pack 1 (build 7601), 64-bit");
+  EXPECT_EQ(GetWindowsVersionText(),
+            "Microsoft Windows 7 Ultimate Edition Service Pack 1 (build 7601), 64-bit");
 }
 
 TEST(WindowsVersionText, IsUnknownWhenTheVersionCannotBeUsed) {
