@@ -98,4 +98,7 @@ VORN_HOST_WRAPPER(XTSetDialogButtonRole)
 VORN_HOST_WRAPPER(XTAddDialogItem)
 VORN_HOST_WRAPPER(XTSetDialogItemValue)
 
+// Host events
+VORN_HOST_WRAPPER(XTHandleWaitingEvent)
+
 }  // namespace vorn

@@ -1,0 +1,69 @@
+// Stand-ins for the decoders and builder stages that the read driver calls and that are not
+// built yet. Each one logs that it is not available and does nothing else; each is deleted from
+// here when its component lands.
+#include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/dbgLogger/dbgLogger.h"
+
+namespace vorn {
+
+namespace {
+
+void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
+
+}  // namespace
+
+// Swatches: the first swatch list.
+void ReadSwatchList(ConversionContext*) { LogPending("ReadSwatchList"); }
+// Swatches: the second swatch list.
+void ReadSecondSwatchList(ConversionContext*) { LogPending("ReadSecondSwatchList"); }
+// Text attributes: the decoder of one attribute list.
+void DecodeTextAttrs(ConversionContext*, const AttrRecord*, TextAttrBlock*) { LogPending("DecodeTextAttrs"); }
+// Style sheets: the reader of one style list.
+StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
+  LogPending("ReadStyleList");
+  return nullptr;
+}
+// Progress: the status label of a step.
+int32_t ShowProgressLabel(ConversionContext*, const char*, int32_t) {
+  LogPending("ShowProgressLabel");
+  return 0;
+}
+// Builder: the host document ("CreatDoc").
+int16_t CreateHostDocument(ConversionContext*) {
+  LogPending("CreateHostDocument");
+  return 0;
+}
+// Builder: the document preferences ("Prefs").
+void ApplyDocumentPreferences(ConversionContext*) { LogPending("ApplyDocumentPreferences"); }
+// Builder: the colours ("Colors").
+int32_t BuildColorList(ConversionContext*) {
+  LogPending("BuildColorList");
+  return 0;
+}
+// Builder: the character style sheets ("CharStyles").
+void BuildCharacterStyleSheets(ConversionContext*) { LogPending("BuildCharacterStyleSheets"); }
+// Builder: the paragraph style sheets ("ParaStyles").
+void BuildParagraphStyleSheets(ConversionContext*) { LogPending("BuildParagraphStyleSheets"); }
+#if VORN_HOST_VERSION != 8
+// Builder: the numbering style sheets of host 9 ("ExtStyles").
+int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, HostParaRecord*) {
+  LogPending("EnsureNumberingStyle");
+  return 0;
+}
+#endif
+// Builder: the layers ("AddLayers").
+void CreateLayers(ConversionContext*) { LogPending("CreateLayers"); }
+// Builder: the master spreads ("MastSpreads").
+int32_t BuildMasterSpreads(ConversionContext*) {
+  LogPending("BuildMasterSpreads");
+  return 0;
+}
+// Builder: the document spreads ("CreatSpreads").
+int32_t BuildDocumentSpreads(ConversionContext*) {
+  LogPending("BuildDocumentSpreads");
+  return 0;
+}
+// Builder: the end stage.
+void RunEndStage(ConversionContext*, int32_t) { LogPending("RunEndStage"); }
+
+}  // namespace vorn

@@ -1,0 +1,210 @@
+// The conversion context: the working block of one document, filled by the reader and read and
+// written by the builder. The batch driver owns it for one file; FreeDocumentModel frees
+// everything the reader built and sets every member back to its zero value.
+//
+// The container members (file access, header values, object index, page buffer, the damage
+// flag and the bad index pages) are those of the reader core's DocFile, which the context
+// extends, so the context is passed to the container and object-store operations as it is.
+// Everything else is plain data (ConversionState): lists are MemHandles or chains of SizedBlock
+// nodes, never standard containers, so that resetting is a plain assignment.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <unordered_set>
+
+#include "Common/ReadInDesign/DocFile.h"
+#include "Common/ReadInDesign/DocumentModel.h"
+#include "Common/ReadInDesign/ObjectStore.h"
+#include "Common/ReadInDesign/TextAttrBlock.h"
+#include "Win/FileRecords.h"
+#include "framework/MemHandle.h"
+#include "hostapi/Records.h"
+
+namespace vorn {
+
+// A point in 16.16 points.
+struct FixedPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// Page width and height in 16.16 points.
+struct PageSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The current item's opacity and blend flag and the current text frame's text scale, reset per
+// item to 65536.0, 0, 65536.0.
+struct TextScaleValues {
+  double opacity = 0;
+  int32_t blendFlag = 0;
+  double frameScale = 0;
+};
+
+// The MemHandle arrays of records.
+struct RecordArrays {
+  MemHandle threads = 0;         // ThreadRecord
+  MemHandle tables = 0;          // TableRecord
+  MemHandle anchoredItems = 0;   // AnchoredItemEntry
+  MemHandle layers = 0;          // LayerRecord
+  MemHandle groups = 0;          // GroupRecord
+  MemHandle swatches = 0;        // the first SwatchRecord array
+  MemHandle secondSwatches = 0;  // the second SwatchRecord array
+};
+
+// The document root and workspace objects.
+struct DocumentObjects {
+  AttrRecord* root = nullptr;       // class 0xE01
+  AttrRecord* workspace = nullptr;  // class 0x2202
+};
+
+// The document's chains.
+struct DocumentLists {
+  FontFamilyRecord* fontFamilies = nullptr;
+  SpreadRecord* masterSpreads = nullptr;
+  SpreadRecord* spreads = nullptr;
+  AttrRecord* sections = nullptr;
+  StyleRecord* characterStyles = nullptr;
+  StyleRecord* paragraphStyles = nullptr;
+};
+
+// Host measurement-unit codes.
+struct MeasureUnits {
+  uint8_t horizontal = 0;
+  uint8_t vertical = 0;
+};
+
+// The state of the story being read: MemHandles made on first use.
+struct StoryLists {
+  MemHandle runRangeStack = 0;  // one MemHandle of RunRanges (or 0) per story being read
+  MemHandle keptRuns = 0;
+  MemHandle tableMarkers = 0;
+  MemHandle noteMarkers = 0;
+  MemHandle references = 0;
+  MemHandle glyphs = 0;
+  int32_t leadIn[4] = {0, 0, 0, 0};
+};
+
+// Problems met while reading, beside the container's own (DocFile::problems: the damage flag
+// and the bad index pages). Only the salvage flag steers the conversion; the read driver
+// reports the others to the user once the stages have run.
+struct ProblemFlags {
+  int32_t salvage = 0;              // the pages cannot be converted
+  int32_t defaultPageSize = 0;      // no page had bounds: the page size is a default
+  int32_t missingSpreads = 0;       // spread and master spread objects that could not be read
+  int32_t missingSpreadLayers = 0;  // spread-layer objects that could not be read
+  int32_t layerListMissing = 0;     // the document lists no layer object
+  int32_t swatchProblems[2] = {0, 0};
+  int32_t styleProblems = 0;
+  int32_t fontProblems = 0;
+  int32_t itemProblems = 0;
+  int32_t textProblems = 0;
+};
+
+// The host layers made for items with a run-around.
+struct RunAroundLayerState {
+  int32_t runAroundLayer = 0;
+  int32_t ignoreLayer = 0;
+  int32_t runAroundCount = 0;
+  int32_t ignoreCount = 0;
+  int32_t firstLayer = 0;
+};
+
+// Everything of the context beside the container, in layout order.
+struct ConversionState {
+  int32_t hostDocument = 0;
+  int32_t hostLayout = 0;
+  FileRecord fileRecord{};  // the document; its name text holds the full path
+  hostapi::HostWindowRef documentWindow = nullptr;
+  int32_t hostDocumentId = 0;  // 16-bit value
+  // Progress of the conversion.
+  int32_t progressPosition = 0;
+  int32_t progressTotal = 0;
+  int32_t abortFlag = 0;
+  int32_t fileSize = 0;  // of the host file when the reading started
+  // Page geometry.
+  FixedPoint hostPageOrigin;
+  FixedPoint pageOrigin;
+  FixedPoint itemOrigin;
+  int32_t facingPages = 0;
+  PageSize pageSize;
+  int32_t columnCount = 0;
+  double gutterWidth = 0;
+  int32_t masterMode = 0;  // non-zero while the master spreads are built
+  int32_t pref1343Flag = 0;
+  int32_t noStyleUid[2] = {0, 0};  // "[No paragraph style]", "[No character style]"
+  RecordArrays recordArrays;
+  int32_t multiFileBatch = 0;
+  int32_t closeAfterLoad = 0;  // close the host file once the memory image is read
+  int32_t currentTextBox = 0;
+  TextScaleValues textScale;
+  int32_t insideAnchoredItem = 0;
+  DocumentObjects documentObjects;
+  AttrRecord* layerObjects = nullptr;  // the layer objects' chains, in the document's layer order
+  DocumentLists documentLists;
+  TextAttrBlock defaultTextAttrs;
+  int32_t documentLanguage = 0;  // host language code; -1 until read
+  MeasureUnits measureUnits;
+  int32_t pref1331Flag = 0;
+  int32_t pref1375Lengths[2] = {0, 0};  // 16.16 points
+  // Superscript position, superscript size, subscript position, subscript size, small-caps
+  // size, 16.16 percent.
+  int32_t textPercentages[5] = {0, 0, 0, 0, 0};
+  int32_t textPrefFlag = 0;
+  int32_t currentPageRecord[5] = {0, 0, 0, 0, 0};  // the host's page record; [3] is the page number
+  StoryLists storyLists;
+  int32_t boxCounter = 0;
+  ProblemFlags problemFlags;
+  int32_t currentStory = 0;
+  RunAroundLayerState runAroundLayers;
+  int32_t assetSpace = 0;
+  int32_t pictureViewUsed = 0;
+  int32_t autoFitListCleared = 0;
+};
+static_assert(std::is_trivially_copyable_v<ConversionState>, "the state resets by assignment");
+
+struct ConversionContext : DocFile, ConversionState {
+  ConversionContext() = default;
+  // Frees what the document model still holds.
+  ~ConversionContext();
+  ConversionContext(const ConversionContext&) = delete;
+  ConversionContext& operator=(const ConversionContext&) = delete;
+
+  // Uids of the spreads, spread layers and items already in the model, so that a list naming an
+  // object twice cannot make the model grow without end.
+  std::unordered_set<int32_t> modelUids;
+};
+
+// The context of the document being converted, none between documents.
+extern ConversionContext* CurrentConversionContext;
+// The workspace attribute ids of the two style lists: 558 and 559 before version 5, 10452 and
+// 10453 from version 5 on.
+extern int32_t ParagraphStyleListId;
+extern int32_t CharacterStyleListId;
+
+// Frees everything the reader built (FreeDocumentModel) and sets every member of the context,
+// the container's included, back to its zero value. The host file is not closed.
+void ResetConversionContext(ConversionContext* ctx);
+// Frees the index, the root and workspace chains, the swatch arrays, the font families, the
+// spread lists, the layer-object and section chains, the style lists, the layer array, the text
+// chains, groups, tables and anchored items, what is left of the story lists and the memory
+// image, then zeroes the whole context.
+void FreeDocumentModel(ConversionContext* ctx);
+
+// The list frees; each takes what it frees and leaves none.
+void FreeFontFamilies(FontFamilyRecord* chain);
+void FreeFontFaces(FontFaceRecord* chain);
+void FreeSpreadList(SpreadRecord* chain);
+void FreeSpreadLayers(SpreadLayerRecord* chain);
+void FreeStyleList(StyleRecord* chain);
+// Each record's frame list, then the array; the context's array becomes 0.
+void FreeThreadArray(ConversionContext* ctx);
+// Each record's member list, then the array.
+void FreeGroupArray(ConversionContext* ctx);
+// Each record's cells, column widths, row heights and row records, then the array.
+void FreeTableArray(ConversionContext* ctx);
+void FreeAnchoredItems(ConversionContext* ctx);
+
+}  // namespace vorn

@@ -1,0 +1,202 @@
+// The document's font families and their faces.
+//
+// The workspace's attribute 15878 lists the families in one of two forms: a plain uid list
+// (length count x 4 + 4; each family object holds its data in attribute 15877, whose first int16
+// is the family kind) or inline entries (a family name and a uid each; the family data is the
+// first record of the family object). Without the attribute every object of class 15875 is a
+// family of the uid-list form.
+#include <algorithm>
+#include <unordered_set>
+
+#include "Common/ReadInDesign/ReadDriver.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t kFontListAttr = 15878;
+constexpr int32_t kFontFamilyClass = 15875;
+constexpr int32_t kFamilyDataAttr = 15877;
+constexpr int16_t kKindRedirect = 2;   // the family data names another object instead
+constexpr int32_t kMaxRedirects = 16;  // redirections followed for one family
+constexpr int16_t kFaceVersionMark = 0x40;
+
+// What the family walk needs to know about the list.
+struct FontListForm {
+  bool uidList = false;  // the new form
+  bool japanese = false;
+  bool paged = false;
+  int32_t major = 0;
+};
+
+bool KindWithoutValues(int16_t kind) { return kind == 3 || kind == 0; }
+bool EmptyValue(int16_t v) { return v == 0 || v == 255; }
+
+// Name 6: a counted string whose header the int32 v and the int16 w after it show; read when v
+// is 0 (an empty string) or w is a one-byte run header of v characters.
+void ReadVersionName(ConversionContext* ctx, ByteCursor& c, FontFaceRecord* face) {
+  ByteCursor peek = c;
+  const int32_t v = ReadInt32(*ctx, peek);
+  const uint16_t w = uint16_t(ReadInt16(*ctx, peek));
+  if (!peek.ok()) return;
+  if (v == 0 || ((w >> 8) == kFaceVersionMark && int32_t(w & 0xFF) == v)) {
+    ReadIDStringNarrow(*ctx, &face->names[5], &c);
+  }
+}
+
+// One face of a family: names 1 and 2, then by the family's kind and form names 3 to 6.
+bool ReadFace(ConversionContext* ctx, ByteCursor& c, const FontListForm& form, FontFamilyRecord* family,
+              FontFaceRecord* face) {
+  face->hostFontId = -1;
+  face->hostFaceValue = 0;
+  ReadIDStringNarrow(*ctx, &face->names[0], &c);
+  ReadIDStringNarrow(*ctx, &face->names[1], &c);
+  if (form.paged && !form.uidList && family->faceCount == 1) return false;
+  if (form.major >= 4 && KindWithoutValues(family->kind) && family->value3 == 0) {
+    ReadIDStringNarrow(*ctx, &face->names[2], &c);
+    c.Skip(6);
+  } else {
+    if (form.japanese || form.uidList) {
+      ReadIDStringNarrow(*ctx, &face->names[3], &c);
+      ReadIDStringNarrow(*ctx, &face->names[4], &c);
+    }
+    ReadIDStringNarrow(*ctx, &face->names[2], &c);
+  }
+  if (form.uidList) {
+    c.Skip(4);
+    if (form.major >= 4) ReadVersionName(ctx, c, face);
+  }
+  return true;
+}
+
+void ReadFaces(ConversionContext* ctx, ByteCursor& c, const FontListForm& form, FontFamilyRecord* family) {
+  FontFaceRecord** tail = &family->faces;
+  // A face takes at least two strings: the walk ends with the data.
+  for (int32_t i = 0; i < family->faceCount && c.ok() && !c.AtEnd(); ++i) {
+    FontFaceRecord* face = NewModelNode<FontFaceRecord>();
+    if (face == nullptr) {
+      ctx->problems.damaged = true;
+      return;
+    }
+    *tail = face;
+    tail = &face->next;
+    if (!ReadFace(ctx, c, form, family, face)) return;
+  }
+}
+
+// The family data after the family name (and, in the uid-list form, after the kind).
+void ReadFamilyData(ConversionContext* ctx, ByteCursor& c, const FontListForm& form,
+                    FontFamilyRecord* family) {
+  ReadIDStringNarrow(*ctx, nullptr, &c);
+  if (!form.uidList) {
+    if (form.japanese) ReadIDStringNarrow(*ctx, &family->secondName, &c);
+    family->kind = ReadInt16(*ctx, c);
+  }
+  family->value1 = ReadInt16(*ctx, c);
+  family->value2 = ReadInt16(*ctx, c);
+  const bool noValue3 = form.uidList && KindWithoutValues(family->kind) && EmptyValue(family->value1) &&
+                        EmptyValue(family->value2);
+  if (!noValue3) family->value3 = ReadInt16(*ctx, c);
+  family->faceCount = ReadInt16(*ctx, c);
+  ReadFaces(ctx, c, form, family);
+}
+
+// The uid-list form: the family object's attribute 15877, following kind-2 redirections.
+void ReadListedFamily(ConversionContext* ctx, const FontListForm& form, FontFamilyRecord* family) {
+  std::unordered_set<int32_t> visited;
+  int32_t uid = family->uid;
+  for (int32_t step = 0; step <= kMaxRedirects && visited.insert(uid).second; ++step) {
+    AttrRecord* object = ReadObject(*ctx, uid, false);
+    const AttrRecord* data = FindAttr(object, kFamilyDataAttr);
+    if (!HasAttrData(data)) {
+      FreeAttrList(object);
+      break;
+    }
+    ByteCursor c = AttrCursor(*ctx, data);
+    family->kind = ReadInt16(*ctx, c);
+    if (family->kind == kKindRedirect) {
+      uid = ReadInt32(*ctx, c);
+      FreeAttrList(object);
+      continue;
+    }
+    ReadIDStringNarrow(*ctx, &family->familyName, &c);
+    ReadFamilyData(ctx, c, form, family);
+    FreeAttrList(object);
+    return;
+  }
+  ++ctx->problemFlags.fontProblems;
+}
+
+// The inline form: the family name and uid from the list; the data is the object's first record.
+void ReadInlineFamily(ConversionContext* ctx, ByteCursor& list, const FontListForm& form,
+                      FontFamilyRecord* family) {
+  ReadIDStringNarrow(*ctx, &family->familyName, &list);
+  family->uid = ReadInt32(*ctx, list);
+  AttrRecord* object = ReadObject(*ctx, family->uid, false);
+  if (HasAttrData(object)) {
+    ByteCursor c = AttrCursor(*ctx, object);
+    ReadFamilyData(ctx, c, form, family);
+  } else {
+    ++ctx->problemFlags.fontProblems;
+  }
+  FreeAttrList(object);
+}
+
+FontListForm ListForm(const ConversionContext* ctx, bool uidList) {
+  FontListForm form;
+  form.uidList = uidList;
+  form.japanese = ctx->defaultTextAttrs.language == kLanguageJapanese;
+  form.paged = IsPagedFormat(*ctx);
+  form.major = ctx->documentVersion[0];
+  return form;
+}
+
+// Appends one family per entry of the list at the cursor.
+void ReadFamilies(ConversionContext* ctx, ByteCursor& list, int32_t count, const FontListForm& form) {
+  if (form.uidList && count > 0 && size_t(count) > list.remaining() / 4) {
+    ctx->problems.damaged = true;
+    count = int32_t(list.remaining() / 4);
+  }
+  FontFamilyRecord** tail = &ctx->documentLists.fontFamilies;
+  while (*tail != nullptr) tail = &(*tail)->next;
+  for (int32_t i = 0; i < count && list.ok() && !list.AtEnd(); ++i) {
+    FontFamilyRecord* family = NewModelNode<FontFamilyRecord>();
+    if (family == nullptr) {
+      ctx->problems.damaged = true;
+      return;
+    }
+    family->hostFontId = -1;
+    *tail = family;
+    tail = &family->next;
+    if (form.uidList) {
+      family->uid = ReadInt32(*ctx, list);
+      ReadListedFamily(ctx, form, family);
+    } else {
+      ReadInlineFamily(ctx, list, form, family);
+    }
+  }
+}
+
+}  // namespace
+
+int32_t ReadFontList(ConversionContext* ctx) {
+  const AttrRecord* list = FindAttr(ctx->documentObjects.workspace, kFontListAttr);
+  if (HasAttrData(list)) {
+    ByteCursor c = AttrCursor(*ctx, list);
+    const int32_t count = ReadInt32(*ctx, c);
+    const bool uidList = int64_t(count) * 4 + 4 == int64_t(list->length);
+    ReadFamilies(ctx, c, count, ListForm(ctx, uidList));
+    return 0;
+  }
+  uint8_t* classList = ListObjectsOfClass(*ctx, kFontFamilyClass);
+  if (classList == nullptr) {
+    ++ctx->problemFlags.fontProblems;
+    return kFontListMissing;
+  }
+  ByteCursor c = UidListCursor(*ctx, classList);
+  ReadFamilies(ctx, c, UidListCount(classList), ListForm(ctx, true));
+  FreeUidList(classList);
+  return 0;
+}
+
+}  // namespace vorn

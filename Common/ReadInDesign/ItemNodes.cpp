@@ -1,0 +1,129 @@
+// Page items as nodes of attribute slots.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Common/ReadInDesign/ConversionContext.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr size_t kItemListCountOffset = 8;
+
+struct SlotOfAttr {
+  int32_t id;
+  AttrRecord* ItemNode::*slot;
+};
+
+constexpr SlotOfAttr kSlots[] = {
+    {347, &ItemNode::contentList},     {35844, &ItemNode::pictureLink},
+    {337, &ItemNode::transform},       {1484, &ItemNode::transform},
+    {1037, &ItemNode::groupTransform}, {340, &ItemNode::bounds},
+    {1501, &ItemNode::bounds},         {5675, &ItemNode::pathGeometry},
+    {5685, &ItemNode::kept5685},       {28163, &ItemNode::graphicAttrs},
+    {5667, &ItemNode::contentKind},    {279, &ItemNode::kept279},
+    {14115, &ItemNode::insets},        {260, &ItemNode::kept260},
+    {1320, &ItemNode::kept1320},       {1306, &ItemNode::kept1306},
+    {5135, &ItemNode::kept5135},       {45834, &ItemNode::textOnPath},
+    {14083, &ItemNode::textWrap},      {26129, &ItemNode::singleRunText},
+    {13064, &ItemNode::guide},         {11309, &ItemNode::kept11309},
+    {11275, &ItemNode::label},         {5124, &ItemNode::overrideList},
+    {5157, &ItemNode::masterItemFlag}, {5156, &ItemNode::overriddenMasterItem},
+};
+
+// Every slot of a node, for freeing.
+constexpr AttrRecord* ItemNode::*kAllSlots[] = {
+    &ItemNode::contentList,    &ItemNode::pictureLink,    &ItemNode::transform,
+    &ItemNode::groupTransform, &ItemNode::bounds,         &ItemNode::pathGeometry,
+    &ItemNode::kept5685,       &ItemNode::graphicAttrs,   &ItemNode::contentKind,
+    &ItemNode::kept279,        &ItemNode::insets,         &ItemNode::kept260,
+    &ItemNode::kept1320,       &ItemNode::kept1306,       &ItemNode::kept5135,
+    &ItemNode::textOnPath,     &ItemNode::textWrap,       &ItemNode::singleRunText,
+    &ItemNode::guide,          &ItemNode::kept11309,      &ItemNode::label,
+    &ItemNode::overrideList,   &ItemNode::masterItemFlag, &ItemNode::overriddenMasterItem,
+};
+
+// The uids of an item list attribute; a count the data cannot hold is cut and marks damage.
+std::vector<int32_t> ItemListUids(ConversionContext* ctx, const AttrRecord* list) {
+  std::vector<int32_t> uids;
+  if (!HasAttrData(list)) return uids;
+  ByteCursor c = AttrCursor(*ctx, list);
+  c.Skip(kItemListCountOffset);
+  const int32_t count = ReadInt32(*ctx, c);
+  if (!c.ok() || count <= 0) return uids;
+  const size_t held = c.remaining() / 4;
+  if (size_t(count) > held) ctx->problems.damaged = true;
+  const size_t n = std::min(size_t(count), held);
+  uids.reserve(n);
+  for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(*ctx, c));
+  return uids;
+}
+
+ItemNode* ReadNodes(ConversionContext* ctx, const std::vector<int32_t>& uids) {
+  ItemNode* head = nullptr;
+  ItemNode** tail = &head;
+  for (const int32_t uid : uids) {
+    ItemNode* node = ReadItemNode(ctx, uid);
+    if (node == nullptr) {
+      ctx->problems.damaged = true;
+      break;
+    }
+    node->uid = uid;
+    *tail = node;
+    tail = &node->next;
+  }
+  return head;
+}
+
+}  // namespace
+
+AttrRecord* ItemNode::*ItemSlotOf(int32_t attrId) {
+  for (const SlotOfAttr& s : kSlots) {
+    if (s.id == attrId) return s.slot;
+  }
+  return nullptr;
+}
+
+ItemNode* ReadItemNode(ConversionContext* ctx, int32_t uid) {
+  ItemNode* node = NewModelNode<ItemNode>();
+  if (node == nullptr) return nullptr;
+  AttrRecord* chain = ReadObject(*ctx, uid, false);
+  if (chain == nullptr) ++ctx->problemFlags.itemProblems;
+  while (chain != nullptr) {
+    AttrRecord* record = std::exchange(chain, chain->next);
+    record->next = nullptr;
+    AttrRecord* ItemNode::*slot = ItemSlotOf(record->id);
+    if (slot != nullptr) {
+      ReplaceSlot(&(node->*slot), record);
+    } else {
+      FreeAttrList(record);
+    }
+  }
+  return node;
+}
+
+ItemNode* ReadItemNodes(ConversionContext* ctx, const AttrRecord* list) {
+  return ReadNodes(ctx, ItemListUids(ctx, list));
+}
+
+ItemNode* ReadNewItemNodes(ConversionContext* ctx, const AttrRecord* list,
+                           std::unordered_set<int32_t>& seen) {
+  std::vector<int32_t> uids = ItemListUids(ctx, list);
+  const auto repeated = [&](int32_t uid) { return !seen.insert(uid).second; };
+  const auto end = std::remove_if(uids.begin(), uids.end(), repeated);
+  if (end != uids.end()) ctx->problems.damaged = true;
+  uids.erase(end, uids.end());
+  return ReadNodes(ctx, uids);
+}
+
+void FreeItemNodes(ItemNode* chain) {
+  while (chain != nullptr) {
+    ItemNode* next = chain->next;
+    for (AttrRecord* ItemNode::*slot : kAllSlots) FreeAttrList(chain->*slot);
+    FreeSizedBlock(chain);
+    chain = next;
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#include "Win/HostLanguage.h"
+
+namespace vorn {
+
+int32_t HostLanguageCode = 0;
+
+}  // namespace vorn
