@@ -437,4 +437,30 @@ FixtureData CountedString(std::u16string_view text, bool wide) {
   return d;
 }
 
+namespace {
+
+// One-byte runs of at most 511 characters.
+void AppendByteRuns(FixtureData& d, std::string_view text) {
+  for (size_t at = 0; at < text.size(); at += 511) {
+    const size_t n = std::min<size_t>(511, text.size() - at);
+    d.I16(ByteRunHeader(int(n))).Text(text.substr(at, n));
+  }
+}
+
+}  // namespace
+
+FixtureData CountedStringShortHeader(std::string_view text) {
+  FixtureData d;
+  d.I16(0x0101).U8(0).I16(int16_t(text.size()));
+  AppendByteRuns(d, text);
+  return d;
+}
+
+FixtureData CountedStringInt32Count(std::string_view text) {
+  FixtureData d;
+  d.I32(int32_t(text.size()));
+  AppendByteRuns(d, text);
+  return d;
+}
+
 }  // namespace vorn::test

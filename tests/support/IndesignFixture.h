@@ -123,5 +123,11 @@ constexpr int16_t ByteRunHeader(int n) { return int16_t(0x4000 | n); }
 // A counted string in the form the writer of version-5 documents uses (case A): 0, the count,
 // then one run (16-bit when wide, else one-byte).
 FixtureData CountedString(std::u16string_view text, bool wide);
+// A counted string with the five-byte header (int16 0x0101, byte 0, int16 count) and one-byte
+// runs: the form documents before version 4 (and old-format documents) read.
+FixtureData CountedStringShortHeader(std::string_view text);
+// A counted string whose header is one int32 count in the data order, then one-byte runs (the
+// form of the version text that ends a font face).
+FixtureData CountedStringInt32Count(std::string_view text);
 
 }  // namespace vorn::test
