@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "DocumentFacts.h"
 #include "Inspect.h"
 
 namespace {
@@ -40,7 +41,27 @@ nlohmann::json ObjectJson(const vorndump::ObjectView& o) {
   return j;
 }
 
-void PrintJson(const vorndump::DocumentView& d) {
+nlohmann::json FactsJson(const vorndump::DocumentFacts& f) {
+  return {{"pageSize", {f.pageWidth, f.pageHeight}},
+          {"facingPages", f.facingPages},
+          {"units", {f.horizontalUnits, f.verticalUnits}},
+          {"language", f.language},
+          {"languageName", f.languageName},
+          {"layers", f.layers},
+          {"spreads", f.spreads},
+          {"masterSpreads", f.masterSpreads},
+          {"sections", f.sections},
+          {"fontFamilies", f.fontFamilies},
+          {"salvage", f.salvage},
+          {"defaultPageSize", f.defaultPageSize},
+          {"damaged", f.damaged},
+          {"missingSpreads", f.missingSpreads},
+          {"missingSpreadLayers", f.missingSpreadLayers},
+          {"fontProblems", f.fontProblems},
+          {"itemProblems", f.itemProblems}};
+}
+
+void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& facts) {
   nlohmann::json objects = nlohmann::json::array();
   for (const auto& o : d.objects) objects.push_back(ObjectJson(o));
   nlohmann::json j{{"format", d.format},
@@ -55,6 +76,7 @@ void PrintJson(const vorndump::DocumentView& d) {
                    {"badIndexPages", d.badIndexPages},
                    {"root", UidOrNull(d.root)},
                    {"workspace", UidOrNull(d.workspace)},
+                   {"document", FactsJson(facts)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
 }
@@ -80,7 +102,23 @@ void PrintObject(const vorndump::ObjectView& o) {
   }
 }
 
-void PrintText(const std::string& path, const vorndump::DocumentView& d) {
+void PrintFacts(const vorndump::DocumentFacts& f) {
+  std::cout << "document: page " << f.pageWidth << " x " << f.pageHeight << " pt"
+            << (f.defaultPageSize ? " (default)" : "") << ", facing pages " << f.facingPages << ", units "
+            << f.horizontalUnits << "/" << f.verticalUnits << ", language " << f.language << " ("
+            << f.languageName << ")\n";
+  std::cout << "  " << f.spreads << " spreads, " << f.masterSpreads << " master spreads, " << f.sections
+            << " sections, layers:";
+  for (const auto& l : f.layers) std::cout << " \"" << l << "\"";
+  std::cout << "\n  font families:";
+  for (const auto& n : f.fontFamilies) std::cout << " \"" << n << "\"";
+  std::cout << "\n  " << (f.salvage ? "salvaged, " : "") << "damaged " << (f.damaged ? "yes" : "no")
+            << ", missing spreads " << f.missingSpreads << ", missing spread layers " << f.missingSpreadLayers
+            << ", font problems " << f.fontProblems << ", item problems " << f.itemProblems << "\n";
+}
+
+void PrintText(const std::string& path, const vorndump::DocumentView& d,
+               const vorndump::DocumentFacts& facts) {
   std::cout << "file " << path << "\n";
   std::cout << "format " << d.format << ", data order " << d.dataOrder << ", version " << d.version[0] << "."
             << d.version[1] << "\n";
@@ -98,6 +136,7 @@ void PrintText(const std::string& path, const vorndump::DocumentView& d) {
   std::cout << "root " << (d.root ? Hex(*d.root) : "none") << ", workspace "
             << (d.workspace ? Hex(*d.workspace) : "none") << ", damaged " << (d.damaged ? "yes" : "no")
             << "\n";
+  PrintFacts(facts);
 }
 
 }  // namespace
@@ -132,10 +171,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const vorndump::DocumentView view = vorndump::Inspect(doc);
+  const vorndump::DocumentFacts facts = vorndump::ReadDocumentFacts(bytes);
   if (json) {
-    PrintJson(view);
+    PrintJson(view, facts);
   } else {
-    PrintText(path, view);
+    PrintText(path, view, facts);
   }
   return 0;
 }

@@ -1,0 +1,28 @@
+// The document-level facts the read driver decodes: page size, facing pages, units, language,
+// layers, spreads, master spreads, sections, font families and the problems met.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorndump {
+
+struct DocumentFacts {
+  double pageWidth = 0, pageHeight = 0;  // points
+  int32_t facingPages = 0;
+  int32_t horizontalUnits = 0, verticalUnits = 0;  // host unit codes
+  int32_t language = 0;                            // host language code
+  std::string languageName;
+  std::vector<std::string> layers;
+  int32_t spreads = 0, masterSpreads = 0, sections = 0;
+  std::vector<std::string> fontFamilies;
+  bool salvage = false, defaultPageSize = false, damaged = false;
+  int32_t missingSpreads = 0, missingSpreadLayers = 0, fontProblems = 0, itemProblems = 0;
+};
+
+// Reads the document model of a file held in memory (no builder stage runs). The read driver's
+// log goes to a temporary folder that is removed afterwards.
+DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes);
+
+}  // namespace vorndump
