@@ -123,7 +123,8 @@ TEST_F(ReadDriverTest, ObjectsListedTwiceEnterTheModelOnce) {
   // the spread lists its own spread layer twice
   for (FixtureObject& o : doc.model.objects) {
     if (o.uid == spread) {
-      ByteCursor c(o.attrs[0].data.Encode(ByteOrder::kLittle));
+      const std::vector<uint8_t> children = o.attrs[0].data.Encode(ByteOrder::kLittle);
+      ByteCursor c(children);
       c.Skip(12);
       const int32_t layer = c.I32();
       o.attrs[0].data = FixtureData().I32(spread).I32(0).UidList({layer, layer});
