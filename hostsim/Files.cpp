@@ -6,6 +6,7 @@
 #include "OpenFile.h"
 #include "Text.h"
 #include "hostsim/Host.h"
+#include "platform/CodePages.h"
 #include "platform/Paths.h"
 
 namespace hostsim {
@@ -142,6 +143,13 @@ int32_t OpenOrCreatePrefs(hostapi::HostString name, int32_t, int32_t, HostFileRe
 
 int32_t ClosePrefs(HostFileRef ref, int32_t) { return Close(ref); }
 
+// Whether the byte at length - 1 is the second byte of a double-byte character of the
+// system's code page.
+int32_t IsDoubleByteTrail(const char* text, int32_t length, int32_t) {
+  if (text == nullptr || length <= 0) return 0;
+  return platform::IsDoubleByteTrail(text, length) ? 1 : 0;
+}
+
 }  // namespace
 
 void RegisterFileFunctions(Host& host) {
@@ -155,6 +163,7 @@ void RegisterFileFunctions(Host& host) {
   host.Implement<fn::XTSetFileLength>(&SetLength);
   host.Implement<fn::XTOpenOrCreatePrefsFile>(&OpenOrCreatePrefs);
   host.Implement<fn::XTClosePrefsFile>(&ClosePrefs);
+  host.Implement<fn::XTIsDoubleByteTrail>(&IsDoubleByteTrail);
 }
 
 }  // namespace hostsim

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hostsim/Host.h"
+#include "platform/CodePages.h"
 
 namespace hostsim {
 namespace {
@@ -16,13 +17,16 @@ int32_t NewFromUnits(const char16_t* units, int32_t, int32_t count, HostString* 
   return 0;
 }
 
-// Bytes in the system's code page. The stand-in system's single-byte page maps each byte to
-// the unit of the same value.
+// Bytes in the system's ANSI code page.
 int32_t NewFromBytes(const char* bytes, int32_t, int32_t length, HostString* out) {
   if (out == nullptr || length < 0 || (bytes == nullptr && length > 0)) return hostapi::kErrBadParam;
   std::u16string text;
-  text.reserve(size_t(length));
-  for (int32_t i = 0; i < length; ++i) text.push_back(char16_t(static_cast<unsigned char>(bytes[i])));
+  if (length > 0) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, bytes, length, nullptr, 0);
+    if (n <= 0) return hostapi::kErrBadParam;
+    text.resize(size_t(n));
+    MultiByteToWideChar(CP_ACP, 0, bytes, length, text.data(), n);
+  }
   *out = Host::Current().NewString(std::move(text));
   return 0;
 }

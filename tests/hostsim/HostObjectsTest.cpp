@@ -5,6 +5,7 @@
 
 #include "Public/HostWrappers.h"
 #include "hostsim/Host.h"
+#include "platform/CodePages.h"
 #include "support/BoundHost.h"
 
 namespace {
@@ -113,6 +114,27 @@ TEST_F(HostObjects, PreferencesNameMayNotLeaveTheFolder) {
   hostapi::HostFileRef f = 0;
   EXPECT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &f), hostapi::kErrBadParam);
   vorn::QSBRelease(name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostCodePage, BytesBecomeUnitsThroughTheAnsiPageAndDoubleByteTrailsAreFound) {
+  vorn::test::BoundHost bound;
+  hostapi::HostString s = 0;
+  ASSERT_EQ(vorn::QSBNewFromBytes("\x80", 0, 1, &s), 0);  // the euro sign of page 1252
+  char16_t unit = 0;
+  ASSERT_EQ(vorn::QSBGetUnits(s, &unit, 1), 0);
+  EXPECT_EQ(unit, u'\u20AC');
+  vorn::QSBRelease(s);
+  const char sjis[] = "\x83\x5C.indd";  // a katakana whose second byte is '\'
+  {
+    platform::ScopedAnsiCodePage japanese(932);
+    EXPECT_NE(vorn::XTIsDoubleByteTrail(sjis, 2, -1), 0);
+    EXPECT_EQ(vorn::XTIsDoubleByteTrail(sjis, 1, -1), 0);
+  }
+  EXPECT_EQ(vorn::XTIsDoubleByteTrail(sjis, 2, -1), 0);  // page 1252 has no double bytes
 }
 
 }  // namespace
