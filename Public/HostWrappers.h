@@ -35,6 +35,9 @@ VORN_HOST_WRAPPER(XTIsDoubleByteTrail)
 VORN_HOST_WRAPPER(XTOpenOrCreatePrefsFile)
 VORN_HOST_WRAPPER(XTClosePrefsFile)
 
+// Host texts
+VORN_HOST_WRAPPER(XTConvertTextInPlace)
+
 // Application: menus, idle, palettes, commands, resources, version, modes
 VORN_HOST_WRAPPER(XTNewSubmenu)
 VORN_HOST_WRAPPER(XTNewMenuItemId)
