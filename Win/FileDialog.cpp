@@ -7,6 +7,7 @@
 #include "Common/Vorn_CreateObject/SystemAlert.h"
 #include "Win/FileDialogStandIns.h"
 #include "Win/WindowPlacement.h"
+#include "framework/KVPathText.h"
 #include "framework/TextRec.h"
 
 namespace vorn {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "framework/KVDialogStandIns.h"
+#include "framework/KVString.h"
 #include "framework/MemHandle.h"
 #include "platform/Dialogs.h"
 

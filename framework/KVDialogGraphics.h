@@ -3,7 +3,7 @@
 // all the dialog base needs to hand an owner-drawn item to its dialog.
 #pragma once
 
-#include "framework/KVDialogStandIns.h"
+#include "framework/KVObject.h"
 #include "platform/Dialogs.h"
 
 namespace vorn {

@@ -8,6 +8,7 @@
 #include "Win/FileDialogStandIns.h"
 #include "Win/PlatformHooks.h"
 #include "Win/WindowPlacement.h"
+#include "framework/KVPathText.h"
 #include "platform/GlobalMemory.h"
 #include "support/TestSupport.h"
 
@@ -95,9 +96,10 @@ TEST_F(ChooseFiles, FilesAtADrivesRootGetOneSeparator) {
 }
 
 TEST_F(ChooseFiles, NonAsciiNamesSurviveAsTheirUnits) {
-  answers.PushFiles(
-      FileChoice::Files({"C:\\Work\\Caf\xC3\xA9.indd", "C:\\Work\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.indd",
-                         "C:\\Work\\\xF0\x9F\x93\x84 note.indd", "C:\\Work\\old\xE9.indd"}));
+  const std::vector<std::string> paths = {"C:\\Work\\Caf\xC3\xA9.indd",
+                                          "C:\\Work\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.indd",
+                                          "C:\\Work\\\xF0\x9F\x93\x84 note.indd", "C:\\Work\\old\xE9.indd"};
+  answers.PushFiles(FileChoice::Files(paths));
   ASSERT_EQ(Choose(1), 0);
   vorn::LockMemHandle(records);
   const auto r = Records();
@@ -106,6 +108,11 @@ TEST_F(ChooseFiles, NonAsciiNamesSurviveAsTheirUnits) {
   EXPECT_EQ(Units(r[1]->path), u"C:\\Work\\日本語.indd");
   EXPECT_EQ(Units(r[2]->path), u"C:\\Work\\\U0001F4C4 note.indd");  // a surrogate pair
   EXPECT_EQ(Units(r[3]->path), u"C:\\Work\\old\xDCE9.indd");  // a byte that is not UTF-8, kept as a lone unit
+  for (size_t i = 0; i < paths.size(); ++i) {                 // and each path comes back as the same bytes
+    char back[600];
+    ASSERT_GT(vorn::TextRecToPath(&r[i]->path, back, sizeof back), 0);
+    EXPECT_EQ(std::string(back), paths[i]);
+  }
   vorn::UnlockMemHandle(records);
 }
 
