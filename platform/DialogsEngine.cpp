@@ -195,7 +195,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner
     ShowWindow(h, SW_SHOW);
     platform::Question q;
     q.kind = platform::Question::Kind::Dialog;
-    q.caption = Find(h)->text;
+    q.caption = Find(h) != nullptr ? Find(h)->text : std::string();
     q.text = templateName;
     q.window = h;
     const std::vector<platform::DialogEvent> script = platform::AskDialogScript(q);

@@ -19,8 +19,8 @@ struct ModuleResources {
 };
 
 std::map<HINSTANCE, ModuleResources>& Registry() {
-  static std::map<HINSTANCE, ModuleResources> registry;
-  return registry;
+  static auto* registry = new std::map<HINSTANCE, ModuleResources>();  // never destroyed, as Ui()
+  return *registry;
 }
 
 const ModuleResources* ResourcesOf(HINSTANCE module) {

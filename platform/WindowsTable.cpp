@@ -69,9 +69,10 @@ void ForgetWindow(HWND h) {
 
 }  // namespace
 
+// Never destroyed, so that windows a static destructor still reaches at exit are there to see.
 UiState& Ui() {
-  static UiState state;
-  return state;
+  static UiState* state = new UiState();
+  return *state;
 }
 
 Window* Find(HWND h) {
