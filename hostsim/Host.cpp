@@ -134,6 +134,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterApplicationFunctions(*this);
   RegisterDocumentFunctions(*this);
   RegisterPluginDialogFunctions(*this);
+  RegisterErrorAndAlertFunctions(*this);
 }
 
 // ---- Module ----
@@ -373,6 +374,11 @@ hostapi::HostString Host::NewString(std::u16string text) {
 }
 
 const std::u16string* Host::StringFor(hostapi::HostString id) const {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? nullptr : &it->second;
+}
+
+std::u16string* Host::MutableStringFor(hostapi::HostString id) {
   auto it = strings_.find(id);
   return it == strings_.end() ? nullptr : &it->second;
 }

@@ -136,6 +136,8 @@ class Host {
   // Host strings.
   hostapi::HostString NewString(std::u16string text);
   const std::u16string* StringFor(hostapi::HostString id) const;
+  // For host functions that change a string in place.
+  std::u16string* MutableStringFor(hostapi::HostString id);
   bool ReleaseString(hostapi::HostString id);
   size_t liveStrings() const { return strings_.size(); }
   // The folder of the host's preferences files (native path).
@@ -256,5 +258,6 @@ void RegisterFileFunctions(Host& host);
 void RegisterApplicationFunctions(Host& host);
 void RegisterDocumentFunctions(Host& host);
 void RegisterPluginDialogFunctions(Host& host);
+void RegisterErrorAndAlertFunctions(Host& host);
 
 }  // namespace hostsim
