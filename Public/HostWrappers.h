@@ -98,4 +98,16 @@ VORN_HOST_WRAPPER(XTSetDialogButtonRole)
 VORN_HOST_WRAPPER(XTAddDialogItem)
 VORN_HOST_WRAPPER(XTSetDialogItemValue)
 
+// Texts
+VORN_HOST_WRAPPER(XTToHostText)
+
+// Host memory handles and box data tags
+VORN_HOST_WRAPPER(XTDisposeHandle)
+VORN_HOST_WRAPPER(XTLockHandle)
+VORN_HOST_WRAPPER(XTUnlockHandle)
+VORN_HOST_WRAPPER(XTNewHandle)
+VORN_HOST_WRAPPER(XTGetBoxDataRef)
+VORN_HOST_WRAPPER(XTGetBoxData)
+VORN_HOST_WRAPPER(XTSetBoxData)
+
 }  // namespace vorn

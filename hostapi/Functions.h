@@ -95,6 +95,7 @@ HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
 #include "hostapi/functions/Application.h"
 #include "hostapi/functions/Documents.h"
 #include "hostapi/functions/Dialogs.h"
+#include "hostapi/functions/Boxes.h"
 
 namespace hostapi::fn {
 

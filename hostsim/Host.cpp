@@ -135,6 +135,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterDocumentFunctions(*this);
   RegisterPluginDialogFunctions(*this);
   RegisterErrorAndAlertFunctions(*this);
+  RegisterBoxFunctions(*this);
 }
 
 // ---- Module ----
@@ -411,6 +412,7 @@ nlohmann::json Host::SaveState() const {
   j["startupErrorText"] = startup;
   j["liveStrings"] = strings_.size();
   j["openFiles"] = files_.size();
+  j["liveHandles"] = boxes_.liveHandles();
   size_t unknownCalls = 0, failures = 0;
   for (const JournalEntry& e : journal_) {
     if (e.name == "unknown") ++unknownCalls;
