@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ struct FamilyCase {
   size_t reports;
   const char* firstFullName;  // nullptr when nothing is reported
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.asked << ", charset " << int(c.charset); }
 
 class GdiFamilies : public GdiFonts, public ::testing::WithParamInterface<FamilyCase> {};
 

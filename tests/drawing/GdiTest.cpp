@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/Gdi.h"
 
 namespace {
@@ -170,6 +172,8 @@ struct RestoreCase {
   int depthAfter;  // what the next SaveDC answers, less one
 };
 
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.saves << " saved, restore " << c.index; }
+
 class GdiRestore : public Gdi, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(GdiRestore, RestoresTheNamedLevelOrNothing) {
@@ -246,6 +250,8 @@ struct CapsCase {
   int index;
   int value;
 };
+
+void PrintTo(const CapsCase& c, std::ostream* os) { *os << "index " << c.index; }
 
 class GdiCaps : public Gdi, public ::testing::WithParamInterface<CapsCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "drawing/DrawingTestSupport.h"
@@ -59,6 +60,8 @@ struct ModelCase {
   double cmyk[4];
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << "model " << c.model; }
+
 class KVColorModels : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(KVColorModels, FourDoublesFillOnlyTheModelsComponents) {
@@ -97,6 +100,11 @@ struct ToRgbCase {
   double c1, c2, c3, c4, tint;
   int32_t rgb;
 };
+
+void PrintTo(const ToRgbCase& c, std::ostream* os) {
+  *os << "model " << c.model << " " << c.c1 << " " << c.c2 << " " << c.c3 << " " << c.c4 << " tint "
+      << c.tint;
+}
 
 class KVColorToRGB : public ::testing::TestWithParam<ToRgbCase> {};
 
@@ -156,6 +164,8 @@ struct EqualityCase {
   void (*change)(KVColor* c);
 };
 
+void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.what; }
+
 class KVColorEquality : public ::testing::TestWithParam<EqualityCase> {};
 
 TEST_P(KVColorEquality, ComparesModelNameFlagsAndTheModelsComponents) {
@@ -204,6 +214,8 @@ struct ShadeCase {
   bool white;
   bool black;
 };
+
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.what; }
 
 class KVColorShades : public ::testing::TestWithParam<ShadeCase> {};
 

@@ -1,6 +1,7 @@
 // KVFont: name, size and equality.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "drawing/DrawingTestSupport.h"
@@ -31,6 +32,11 @@ struct FontPair {
   int32_t size2;
   bool equal;
 };
+
+void PrintTo(const FontPair& p, std::ostream* os) {
+  *os << (p.name1 ? p.name1 : "(none)") << " " << p.size1 << " / " << (p.name2 ? p.name2 : "(none)") << " "
+      << p.size2;
+}
 
 class KVFontEquality : public ::testing::TestWithParam<FontPair> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "drawing/DrawingTestSupport.h"
 #include "framework/KVGraphics.h"
@@ -20,6 +21,8 @@ struct NativeCase {
   int32_t rgb;
   COLORREF native;
 };
+
+void PrintTo(const NativeCase& c, std::ostream* os) { *os << std::hex << "0x" << c.rgb; }
 
 class KVGraphicsNativeColor : public ::testing::TestWithParam<NativeCase> {};
 
@@ -40,6 +43,11 @@ struct RectCase {
   double originX, originY;
   RECT device;
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << c.rect.left << "," << c.rect.top << "," << c.rect.width << "," << c.rect.height << " origin "
+      << c.originX << "," << c.originY;
+}
 
 class KVGraphicsDeviceRect : public ::testing::TestWithParam<RectCase> {};
 
@@ -171,6 +179,8 @@ struct ColourSourceCase {
   int32_t given;  // -1: none, so the default colour is used
   const char* drawn;
 };
+
+void PrintTo(const ColourSourceCase& c, std::ostream* os) { *os << c.what; }
 
 class KVGraphicsColourSource : public KVGraphicsDrawing,
                                public ::testing::WithParamInterface<ColourSourceCase> {};
