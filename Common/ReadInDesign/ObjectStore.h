@@ -1,0 +1,100 @@
+// The object store: reads one object of the document (by uid or by class) as a chain of
+// attribute records, lists objects, finds attributes, and reads typed values out of attribute
+// data in the document's data order.
+//
+// An object's data stream is the concatenation of its segments' payloads (paged format) or of
+// its record run (old format); attributes follow one another in it: int32 id, int32 length (data
+// order), then length bytes. Reading stops safely at the first header whose id is 0 or whose
+// length is not positive (a record without data ends the chain), and at the first length that
+// the stream does not hold (a record without data, nothing allocated): objects that are not
+// attribute lists (pictures, the XMP packet) read that way without harm.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Common/ReadInDesign/ByteCursor.h"
+#include "Common/ReadInDesign/DocFile.h"
+
+namespace vorn {
+
+// One attribute of an object, a node of the object's chain (file order).
+struct AttrRecord {
+  int32_t key = 0;  // the uid the object was read by, or the class id when read by class
+  int32_t id = 0;
+  int32_t length = 0;       // bytes the file declares
+  uint8_t* data = nullptr;  // sized block of length bytes, or none
+  AttrRecord* next = nullptr;
+};
+
+// How reading an object's data ended.
+enum class ObjectDataEnd : uint8_t {
+  kNoData,            // the index holds no such object, or the object has no data
+  kComplete,          // every byte read as attribute records (a tail shorter than a header aside)
+  kTerminator,        // a header with id 0 or a length that is not positive ended the chain
+  kImpossibleLength,  // a length larger than what the stream holds: not a list of attributes
+  kDamaged,           // the container could not give the whole stream (damage flag set)
+};
+
+struct ObjectReadInfo {
+  int32_t uid = 0;  // the object read (its uid also when read by class)
+  int32_t classId = 0;
+  int32_t streamBytes = 0;  // length of the object's data stream
+  int32_t records = 0;      // records in the chain
+  int32_t stopOffset = 0;   // stream offset where attribute reading stopped
+  ObjectDataEnd end = ObjectDataEnd::kNoData;
+};
+
+// Reads an object as an attribute chain: none for key 0, for an object the index does not hold,
+// or for one without data. With byClass, key is a class id and the first object of that class in
+// index order is read. Free the chain with FreeAttrList.
+AttrRecord* ReadObject(DocFile& doc, int32_t key, bool byClass, ObjectReadInfo* info = nullptr);
+// The object's data stream as bytes (for objects that are not attribute lists). False when the
+// object is not indexed or has no data; out holds what could be read.
+bool ReadObjectBytes(DocFile& doc, int32_t uid, std::vector<uint8_t>& out);
+// Reads the attribute chain of a data stream; records get `key`.
+AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key,
+                             ObjectReadInfo* info);
+
+const AttrRecord* FindAttr(const AttrRecord* chain, int32_t id);
+AttrRecord* FindAttr(AttrRecord* chain, int32_t id);
+bool HasAttrData(const AttrRecord* record);
+void FreeAttrList(AttrRecord* chain);
+// Number of records in a chain.
+int32_t AttrListLength(const AttrRecord* chain);
+
+// Reads the objects listed by attribute `attrId` of chain (int32 count, then count uids; with
+// skip the count stands 8 bytes further on) and joins their chains in list order. Without data
+// for the attribute, every object of the class with that id is read (769 asks for class 770).
+AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip);
+// The uids of every object of a class in index order, as a sized block of int32 in the data
+// order (read them back with ReadInt32), or none. Class 7937 also takes 21763 and 28171.
+uint8_t* ListObjectsOfClass(DocFile& doc, int32_t classId);
+// Number of uids in such a list.
+int32_t UidListCount(const uint8_t* list);
+void FreeUidList(uint8_t* list);
+
+// ---- Typed values in the data order ----
+struct DocPoint {
+  double x = 0, y = 0;
+};
+struct DocRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct DocMatrix {
+  double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+};
+
+// A cursor in the data order over a record's data (empty when it has none).
+ByteCursor AttrCursor(const DocFile& doc, const AttrRecord* record);
+// A cursor in the data order over a uid list.
+ByteCursor UidListCursor(const DocFile& doc, const uint8_t* list);
+int16_t ReadInt16(const DocFile& doc, ByteCursor& at);
+int32_t ReadInt32(const DocFile& doc, ByteCursor& at);
+double ReadDouble(const DocFile& doc, ByteCursor& at);
+DocPoint& ReadPoint(DocPoint& out, const DocFile& doc, ByteCursor& at);
+DocRect& ReadRect(DocRect& out, const DocFile& doc, ByteCursor& at);
+DocMatrix& ReadMatrix(DocMatrix& out, const DocFile& doc, ByteCursor& at);
+
+}  // namespace vorn
