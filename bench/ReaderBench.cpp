@@ -10,7 +10,7 @@
 
 #include "reader/SyntheticDocument.h"
 // The fixture writer lives in the test support library, which benchmark programs do not link.
-#include "support/IndesignFixture.cpp"
+#include "support/IndesignFixture.h"
 
 namespace {
 
