@@ -21,6 +21,14 @@ VORN_HOST_WRAPPER(QSBGetLength)
 VORN_HOST_WRAPPER(QSBNewFromBytes)
 VORN_HOST_WRAPPER(QSCNewEmpty)
 VORN_HOST_WRAPPER(QSCRelease)
+VORN_HOST_WRAPPER(QSBNewFromChars)
+VORN_HOST_WRAPPER(QSCInsert)
+
+// Alerts and host error texts
+VORN_HOST_WRAPPER(XTShowAlert)
+VORN_HOST_WRAPPER(XTEndErrorText)
+VORN_HOST_WRAPPER(XTHasErrorText)
+VORN_HOST_WRAPPER(XTGetErrorText)
 
 // Host files
 VORN_HOST_WRAPPER(XTOpenFile)
@@ -92,5 +100,17 @@ VORN_HOST_WRAPPER(XTMoveDialog)
 VORN_HOST_WRAPPER(XTSetDialogButtonRole)
 VORN_HOST_WRAPPER(XTAddDialogItem)
 VORN_HOST_WRAPPER(XTSetDialogItemValue)
+
+// Texts
+VORN_HOST_WRAPPER(XTToHostText)
+
+// Host memory handles and box data tags
+VORN_HOST_WRAPPER(XTDisposeHandle)
+VORN_HOST_WRAPPER(XTLockHandle)
+VORN_HOST_WRAPPER(XTUnlockHandle)
+VORN_HOST_WRAPPER(XTNewHandle)
+VORN_HOST_WRAPPER(XTGetBoxDataRef)
+VORN_HOST_WRAPPER(XTGetBoxData)
+VORN_HOST_WRAPPER(XTSetBoxData)
 
 }  // namespace vorn

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Common/Vorn_CreateObject/SystemAlert.h"
-#include "Win/FileDialogStandIns.h"
+#include "Win/FileRecords.h"
 #include "Win/WindowPlacement.h"
 #include "framework/KVPathText.h"
 #include "framework/TextRec.h"

@@ -106,7 +106,7 @@ KVDialog::~KVDialog() {
 
 int32_t KVDialog::HandleEvent(int32_t, int32_t, intptr_t) { return 1; }
 
-void KVDialog::DrawItem(KVGraphics*, int32_t, int32_t, const DialogItemRect&, int32_t) {}
+void KVDialog::DrawItem(KVGraphics*, int32_t, int32_t, const KVRect&, int32_t) {}
 
 void KVDialog::SetTemplateAndTitle(const char* templateText, const char* titleText) {
   templateName->Clear();

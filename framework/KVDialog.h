@@ -13,13 +13,12 @@
 
 #include <cstdint>
 
+#include "framework/KVGraphics.h"
 #include "framework/KVString.h"
 #include "framework/MemHandle.h"
 #include "platform/Dialogs.h"
 
 namespace vorn {
-
-class KVGraphics;
 
 // The first argument of KVDialog::HandleEvent.
 enum DialogEventKind : int32_t {
@@ -33,14 +32,6 @@ enum DialogEventKind : int32_t {
   EventMouseDown = 7,    // id: the client position, x in the low 16 bits, y in the high
   EventMouseUp = 8,      // id: the client position
   EventDoubleClick = 9,  // id: the client position
-};
-
-// The rectangle of an owner-drawn item, in its device pixels.
-struct DialogItemRect {
-  double left;
-  double top;
-  double width;
-  double height;
 };
 
 // DrawItem's state flags.
@@ -57,8 +48,9 @@ class KVDialog : public KVObject {
   // dialog open answers non-zero); for keys and mouse events a non-zero answer lets the
   // system's own handling happen.
   virtual int32_t HandleEvent(int32_t kind, int32_t id, intptr_t parameter);
-  // Draws an owner-drawn item; the base draws nothing. state: kDrawItemSelected.
-  virtual void DrawItem(KVGraphics* graphics, int32_t controlId, int32_t itemId, const DialogItemRect& rect,
+  // Draws an owner-drawn item; the base draws nothing. rect: left, top, width and height in the
+  // item's device pixels; state: kDrawItemSelected.
+  virtual void DrawItem(KVGraphics* graphics, int32_t controlId, int32_t itemId, const KVRect& rect,
                         int32_t state);
 
   void SetTemplateAndTitle(const char* templateName, const char* title);

@@ -1,6 +1,5 @@
 // The one dialog procedure of every KVDialog: window messages become the dialog's events.
 #include "framework/KVDialog.h"
-#include "framework/KVDialogGraphics.h"
 
 namespace vorn {
 
@@ -89,9 +88,9 @@ INT_PTR KVDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;
       auto* graphics = new KVGraphics(item->hDC);
-      const DialogItemRect rect{double(item->rcItem.left), double(item->rcItem.top),
-                                double(item->rcItem.right - item->rcItem.left),
-                                double(item->rcItem.bottom - item->rcItem.top)};
+      const KVRect rect{double(item->rcItem.left), double(item->rcItem.top),
+                        double(item->rcItem.right - item->rcItem.left),
+                        double(item->rcItem.bottom - item->rcItem.top)};
       const bool selected = (item->itemAction & ODA_SELECT) != 0 || (item->itemState & ODS_SELECTED) != 0;
       dialog->DrawItem(graphics, int32_t(item->CtlID), int32_t(item->itemID), rect,
                        selected ? kDrawItemSelected : 0);

@@ -38,10 +38,30 @@ HOSTAPI_FUNCTION(QSBGetUnits, QSB, 12, int32_t(HostString, char16_t*, int32_t))
 HOSTAPI_FUNCTION(QSBGetLength, QSB, 13, int32_t(HostString, int32_t*))
 // (bytes in the system code page, 0, byte length, out string)
 HOSTAPI_FUNCTION(QSBNewFromBytes, QSB, 18, int32_t(const char*, int32_t, int32_t, HostString*))
+// (characters in the system code page, character count, out string)
+HOSTAPI_FUNCTION(QSBNewFromChars, QSB, 17, int32_t(const char*, int32_t, HostString*))
 // (out string) a new empty string
 HOSTAPI_FUNCTION(QSCNewEmpty, QSC, 0, int32_t(HostString*))
 // (string) releases it
 HOSTAPI_FUNCTION(QSCRelease, QSC, 4, int32_t(HostString))
+// (source, destination, position in the destination, source units or -1 for all) inserts the
+// source's text into the destination at that position
+HOSTAPI_FUNCTION(QSCInsert, QSC, 12, int32_t(HostString, HostString, int32_t, int32_t))
+
+// ---- Alerts (XCFe) ----
+// (1, 0, caption, text, 0, 0, 1, 0, 0, 0) shows a modal alert with the caption, the text and an OK
+// button, and waits until it is closed
+HOSTAPI_FUNCTION(XTShowAlert, XCF, 67,
+                 int32_t(int32_t, int32_t, HostString, HostString, int32_t, int32_t, int32_t, int32_t, int32_t,
+                         int32_t))
+
+// ---- Host error texts (XESc) ----
+// () ends a use of the error texts (called after every look-up)
+HOSTAPI_FUNCTION(XTEndErrorText, XES, 1, int32_t())
+// (1, host error code, 1): answers non-zero when the host has a text for the code (not a status)
+HOSTAPI_FUNCTION(XTHasErrorText, XES, 3, int32_t(int32_t, int16_t, int32_t))
+// (host error code, string, 1) puts the host's text for the code into the string
+HOSTAPI_FUNCTION(XTGetErrorText, XES, 15, int32_t(int32_t, HostString, int32_t))
 
 // ---- Host files (XMFg, XFJl) ----
 // (volume, folder, full path as a C string, permission, out file reference) opens an existing file
@@ -79,6 +99,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Application.h"
 #include "hostapi/functions/Documents.h"
 #include "hostapi/functions/Dialogs.h"
+#include "hostapi/functions/Boxes.h"
 
 namespace hostapi::fn {
 

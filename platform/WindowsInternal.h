@@ -61,18 +61,15 @@ struct UiState {
   std::deque<MSG> queue;
   DWORD clock = 0;
   HWND focus = 0;
-  int screenWidth = 1024;
-  int screenHeight = 768;
-  std::vector<HWND> zOrder;  // top-level windows, top first; topmost ones ahead of the others
-  std::map<HDC, HWND> deviceContexts;
-  HDC nextDeviceContext = 0x00030000;
+  int screenWidth = kDefaultScreenWidth;
+  int screenHeight = kDefaultScreenHeight;
+  std::vector<HWND> zOrder;            // top-level windows, top first; topmost ones ahead of the others
+  std::map<HDC, HWND> deviceContexts;  // from GetDC, not yet released
   std::array<bool, 256> keysDown{};
   bool logging = false;
   std::vector<LoggedMessage> log;
 };
 
-constexpr int kDefaultScreenWidth = 1024;
-constexpr int kDefaultScreenHeight = 768;
 constexpr INT_PTR kIdOk = 1;
 constexpr INT_PTR kIdCancel = 2;
 

@@ -62,8 +62,14 @@ void ForgetWindow(HWND h) {
   if (s.focus == h) s.focus = 0;
   for (auto& [id, other] : s.windows)
     if (other->lastFocus == h) other->lastFocus = 0;
-  for (auto it = s.deviceContexts.begin(); it != s.deviceContexts.end();)
-    it = it->second == h ? s.deviceContexts.erase(it) : std::next(it);
+  for (auto it = s.deviceContexts.begin(); it != s.deviceContexts.end();) {
+    if (it->second != h) {
+      ++it;
+      continue;
+    }
+    DeleteDC(it->first);  // a context the window's code did not release goes with the window
+    it = s.deviceContexts.erase(it);
+  }
   s.windows.erase(h);
 }
 
@@ -334,38 +340,17 @@ HWND SetFocus(HWND h) {
 
 HWND GetFocus() { return Ui().focus; }
 
-int GetSystemMetrics(int index) {
-  if (index == SM_CXSCREEN) return Ui().screenWidth;
-  if (index == SM_CYSCREEN) return Ui().screenHeight;
-  return 0;
-}
-
 HDC GetDC(HWND h) {
   if (h != 0 && Find(h) == nullptr) return 0;
-  auto& s = Ui();
-  const HDC dc = s.nextDeviceContext++;
-  s.deviceContexts[dc] = h;
+  const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  if (dc != 0) Ui().deviceContexts[dc] = h;
   return dc;
 }
 
-int ReleaseDC(HWND, HDC dc) { return Ui().deviceContexts.erase(dc) == 1 ? 1 : 0; }
-
-int GetDeviceCaps(HDC dc, int index) {
-  const auto& s = Ui();
-  if (s.deviceContexts.count(dc) == 0) return 0;
-  switch (index) {
-    case HORZRES:
-      return s.screenWidth;
-    case VERTRES:
-      return s.screenHeight;
-    case BITSPIXEL:
-      return 32;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return 96;
-    default:
-      return 0;
-  }
+int ReleaseDC(HWND, HDC dc) {
+  if (Ui().deviceContexts.erase(dc) != 1) return 0;
+  DeleteDC(dc);
+  return 1;
 }
 
 SHORT GetKeyState(int key) {
@@ -376,6 +361,10 @@ SHORT GetKeyState(int key) {
 SHORT GetAsyncKeyState(int key) { return GetKeyState(key); }
 
 namespace platform {
+
+int ScreenWidth() { return Ui().screenWidth; }
+
+int ScreenHeight() { return Ui().screenHeight; }
 
 void SetScreenSize(int width, int height) {
   Ui().screenWidth = std::max(width, 1);
@@ -428,11 +417,12 @@ void ResetWindows() {
   }
   s.queue.clear();
   s.zOrder.clear();
+  for (const auto& [dc, window] : s.deviceContexts) DeleteDC(dc);
   s.deviceContexts.clear();
   s.focus = 0;
   s.keysDown.fill(false);
-  s.screenWidth = ui::kDefaultScreenWidth;
-  s.screenHeight = ui::kDefaultScreenHeight;
+  s.screenWidth = kDefaultScreenWidth;
+  s.screenHeight = kDefaultScreenHeight;
   s.logging = false;
   s.log.clear();
 }

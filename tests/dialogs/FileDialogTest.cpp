@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Win/FileDialog.h"
-#include "Win/FileDialogStandIns.h"
+#include "Win/FileRecords.h"
 #include "Win/PlatformHooks.h"
 #include "Win/WindowPlacement.h"
 #include "framework/KVPathText.h"

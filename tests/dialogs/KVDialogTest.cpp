@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/KVDialog.h"
-#include "framework/KVDialogGraphics.h"
+#include "framework/KVGraphics.h"
 #include "platform/Answerer.h"
 #include "platform/DialogsResources.h"
 #include "support/TestSupport.h"
@@ -56,11 +56,11 @@ class TestDlog : public vorn::KVDialog {
     auto it = answers.find(kind);
     return it == answers.end() ? 1 : it->second;
   }
-  void DrawItem(vorn::KVGraphics* graphics, int32_t controlId, int32_t itemId,
-                const vorn::DialogItemRect& rect, int32_t state) override {
+  void DrawItem(vorn::KVGraphics* graphics, int32_t controlId, int32_t itemId, const vorn::KVRect& rect,
+                int32_t state) override {
     drawn.push_back({controlId, itemId, state});
     lastRect = rect;
-    drawDeviceWidth = GetDeviceCaps(graphics->DeviceContext(), HORZRES);
+    drawDeviceWidth = GetDeviceCaps(graphics->Dc(), HORZRES);
   }
   std::vector<int32_t> Kinds() const {
     std::vector<int32_t> k;
@@ -76,7 +76,7 @@ class TestDlog : public vorn::KVDialog {
     int32_t control, item, state;
   };
   std::vector<Drawn> drawn;
-  vorn::DialogItemRect lastRect{};
+  vorn::KVRect lastRect{};
   int drawDeviceWidth = 0;
 
  protected:

@@ -22,27 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gdi.h"
+#include "platform/SystemInfo.h"
 #include "platform/Windows.h"
+#include "platform/WindowsScreen.h"
 
+// LPARAM, HDC, POINT, RECT and GetDeviceCaps are the drawing part's (platform/Gdi.h).
 using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using INT_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
 using SHORT = int16_t;
-using HDC = uint32_t;  // a device context
-
-struct POINT {
-  LONG x;
-  LONG y;
-};
-
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
 
 struct MSG {
   HWND hwnd;
@@ -162,15 +152,6 @@ constexpr UINT SWP_NOACTIVATE = 0x10;
 constexpr UINT SWP_SHOWWINDOW = 0x40;
 constexpr UINT SWP_HIDEWINDOW = 0x80;
 
-// System metrics and device capabilities.
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
-constexpr int HORZRES = 8;
-constexpr int VERTRES = 10;
-constexpr int BITSPIXEL = 12;
-constexpr int LOGPIXELSX = 88;
-constexpr int LOGPIXELSY = 90;
-
 // PeekMessageA.
 constexpr UINT PM_NOREMOVE = 0x0;
 constexpr UINT PM_REMOVE = 0x1;
@@ -237,10 +218,10 @@ BOOL GetClientRect(HWND window, RECT* rect);  // left and top 0
 HWND SetFocus(HWND window);                   // answers the window that had the focus
 HWND GetFocus();
 BOOL UpdateWindow(HWND window);  // owner-drawn controls are drawn (WM_DRAWITEM to their dialog)
-int GetSystemMetrics(int index);
+// GetSystemMetrics (platform/SystemInfo.h) answers the screen's size (platform/WindowsScreen.h).
+// A screen device context of the drawing part for the window (0: the screen); ReleaseDC deletes it.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
-int GetDeviceCaps(HDC dc, int index);
 // The state of a key as of the keyboard message last taken from the queue: bit 15 set while down.
 SHORT GetAsyncKeyState(int key);
 SHORT GetKeyState(int key);
@@ -272,10 +253,6 @@ HWND CreateDialogParamA(HINSTANCE instance, const char* templateName, HWND owner
 BOOL EndDialog(HWND dialog, INT_PTR result);
 
 namespace platform {
-
-// ---- Screen ----
-// The screen of the stand-in system: 1024 x 768 pixels unless a test sets another size.
-void SetScreenSize(int width, int height);
 
 // ---- Events ----
 // Posts the messages of one event (platform/Answerer.h) to a dialog, as a person would cause

@@ -1,0 +1,77 @@
+// The error report: problems the user must hear about are collected during a batch in one
+// process-wide list and shown together in one host alert when the host is idle.
+//
+// Texts answered as const char* are kept in one buffer per kind of text; the next call of the
+// same kind replaces it, so callers copy what they keep. A null answer means "no text".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+struct ConversionContext;
+struct FileRecord;
+
+// ---- The list ----
+// Adds a text (ignored when empty or null): "\n\n" first when the list is not empty; count + 1.
+void AddErrorText(const char* text);
+void ReportError(const char* text);
+// Empties the list: count 0, no text.
+void ClearErrorList();
+int32_t ErrorCount();
+// The list's text (entries joined by "\n\n").
+const std::string& ErrorListText();
+
+// Takes the list (copies it and empties it) and answers the summary shown to the user: the
+// text and "\n\nTotal Errors = N", or, for a text of more than kSummaryTextLimit characters,
+// its first kSummaryTextLimit characters and "...\n\nSee log to view all. Total Errors = N".
+inline constexpr size_t kSummaryTextLimit = 472;
+const char* ComposeErrorSummary();
+
+// Shows the summary of the list in one host alert with the caption ("Vorn Conversion Error"
+// when null); nothing when the list is empty. The list is emptied only when the alert was
+// shown: while another alert of this report is up, or when the host cannot show it, the list
+// stays for the next time.
+void ShowErrorReport(const char* caption);
+// Shows the report when the list is not empty; answers the number of entries it held.
+int32_t FlushErrorReport();
+
+// Shows a modal host alert with the caption and the text. Answers 1 when it was shown, 0 when
+// it was refused because an alert of this report is already up (the host can run the idle
+// callback again while its alert waits) or when the host could not show it.
+int32_t ShowHostAlert(const char* caption, const char* text);
+// True while an alert of this report is being shown.
+bool HostAlertShowing();
+
+// ---- Texts ----
+// The text of a conversion result code (" " for 0, "Unclassified Error/Result Code." for codes
+// without a text of their own).
+const char* ErrorCodeText(const ConversionContext* ctx, int32_t code);
+// The host's text for a host error code followed by "   [code]"; only "   [code]" when the host
+// has no text; null for 0, -1 and -12.
+const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode);
+
+// "\nDocument: " + the document's name text (its full path) without the extension of its file
+// name + "\n-- Error --". The document is the context's file record.
+const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document);
+template <typename Context>
+const char* DocumentErrorHeader(const Context* ctx) {
+  return DocumentErrorHeader(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr);
+}
+
+// "\n" + the code's text + the host's text for the host code (when there is one).
+const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode);
+
+// The full report of a problem: "\nDocument: <file name without extension>\n" (only with a
+// document), "\n<code text>", the host text, "\nFile: <file>" and "\nExtra: <extra>" (each only
+// when given and not empty). Null when the code and the host have no text.
+const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* document, int32_t code,
+                               int32_t hostCode, const char* file, const char* extra);
+template <typename Context>
+const char* ComposeErrorReport(const Context* ctx, int32_t code, int32_t hostCode, const char* file,
+                               const char* extra) {
+  return ComposeErrorReport(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr, code, hostCode, file, extra);
+}
+
+}  // namespace vorn
