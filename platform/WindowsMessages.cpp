@@ -57,6 +57,7 @@ using platform::ui::Find;
 using platform::ui::Ui;
 
 LRESULT SendMessageA(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::NotifyWindowWatcher(h, message, wParam, lParam, nullptr);
   return platform::ui::CallProcedure(h, message, wParam, lParam);
 }
 
@@ -92,6 +93,19 @@ LRESULT DispatchMessageA(const MSG* msg) {
 }
 
 namespace platform {
+
+namespace {
+WindowWatcher& Watcher() {
+  static WindowWatcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void SetWindowWatcher(WindowWatcher watcher) { Watcher() = std::move(watcher); }
+
+void NotifyWindowWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* text) {
+  if (Watcher()) Watcher()(window, message, wParam, lParam, text);
+}
 
 void StartMessageLog() {
   Ui().log.clear();

@@ -247,6 +247,7 @@ BOOL SetWindowTextA(HWND h, const char* text) {
   Window* w = Find(h);
   if (w == nullptr) return FALSE;
   w->text = text ? text : "";
+  platform::NotifyWindowWatcher(h, WM_SETTEXT, 0, 0, w->text.c_str());
   return TRUE;
 }
 

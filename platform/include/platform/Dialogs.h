@@ -18,6 +18,8 @@
 // 8-bit window texts are kept as given, byte for byte (UTF-8 in the templates).
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -284,6 +286,13 @@ void StartMessageLog();
 void StopMessageLog();
 std::vector<LoggedMessage> LoggedMessages();
 size_t CountLoggedMessages(HWND window, UINT message);
+
+// Watches windows as a person would see them change: called when SetWindowTextA gives a window
+// a new text (message WM_SETTEXT, text set) and when SendMessageA sends a message (text null).
+// The command-line host draws the conversion's progress on the terminal from it.
+using WindowWatcher = std::function<void(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* text)>;
+void SetWindowWatcher(WindowWatcher watcher);
+void NotifyWindowWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* text);
 
 // Destroys every window, empties the queue, releases the key state and restores the screen
 // size: a clean state for the next test.
