@@ -43,6 +43,9 @@ VORN_HOST_WRAPPER(XTIsDoubleByteTrail)
 VORN_HOST_WRAPPER(XTOpenOrCreatePrefsFile)
 VORN_HOST_WRAPPER(XTClosePrefsFile)
 
+// Host texts
+VORN_HOST_WRAPPER(XTConvertTextInPlace)
+
 // Application: menus, idle, palettes, commands, resources, version, modes
 VORN_HOST_WRAPPER(XTNewSubmenu)
 VORN_HOST_WRAPPER(XTNewMenuItemId)
@@ -97,6 +100,18 @@ VORN_HOST_WRAPPER(XTMoveDialog)
 VORN_HOST_WRAPPER(XTSetDialogButtonRole)
 VORN_HOST_WRAPPER(XTAddDialogItem)
 VORN_HOST_WRAPPER(XTSetDialogItemValue)
+
+// Texts
+VORN_HOST_WRAPPER(XTToHostText)
+
+// Host memory handles and box data tags
+VORN_HOST_WRAPPER(XTDisposeHandle)
+VORN_HOST_WRAPPER(XTLockHandle)
+VORN_HOST_WRAPPER(XTUnlockHandle)
+VORN_HOST_WRAPPER(XTNewHandle)
+VORN_HOST_WRAPPER(XTGetBoxDataRef)
+VORN_HOST_WRAPPER(XTGetBoxData)
+VORN_HOST_WRAPPER(XTSetBoxData)
 
 // Host events
 VORN_HOST_WRAPPER(XTHandleWaitingEvent)

@@ -89,12 +89,17 @@ HOSTAPI_FUNCTION(XTOpenOrCreatePrefsFile, XFJ, 83, int32_t(HostString, int32_t, 
 // (file reference, 1) closes a file opened by XTOpenOrCreatePrefsFile
 HOSTAPI_FUNCTION(XTClosePrefsFile, XFJ, 10, int32_t(HostFileRef, int32_t))
 
+// ---- Host texts (XNTh) ----
+// (0-terminated text) converts the text in place into the host's form of it
+HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
+
 }  // namespace hostapi::fn
 
 // Further areas, one header each.
 #include "hostapi/functions/Application.h"
 #include "hostapi/functions/Documents.h"
 #include "hostapi/functions/Dialogs.h"
+#include "hostapi/functions/Boxes.h"
 #include "hostapi/functions/Reader.h"
 
 namespace hostapi::fn {

@@ -2,6 +2,8 @@
 // version information and modes.
 #include "hostsim/Application.h"
 
+#include <cstring>
+
 #include "Text.h"
 #include "hostsim/Host.h"
 
@@ -214,6 +216,14 @@ int32_t GetHostVersionInfo(uint32_t* info) {
   return 1;
 }
 
+// The host's form of a text is the text itself, cut to the 1024-byte buffer.
+int32_t ToHostText(char* buffer, const char* text) {
+  if (buffer == nullptr || text == nullptr) return hostapi::kErrBadParam;
+  std::strncpy(buffer, text, 1023);
+  buffer[1023] = '\0';
+  return 0;
+}
+
 int32_t SetConversionMode(int32_t mode) {
   App().conversionMode = mode;
   return 0;
@@ -240,6 +250,7 @@ void RegisterApplicationFunctions(Host& host) {
   host.Implement<fn::XTReleaseResources>(&ReleaseResources);
   host.Implement<fn::XTGetHostVersionInfo>(&GetHostVersionInfo);
   host.Implement<fn::XTSetConversionMode>(&SetConversionMode);
+  host.Implement<fn::XTToHostText>(&ToHostText);
 }
 
 }  // namespace hostsim

@@ -44,10 +44,7 @@ const char16_t* TextFor(int32_t code) {
   return nullptr;
 }
 
-// The host's strings are edited in place. The host keeps them; the API lends them out read-only.
-std::u16string* EditableString(HostString id) {
-  return const_cast<std::u16string*>(Host::Current().StringFor(id));
-}
+std::u16string* EditableString(HostString id) { return Host::Current().MutableStringFor(id); }
 
 // Units as bytes of the system's ANSI code page (what MessageBoxA takes).
 std::string ToSystemBytes(const std::u16string& units) {

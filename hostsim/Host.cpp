@@ -134,6 +134,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterApplicationFunctions(*this);
   RegisterDocumentFunctions(*this);
   RegisterPluginDialogFunctions(*this);
+  RegisterErrorAndAlertFunctions(*this);
+  RegisterBoxFunctions(*this);
 }
 
 // ---- Module ----
@@ -377,6 +379,11 @@ const std::u16string* Host::StringFor(hostapi::HostString id) const {
   return it == strings_.end() ? nullptr : &it->second;
 }
 
+std::u16string* Host::MutableStringFor(hostapi::HostString id) {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? nullptr : &it->second;
+}
+
 bool Host::ReleaseString(hostapi::HostString id) { return strings_.erase(id) == 1; }
 
 // ---- State ----
@@ -405,6 +412,7 @@ nlohmann::json Host::SaveState() const {
   j["startupErrorText"] = startup;
   j["liveStrings"] = strings_.size();
   j["openFiles"] = files_.size();
+  j["liveHandles"] = boxes_.liveHandles();
   size_t unknownCalls = 0, failures = 0;
   for (const JournalEntry& e : journal_) {
     if (e.name == "unknown") ++unknownCalls;

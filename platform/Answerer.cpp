@@ -53,6 +53,96 @@ int DefaultAnswerer::Answer(const Question& q) {
   return answer;
 }
 
+std::vector<DialogEvent> Answerer::DialogScript(const Question&) { return {}; }
+
+FileChoice Answerer::ChooseFiles(const Question&) { return FileChoice::Cancel(); }
+
+std::vector<DialogEvent> DefaultAnswerer::DialogScript(const Question& q) {
+  std::fprintf(stderr, "[%s] dialog %s\n  -> default button\n", q.caption.c_str(), q.text.c_str());
+  return {};
+}
+
+FileChoice DefaultAnswerer::ChooseFiles(const Question& q) {
+  std::fprintf(stderr, "[%s] open files (%s)\n  -> Cancel\n", q.caption.c_str(), q.text.c_str());
+  return FileChoice::Cancel();
+}
+
+DialogEvent DialogEvent::ClickItem(int controlId) {
+  DialogEvent e;
+  e.kind = Kind::Click;
+  e.id = controlId;
+  return e;
+}
+
+DialogEvent DialogEvent::ClickAt(int px, int py) {
+  DialogEvent e;
+  e.kind = Kind::Click;
+  e.x = px;
+  e.y = py;
+  return e;
+}
+
+DialogEvent DialogEvent::DoubleClickItem(int controlId) {
+  DialogEvent e = ClickItem(controlId);
+  e.kind = Kind::DoubleClick;
+  return e;
+}
+
+DialogEvent DialogEvent::DoubleClickAt(int px, int py) {
+  DialogEvent e = ClickAt(px, py);
+  e.kind = Kind::DoubleClick;
+  return e;
+}
+
+DialogEvent DialogEvent::Keys(std::vector<int> pressed) {
+  DialogEvent e;
+  e.kind = Kind::Keys;
+  e.keys = std::move(pressed);
+  return e;
+}
+
+DialogEvent DialogEvent::CloseWindow() {
+  DialogEvent e;
+  e.kind = Kind::Close;
+  return e;
+}
+
+DialogEvent DialogEvent::Post(UINT msg, WPARAM w, LPARAM l) {
+  DialogEvent e;
+  e.kind = Kind::Message;
+  e.message = msg;
+  e.wParam = w;
+  e.lParam = l;
+  return e;
+}
+
+DialogEvent DialogEvent::TypeText(int controlId, std::string typed) {
+  DialogEvent e;
+  e.kind = Kind::SetText;
+  e.id = controlId;
+  e.text = std::move(typed);
+  return e;
+}
+
+DialogEvent DialogEvent::Run(std::function<void(HWND)> fn) {
+  DialogEvent e;
+  e.kind = Kind::Call;
+  e.call = std::move(fn);
+  return e;
+}
+
+std::vector<DialogEvent> AskDialogScript(const Question& question) {
+  State().asked.push_back(question);
+  const std::shared_ptr<Answerer> answerer = State().current;  // held while it answers
+  return answerer->DialogScript(question);
+}
+
+FileChoice AskFileChoice(const Question& question) {
+  State().asked.push_back(question);
+  const std::shared_ptr<Answerer> answerer = State().current;
+  return answerer->ChooseFiles(question);
+}
+
 std::shared_ptr<Answerer> SetAnswerer(std::shared_ptr<Answerer> answerer) {
   auto& s = State();
   auto old = s.current;

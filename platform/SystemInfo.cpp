@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/WindowsScreen.h"
+
 namespace platform {
 namespace {
 
@@ -73,4 +75,8 @@ BOOL GetProductInfo(DWORD osMajor, DWORD, DWORD, DWORD, DWORD* productType) {
   return TRUE;
 }
 
-int GetSystemMetrics(int index) { return index == SM_SERVERR2 ? platform::Current().serverR2 : 0; }
+int GetSystemMetrics(int index) {
+  if (index == SM_CXSCREEN) return platform::ScreenWidth();
+  if (index == SM_CYSCREEN) return platform::ScreenHeight();
+  return index == SM_SERVERR2 ? platform::Current().serverR2 : 0;
+}

@@ -45,6 +45,10 @@ HOSTAPI_FUNCTION(XTReleaseResources, XRN, 2, int32_t(int32_t))
 // low 16 bits are non-zero when info was filled
 HOSTAPI_FUNCTION(XTGetHostVersionInfo, XSZ, 3, int32_t(uint32_t*))
 
+// ---- Texts ----
+// (1024-byte buffer, text) puts the host's form of a text into the buffer (terminated, cut to fit)
+HOSTAPI_FUNCTION(XTToHostText, XNT, 10, int32_t(char*, const char*))
+
 // ---- Modes held around a conversion ----
 // (mode) -1 while a conversion builds a document, 0 afterwards
 HOSTAPI_FUNCTION(XTSetConversionMode, XCS, 1, int32_t(int32_t))

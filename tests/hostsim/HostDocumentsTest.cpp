@@ -125,3 +125,39 @@ TEST(HostDocuments, RefusesBadSetupsAndUnknownReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostBoxes, DataTagsAreCopiesAndHandlesAreTheCallersToDispose) {
+  vorn::test::BoundHost h;
+  const int32_t box = h->boxes().AddBox().id;
+  int32_t ref = 0;
+  ASSERT_EQ(vorn::XTGetBoxDataRef(box, &ref), 0);
+  EXPECT_EQ(vorn::XTGetBoxDataRef(box + 50, &ref), hostapi::kErrBadId);
+  ASSERT_EQ(vorn::XTGetBoxDataRef(box, &ref), 0);
+  hostapi::HostHandle block = 0;
+  ASSERT_EQ(vorn::XTNewHandle(4, &block), 0);
+  void* bytes = nullptr;
+  ASSERT_EQ(vorn::XTLockHandle(block, &bytes), 0);
+  std::memcpy(bytes, "abcd", 4);
+  vorn::XTUnlockHandle(block);
+  const uint32_t tag = 0x48545049;  // 'HTPI'
+  ASSERT_EQ(vorn::XTSetBoxData(ref, tag, block), 0);
+  ASSERT_EQ(vorn::XTDisposeHandle(block), 0);  // the box keeps its own copy
+
+  hostapi::HostHandle copy = 0;
+  ASSERT_EQ(vorn::XTGetBoxData(ref, tag, &copy), 0);
+  ASSERT_NE(copy, 0u);
+  ASSERT_EQ(vorn::XTLockHandle(copy, &bytes), 0);
+  EXPECT_EQ(std::memcmp(bytes, "abcd", 4), 0);
+  vorn::XTUnlockHandle(copy);
+  EXPECT_EQ(vorn::XTDisposeHandle(copy), 0);
+  EXPECT_EQ(h->boxes().liveHandles(), 0u);
+
+  ASSERT_EQ(vorn::XTSetBoxData(ref, tag, 0u), 0);  // removes the tag
+  ASSERT_EQ(vorn::XTGetBoxData(ref, tag, &copy), 0);
+  EXPECT_EQ(copy, 0u);
+  EXPECT_EQ(vorn::XTNewHandle(-1, &copy), hostapi::kErrBadParam);
+}
+
+}  // namespace

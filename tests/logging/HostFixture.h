@@ -9,17 +9,12 @@
 #include "support/TestSupport.h"
 #include "tests/logging/LogFixture.h"
 
-namespace hostsim {
-void RegisterErrorAndAlertFunctions(Host& host);
-}  // namespace hostsim
-
 namespace vorn::test {
 
 class BoundHostTest : public LogFolderTest {
  protected:
   void SetUp() override {
     LogFolderTest::SetUp();
-    hostsim::RegisterErrorAndAlertFunctions(host_);
     host_.UseExport(&Activate);
     ASSERT_EQ(host_.Activate(), 0);
     ASSERT_EQ(host_.Initialise(), 0);

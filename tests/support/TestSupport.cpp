@@ -58,4 +58,20 @@ int ScriptedAnswerer::Answer(const platform::Question& q) {
   return a;
 }
 
+std::vector<platform::DialogEvent> ScriptedAnswerer::DialogScript(const platform::Question& q) {
+  questions_.push_back(q);
+  if (dialogs_.empty()) return {};
+  std::vector<platform::DialogEvent> events = std::move(dialogs_.front());
+  dialogs_.pop_front();
+  return events;
+}
+
+platform::FileChoice ScriptedAnswerer::ChooseFiles(const platform::Question& q) {
+  questions_.push_back(q);
+  if (files_.empty()) return platform::FileChoice::Cancel();
+  platform::FileChoice choice = std::move(files_.front());
+  files_.pop_front();
+  return choice;
+}
+
 }  // namespace vorn::test

@@ -44,16 +44,25 @@ class TempDir {
 
 // Answers questions from a script, in order; when the script runs out, the default (first)
 // button. Installs itself for its lifetime and restores the previous answerer afterwards.
+// Modal dialogs and the file-open dialog take their answers from scripts of their own, in
+// order; when those run out, a dialog gets no events (the system's defaults follow) and the
+// file dialog is cancelled.
 class ScriptedAnswerer : public platform::Answerer {
  public:
   ScriptedAnswerer();
   ~ScriptedAnswerer() override;
   void Push(int answer) { script_.push_back(answer); }
+  void PushDialog(std::vector<platform::DialogEvent> events) { dialogs_.push_back(std::move(events)); }
+  void PushFiles(platform::FileChoice choice) { files_.push_back(std::move(choice)); }
   int Answer(const platform::Question& q) override;
+  std::vector<platform::DialogEvent> DialogScript(const platform::Question& q) override;
+  platform::FileChoice ChooseFiles(const platform::Question& q) override;
   const std::vector<platform::Question>& questions() const { return questions_; }
 
  private:
   std::deque<int> script_;
+  std::deque<std::vector<platform::DialogEvent>> dialogs_;
+  std::deque<platform::FileChoice> files_;
   std::vector<platform::Question> questions_;
   std::shared_ptr<platform::Answerer> previous_;
   std::shared_ptr<platform::Answerer> self_;

@@ -22,6 +22,7 @@
 #include "hostapi/Functions.h"
 #include "hostapi/Records.h"
 #include "hostsim/Application.h"
+#include "hostsim/Boxes.h"
 #include "hostsim/Documents.h"
 
 namespace hostsim {
@@ -136,6 +137,8 @@ class Host {
   // Host strings.
   hostapi::HostString NewString(std::u16string text);
   const std::u16string* StringFor(hostapi::HostString id) const;
+  // For host functions that change a string in place.
+  std::u16string* MutableStringFor(hostapi::HostString id);
   bool ReleaseString(hostapi::HostString id);
   size_t liveStrings() const { return strings_.size(); }
   // The folder of the host's preferences files (native path).
@@ -145,6 +148,7 @@ class Host {
   // Application state (menus, palettes, busy flag, commands) and documents.
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
+  BoxModel& boxes() { return boxes_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -218,6 +222,7 @@ class Host {
   std::string prefsFolder_;
   ApplicationState app_;
   DocumentModel documents_;
+  BoxModel boxes_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -256,5 +261,7 @@ void RegisterFileFunctions(Host& host);
 void RegisterApplicationFunctions(Host& host);
 void RegisterDocumentFunctions(Host& host);
 void RegisterPluginDialogFunctions(Host& host);
+void RegisterErrorAndAlertFunctions(Host& host);
+void RegisterBoxFunctions(Host& host);
 
 }  // namespace hostsim

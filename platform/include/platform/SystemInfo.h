@@ -72,7 +72,8 @@ void GetSystemInfo(SYSTEM_INFO* info);
 // The product type (edition) of a system version; FALSE before version 6.
 BOOL GetProductInfo(DWORD osMajor, DWORD osMinor, DWORD spMajor, DWORD spMinor, DWORD* productType);
 
-// System metrics; only SM_SERVERR2 has an answer here (0), every other index answers 0 too.
+// System metrics: SM_SERVERR2 (0), the screen's size (SM_CXSCREEN, SM_CYSCREEN, platform/WindowsScreen.h);
+// every other index answers 0.
 int GetSystemMetrics(int index);
 
 namespace platform {
