@@ -2,6 +2,9 @@
 // built yet. Each one logs that it is not available and does nothing else; each is deleted from
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Public/HostWrappers.h"
 #include "Common/dbgLogger/dbgLogger.h"
 
 namespace vorn {
@@ -65,5 +68,18 @@ int32_t BuildDocumentSpreads(ConversionContext*) {
 }
 // Builder: the end stage.
 void RunEndStage(ConversionContext*, int32_t) { LogPending("RunEndStage"); }
+
+}  // namespace vorn
+
+namespace vorn {
+
+// The finishing step's recalculation, first-page display and summary come later; for now it
+// runs the progress to its end, closes it and gives the host its normal mode back.
+void FinishConversion(ConversionContext* ctx, bool) {
+  LogPending("FinishConversion");
+  FinishProgress(ctx);
+  CloseProgress();
+  XTSetConversionMode(0);
+}
 
 }  // namespace vorn
