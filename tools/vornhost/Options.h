@@ -1,6 +1,8 @@
 // Command line of the command-line host.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,14 @@ struct Options {
   std::string outDir;              // -o: where converted documents and the log go
   int hostVersion = 9;             // --host 8 loads Vorn8v6
   std::string moduleDir;           // --module-dir: where the plug-in modules are
+  std::string prefsDir;            // --prefs-dir: the host's preferences folder
+  int16_t language = 0;            // --language en|fr|de: the host's interface language code
+  // Conversion Options dialog answers; unset: as the saved preferences say.
+  std::optional<int> text;         // 201 styles, 202 plain, 203 empty
+  std::optional<int> pictures;     // 210 use, 211 gray, 212 empty
+  std::map<int, bool> checks;      // check box item -> wanted state
+  // Answers to questions by caption: "User Break Detected=no".
+  std::map<std::string, std::string> answers;
   bool help = false;
 };
 

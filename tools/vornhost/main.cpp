@@ -1,17 +1,27 @@
-// vornhost: plays the host for a user. Loads the plug-in module through its export and
-// converts the documents it is given.
+// vornhost: plays the host for a user. Loads the plug-in module through its export, starts it
+// as the host does, chooses its convert item with the given files, answers the Conversion
+// Options dialog from the command line, lets idle time show the error report, saves every
+// converted document as JSON and the plug-in's log into the output folder, and quits.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "Options.h"
+#include "Session.h"
 #include "hostsim/Host.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The module of a host version: next to this program's modules folder unless --module-dir says.
+constexpr char16_t kConvertItem[] = u"Convert InDesign\u00ae Document";
+
 std::string ModulePath(const vornhost::Options& o, const char* argv0) {
   const std::string name = o.hostVersion == 8 ? "Vorn8v6.so" : "Vorn9v6.so";
   fs::path dir = o.moduleDir;
@@ -21,6 +31,56 @@ std::string ModulePath(const vornhost::Options& o, const char* argv0) {
     dir = ec ? fs::path("modules") : self.parent_path().parent_path().parent_path() / "modules";
   }
   return (dir / name).string();
+}
+
+// The plug-in's log folder: ALLUSERSPROFILE\Corvenal\Plugins\Logs, made here as an installer would.
+fs::path LogsFolder() {
+  char buffer[1024] = {};
+  GetEnvironmentVariableA("ALLUSERSPROFILE", buffer, sizeof buffer);
+  fs::path dir = fs::path(platform::ToNativePath(buffer)) / "Corvenal" / "Plugins" / "Logs";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
+
+// Saves each document the batch made as NAME.json; answers the saved files by document name.
+std::map<std::string, fs::path> SaveDocuments(hostsim::Host& host, const fs::path& out) {
+  std::map<std::string, fs::path> saved;
+  for (const auto& doc : host.documents().documents()) {
+    const nlohmann::json j = host.documents().DocumentJson(*doc);
+    const std::string name = j["name"].get<std::string>();
+    fs::path file = out / (name + ".json");
+    for (int n = 2; fs::exists(file); ++n) file = out / (name + "-" + std::to_string(n) + ".json");
+    std::ofstream(file) << j.dump(2) << '\n';
+    saved.emplace(name, file);
+  }
+  return saved;
+}
+
+// One line per file: converted (and where it was saved) or why not.
+int Summarise(const vornhost::Options& o, const std::map<std::string, fs::path>& saved,
+              const vornhost::CommandLineAnswerer& answers) {
+  int failures = 0;
+  for (const std::string& file : o.files) {
+    std::error_code ec;
+    auto it = saved.find(Stem(file) + ".qxp");
+    if (!fs::is_regular_file(file, ec)) {
+      std::printf("%s: error: no such file\n", file.c_str());
+    } else if (it != saved.end()) {
+      std::printf("%s: converted -> %s\n", file.c_str(), it->second.c_str());
+      continue;
+    } else {
+      std::string why = "not converted";
+      const std::string header = (fs::path(file).parent_path() / Stem(file)).string();
+      for (const std::string& report : answers.errorReports())
+        if (report.find(Stem(file)) != std::string::npos) why = "not converted (see the error report above)";
+      std::printf("%s: %s\n", file.c_str(), why.c_str());
+    }
+    ++failures;
+  }
+  return failures;
 }
 
 }  // namespace
@@ -36,25 +96,65 @@ int main(int argc, char** argv) {
     std::fputs(vornhost::UsageText().c_str(), stdout);
     return 0;
   }
+  std::error_code ec;
+  fs::create_directories(options.outDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "vornhost: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  const fs::path logs = LogsFolder();
 
+  auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
+  platform::SetAnswerer(answerer);
   hostsim::Host host(options.hostVersion);
+  if (!options.prefsDir.empty()) host.SetPreferencesFolder(options.prefsDir);
   const std::string module = ModulePath(options, argv[0]);
   if (!host.LoadModule(module, &error)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());
     return 1;
   }
-  std::printf("vornhost: host %d loaded %s and found its export XTActivateCallback\n", options.hostVersion,
-              module.c_str());
-
-  int failures = 0;
-  for (const std::string& file : options.files) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-      std::printf("%s: error: no such file\n", file.c_str());
-    } else {
-      std::printf("%s: not converted: conversion is not available yet in this build\n", file.c_str());
-    }
-    ++failures;
+  host.Activate();
+  if (host.Initialise() != 0) {
+    std::string text;
+    for (char16_t u : host.startupErrorText()) text += u < 0x80 ? char(u) : '?';
+    std::fprintf(stderr, "vornhost: the plug-in did not start. %s\n", text.c_str());
+    return 1;
   }
+  hostapi::LanguageRecord language{options.language};
+  host.Fire(hostapi::kCbLanguage, &language);
+  hostapi::MenuSetupRecord menus{host.app().hostMenu()};
+  host.Fire(hostapi::kCbAddMenuItems, &menus);
+  host.Fire(hostapi::kCbMenuUpdate, nullptr);
+  host.app().dialogDriver = [&options](const hostsim::PluginDialogView& v) {
+    return vornhost::DriveOptionsDialog(options, v);
+  };
+  vornhost::WatchProgressOnTerminal();
+
+  // The file dialog takes files of one folder at a time: one batch per folder, in order.
+  std::vector<std::vector<std::string>> batches;
+  for (const std::string& file : options.files) {
+    if (!fs::is_regular_file(file, ec)) continue;
+    const std::string full = fs::absolute(file).lexically_normal().string();
+    if (batches.empty() || fs::path(batches.back().front()).parent_path() != fs::path(full).parent_path())
+      batches.emplace_back();
+    batches.back().push_back(full);
+  }
+  for (const auto& batch : batches) {
+    answerer->SetFilesToOpen(batch);
+    if (!host.ChooseMenuItem(kConvertItem)) {
+      std::fprintf(stderr, "vornhost: the plug-in offers no \"Convert InDesign Document\" item\n");
+      return 1;
+    }
+    std::fputs("\n", stderr);
+    host.Fire(hostapi::kCbMenuUpdate, nullptr);
+    host.Idle();
+  }
+
+  const auto saved = SaveDocuments(host, options.outDir);
+  host.Fire(hostapi::kCbQuit, nullptr);
+  const std::string logName = options.hostVersion == 8 ? "Vorn8v6.log" : "Vorn9v6.log";
+  fs::copy_file(logs / logName, fs::path(options.outDir) / logName, fs::copy_options::overwrite_existing, ec);
+  platform::SetWindowWatcher(nullptr);
+  const int failures = Summarise(options, saved, *answerer);
   return failures == 0 ? 0 : 3;
 }

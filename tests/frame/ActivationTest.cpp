@@ -1,0 +1,123 @@
+// Activation, start-up and host binding.
+#include <fstream>
+
+#include "Win/Callbacks.h"
+#include "Win/HostInfo.h"
+#include "frame/FrameFixture.h"
+
+namespace vorn::test {
+namespace {
+
+using hostapi::Group;
+
+TEST_F(FrameTest, StartsBindsEveryGroupAndRegistersTheCallbacksInOrder) {
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(host_.registeredId(), hostapi::FourCC('n', 'r', 'o', 'V'));
+  EXPECT_EQ(host_.registeredApiVersion(), 0x40E90014u);
+  EXPECT_EQ(HostVersionText, "v9.16");
+  for (int32_t e : GroupErrorList) EXPECT_EQ(e, 0);
+  EXPECT_NE(GroupVariable(Group::XBY), nullptr);
+  EXPECT_NE(GroupVariable(Group::LayerXT), nullptr);
+  const int32_t base = host_.privateCallbackBase();
+  EXPECT_EQ(host_.CallbackCodesInOrder(), (std::vector<int32_t>{5, 6, 7, 618, 4, 10, 365, 77, base, base + 1, 333}));
+  EXPECT_NE(host_.app().resourceRegistration, 0);
+  EXPECT_TRUE(answers_.questions().empty());  // nothing to ask
+}
+
+TEST_F(FrameTest, MissingEssentialGroupRefusesWithoutAsking) {
+  host_.RefuseGroup(Group::XCF);
+  EXPECT_EQ(Start(), hostapi::kInitRefused);
+  EXPECT_TRUE(answers_.questions().empty());
+  EXPECT_FALSE(host_.running());
+  EXPECT_TRUE(host_.startupErrorText().empty());
+  EXPECT_NE(LogText().find("XT Basic Function Initialization Failed!"), std::string::npos);
+}
+
+TEST_F(FrameTest, FailedGroupAsksAndNoDisablesThePlugin) {
+  host_.RefuseGroup(Group::XPG, -7);
+  answers_.Push(IDNO);
+  EXPECT_EQ(Start(), hostapi::kInitRefused);
+  ASSERT_EQ(answers_.questions().size(), 1u);
+  EXPECT_EQ(answers_.questions()[0].caption, "Vorn Startup");
+  EXPECT_NE(answers_.questions()[0].text.find("BUILT-IN XTension libraries"), std::string::npos);
+  EXPECT_EQ(host_.startupErrorText(), u"See Corvenal-Vorn9v6.log\nin your user folder for details.");
+  const std::string log = LogText();
+  EXPECT_NE(log.find("#Groups w/error=1"), std::string::npos) << log;
+  EXPECT_NE(log.find("User selected No to disable XTension."), std::string::npos);
+}
+
+TEST_F(FrameTest, OldHostIsWarnedAsPossiblyIncompatibleAndYesGoesOn) {
+  host_.SetVersionWord(0x0820);
+  host_.RefuseGroup(Group::XPG, -7);
+  answers_.Push(IDYES);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(HostVersionText, "v8.20");
+  ASSERT_EQ(answers_.questions().size(), 1u);
+  EXPECT_NE(answers_.questions()[0].text.find("Your QuarkXPress version is v8.20."), std::string::npos);
+}
+
+TEST_F(FrameTest, NoInitMessageMarkerOnlyLogsAFailedGroup) {
+  TouchMarker("kvnoinitmsg");
+  host_.RefuseGroup(Group::XPG, -7);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(answers_.questions().empty());
+}
+
+TEST_F(FrameTest, BundleStopsAtItsFirstFailure) {
+  host_.RefuseGroup(Group::QSA);
+  TouchMarker("kvnoinitmsg");
+  Start();
+  EXPECT_EQ(GroupErrorList[121 + 2], 1);  // the QS bundle
+  EXPECT_EQ(GroupVariable(Group::QSC), nullptr);
+  EXPECT_EQ(GroupVariable(Group::QSB), nullptr);
+}
+
+TEST_F(FrameTest, MissingCompanionsAreWarnedAndNoErrorBoxOnlyLogs) {
+  host_.RemoveCompanion(Group::LayerXT);
+  answers_.Push(IDYES);
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(answers_.questions().size(), 1u);
+  EXPECT_NE(answers_.questions()[0].text.find("- The Layer XTension did not startup."), std::string::npos);
+
+  // With the marker, only the log hears of it.
+  TearDown();
+  hostsim::Host quiet(VORN_HOST_VERSION);
+  quiet.SetPreferencesFolder((dir_.path() / "Preferences").string());
+  SetUp();
+  TouchMarker("kvnoerrbox");
+  quiet.UseExport(&XTActivateCallback);
+  quiet.RemoveCompanion(Group::LayerXT);
+  quiet.Activate();
+  EXPECT_EQ(quiet.Initialise(), 0);
+  EXPECT_EQ(answers_.questions().size(), 1u);
+}
+
+TEST_F(FrameTest, PdfCompanionWithoutCodeOrReferenceCountsAsMissing) {
+  host_.CompanionFor(Group::PDFXT).code = 0;
+  host_.CompanionFor(Group::PDFXT).reference = 0;
+  answers_.Push(IDNO);
+  EXPECT_EQ(Start(), hostapi::kInitRefused);
+  ASSERT_EQ(answers_.questions().size(), 1u);
+  EXPECT_NE(answers_.questions()[0].text.find("- PDF XT did not startup"), std::string::npos);
+}
+
+TEST_F(FrameTest, ManyFailedGroupsKeepTheLoggedListShort) {
+  TouchMarker("kvnoinitmsg");
+  for (int i = 0; i < 70; ++i) host_.RefuseGroup(Group(i + 1), -2000000000);
+  Start();
+  const std::string log = LogText();
+  const size_t at = log.find("#Groups w/error=");
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = log.find('\n', at);
+  EXPECT_LE(end - at, 1031u + 40u);
+}
+
+TEST_F(FrameTest, QuitSavesPreferencesAndReleasesTheResources) {
+  ASSERT_EQ(Start(), 0);
+  host_.Fire(hostapi::kCbQuit, nullptr);
+  EXPECT_EQ(host_.app().resourceRegistration, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Preferences" / "Vorn9.prefs"));
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,38 @@
+// One run of the command-line host: the user's side of everything the plug-in asks (answers,
+// files to open, the options dialog) and the terminal's progress bar.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "hostsim/Host.h"
+#include "platform/Answerer.h"
+
+namespace vornhost {
+
+// Answers questions from the command line: files for the open dialog, buttons by caption
+// (--answer), the default button otherwise; every message box is printed.
+class CommandLineAnswerer : public platform::Answerer {
+ public:
+  explicit CommandLineAnswerer(const Options& options) : options_(options) {}
+  void SetFilesToOpen(std::vector<std::string> files) { files_ = std::move(files); }
+  int Answer(const platform::Question& q) override;
+  platform::FileChoice ChooseFiles(const platform::Question& q) override;
+  // The texts of the error reports shown so far.
+  const std::vector<std::string>& errorReports() const { return errorReports_; }
+
+ private:
+  const Options& options_;
+  std::vector<std::string> files_;
+  std::vector<std::string> errorReports_;
+};
+
+// Plays the person in the Conversion Options dialog: hits the items that make the dialog show
+// what the command line asked, then confirms.
+hostsim::DialogAction DriveOptionsDialog(const Options& options, const hostsim::PluginDialogView& view);
+
+// Draws the progress dialog's bar and status on the terminal while a document converts.
+void WatchProgressOnTerminal();
+
+}  // namespace vornhost
