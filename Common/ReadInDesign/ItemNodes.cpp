@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/ReadInDesign/ReadDriver.h"
 
 namespace vorn {
 
@@ -51,13 +52,7 @@ std::vector<int32_t> ItemListUids(ConversionContext* ctx, const AttrRecord* list
   ByteCursor c = AttrCursor(*ctx, list);
   c.Skip(kItemListCountOffset);
   const int32_t count = ReadInt32(*ctx, c);
-  if (!c.ok() || count <= 0) return uids;
-  const size_t held = c.remaining() / 4;
-  if (size_t(count) > held) ctx->problems.damaged = true;
-  const size_t n = std::min(size_t(count), held);
-  uids.reserve(n);
-  for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(*ctx, c));
-  return uids;
+  return ReadUids(ctx, c, count);
 }
 
 ItemNode* ReadNodes(ConversionContext* ctx, const std::vector<int32_t>& uids) {

@@ -19,17 +19,6 @@ constexpr int32_t kItemListAttr = 771;
 constexpr size_t kChildListCountOffset = 8;
 constexpr int32_t kLayerGrowStep = 8;
 
-// Reads count int32 uids at the cursor; a count the data cannot hold is cut and marks damage.
-std::vector<int32_t> ReadUids(ConversionContext* ctx, ByteCursor& c, int32_t count) {
-  std::vector<int32_t> uids;
-  if (!c.ok() || count <= 0) return uids;
-  const size_t held = c.remaining() / 4;
-  if (size_t(count) > held) ctx->problems.damaged = true;
-  const size_t n = std::min(size_t(count), held);
-  uids.reserve(n);
-  for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(*ctx, c));
-  return uids;
-}
 
 std::vector<int32_t> SpreadUids(ConversionContext* ctx, const AttrRecord* root, int32_t attrId) {
   const AttrRecord* list = FindAttr(root, attrId);
@@ -140,6 +129,18 @@ bool AppendLayerRecord(ConversionContext* ctx, const AttrRecord* r) {
 }
 
 }  // namespace
+
+// Reads count int32 uids at the cursor; a count the data cannot hold is cut and marks damage.
+std::vector<int32_t> ReadUids(ConversionContext* ctx, ByteCursor& c, int32_t count) {
+  std::vector<int32_t> uids;
+  if (!c.ok() || count <= 0) return uids;
+  const size_t held = c.remaining() / 4;
+  if (size_t(count) > held) ctx->problems.damaged = true;
+  const size_t n = std::min(size_t(count), held);
+  uids.reserve(n);
+  for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(*ctx, c));
+  return uids;
+}
 
 SpreadLayerRecord* ReadSpreadLayers(ConversionContext* ctx, const AttrRecord* childLists) {
   if (!HasAttrData(childLists)) return nullptr;

@@ -4,24 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/KVObject.h"
+#include "support/KVRef.h"
 #include "framework/KVString.h"
 
 namespace vorn::test {
 
-// Holds the creator's reference of a KV object and releases it at the end of the scope.
-struct Releaser {
-  void operator()(KVObject* object) const {
-    if (object != nullptr) object->Release();
-  }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, Releaser>;
-
-template <typename T>
-Ref<T> Hold(T* object) {
-  return Ref<T>(object);
-}
 
 inline std::string Text(const KVString* s) { return std::string(s->Data(), size_t(s->Length())); }
 
