@@ -26,11 +26,6 @@ StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
   LogPending("ReadStyleList");
   return nullptr;
 }
-// Progress: the status label of a step.
-int32_t ShowProgressLabel(ConversionContext*, const char*, int32_t) {
-  LogPending("ShowProgressLabel");
-  return 0;
-}
 // Builder: the host document ("CreatDoc").
 int16_t CreateHostDocument(ConversionContext*) {
   LogPending("CreateHostDocument");
