@@ -69,8 +69,7 @@ std::string StatusOfLabel(const std::string& label) {
 
 // The document's leaf name as an 8-bit (UTF-8) path text.
 std::string DocumentLeafName(const ConversionContext* ctx) {
-  TextRec leaf;
-  TextRecCopy(&leaf, &ctx->fileRecord.name);
+  TextRec leaf = ctx->fileRecord.name;  // the whole record: a path may hold more units than a copy keeps
   LeafNameW(&leaf);
   char buffer[4 * kTextRecStorage];
   TextRecToPath(&leaf, buffer, int32_t(sizeof buffer));
