@@ -26,18 +26,6 @@ StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
   LogPending("ReadStyleList");
   return nullptr;
 }
-// Progress: the status label of a step.
-int32_t ShowProgressLabel(ConversionContext*, const char*, int32_t) {
-  LogPending("ShowProgressLabel");
-  return 0;
-}
-// Builder: the host document ("CreatDoc").
-int16_t CreateHostDocument(ConversionContext*) {
-  LogPending("CreateHostDocument");
-  return 0;
-}
-// Builder: the document preferences ("Prefs").
-void ApplyDocumentPreferences(ConversionContext*) { LogPending("ApplyDocumentPreferences"); }
 // Builder: the colours ("Colors").
 int32_t BuildColorList(ConversionContext*) {
   LogPending("BuildColorList");

@@ -5,6 +5,7 @@
 
 #include "Text.h"
 #include "hostsim/Host.h"
+#include "platform/Dialogs.h"
 
 namespace hostsim {
 
@@ -25,7 +26,11 @@ HostDocument& DocumentModel::AddDocument(std::u16string name) {
   doc->ref = kDocumentRefBase + doc->id;
   doc->name = std::move(name);
   doc->window = std::make_unique<hostapi::HostWindowRecord>();
-  doc->window->nativeWindow = uint32_t(0x100 + doc->id);
+  // A real (plain, visible) window of the system, so that the plug-in can own dialogs by it and
+  // show or hide it; a made-up handle when the system cannot make one.
+  const HWND native = CreateWindowExA(0, "HostDocument", Utf16ToUtf8(doc->name).c_str(), WS_POPUP | WS_VISIBLE,
+                                      0, 0, 800, 600, 0, 0, 0, nullptr);
+  doc->window->nativeWindow = native != 0 ? uint32_t(native) : uint32_t(0x100 + doc->id);
   doc->window->documentRef = uint32_t(doc->ref);
   doc->assetSpace = 0x7000 + doc->id;
   documents_.push_back(std::move(doc));
@@ -47,6 +52,8 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   auto it = std::find_if(documents_.begin(), documents_.end(), [ref](const auto& d) { return d->ref == ref; });
   if (it == documents_.end()) return false;
   if ((*it)->id == currentId_) currentId_ = -1;
+  const HWND native = (*it)->window->nativeWindow;
+  if (IsWindow(native)) DestroyWindow(native);
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;
@@ -111,8 +118,11 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
                        {"margins", {Points(s.margins[0]), Points(s.margins[1]), Points(s.margins[2]), Points(s.margins[3])}},
                        {"settings", l.settings}});
   }
+  // The system window's own visibility while it exists.
+  const HWND native = doc.window != nullptr ? HWND(doc.window->nativeWindow) : HWND(0);
+  const bool visible = IsWindow(native) ? IsWindowVisible(native) != FALSE : doc.windowVisible;
   return {{"name", Utf16ToUtf8(doc.name)},
-          {"windowVisible", doc.windowVisible},
+          {"windowVisible", visible},
           {"preferences", doc.settings},
           {"layouts", layouts}};
 }

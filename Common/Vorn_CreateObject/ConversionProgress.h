@@ -3,6 +3,7 @@
 // Cancel and the display-mode request after every step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,16 @@
 namespace vorn {
 
 struct ConversionContext;
+class ProgressDlog;
+
+// Tables built since the plug-in started (never reset); the table builder counts into it and
+// the step total of a document includes it.
+extern int32_t TableCounter;
+
+// The status text's limit and how often the status item is refreshed (ticks of 17 ms).
+inline constexpr size_t kProgressTextMax = 1023;
+inline constexpr size_t kProgressTextFallback = 20;  // a longer status falls back to the label
+inline constexpr uint32_t kProgressRefreshTicks = 6;
 
 // Fixes the step total and opens the progress dialog.
 void StartProgress(ConversionContext* ctx);
@@ -30,5 +41,10 @@ void CloseProgress();
 void ShowProgressWindow(ConversionContext* ctx, int32_t show);
 // After a batch: shows and focuses every converted document's window, in order.
 void ShowConvertedWindows(const std::vector<hostapi::HostWindowRef>& windows);
+
+// For tests: whether progress is on, the dialog (none when there is none) and the status text.
+bool ProgressIsOn();
+ProgressDlog* CurrentProgressDialog();
+const char* ProgressStatusText();
 
 }  // namespace vorn

@@ -14,11 +14,13 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostLanguage.h"
 #include "platform/GlobalMemory.h"
 #include "platform/System.h"
+#include "support/BoundHost.h"
 #include "support/TestSupport.h"
 
 namespace vorn::test {
@@ -104,9 +106,13 @@ class ReadDriverTest : public ::testing::Test {
     ClearErrorList();
     HostLanguageCode = 0;
     liveBlocks_ = platform::LiveGlobalBlocks();
+    host_ = std::make_unique<BoundHost>();  // the builder's first stage makes a host document
   }
 
   void TearDown() override {
+    CloseProgress();  // the stages ran without the batch driver's finishing step
+    host_.reset();
+    platform::ResetWindows();
     contexts_.clear();
     CurrentConversionContext = nullptr;
     EXPECT_EQ(platform::LiveGlobalBlocks(), liveBlocks_) << "global memory blocks left allocated";
@@ -142,6 +148,7 @@ class ReadDriverTest : public ::testing::Test {
   ConversionContext& Convert(const std::vector<uint8_t>& bytes, int16_t* status) {
     ConversionContext& ctx = NewContext(bytes);
     *status = ReadInDesign(&ctx, 0);
+    CloseProgress();  // as the batch driver's finishing step does
     return ctx;
   }
 
@@ -152,6 +159,7 @@ class ReadDriverTest : public ::testing::Test {
   std::optional<std::string> oldProfile_;
   size_t liveBlocks_ = 0;
   std::vector<std::unique_ptr<ConversionContext>> contexts_;
+  std::unique_ptr<BoundHost> host_;
 };
 
 }  // namespace vorn::test

@@ -44,7 +44,7 @@ TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ctx.masterMode, 0);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"CreateHostDocument", "ApplyDocumentPreferences", "BuildColorList",
+            (std::vector<std::string>{"BuildColorList",
                                       "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
                                       "EnsureNumberingStyle", "CreateLayers", "BuildMasterSpreads",
                                       "BuildDocumentSpreads", "RunEndStage"}));
@@ -105,7 +105,7 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(ctx.problemFlags.salvage, 1);
   EXPECT_TRUE(ctx.problems.damaged);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"CreateHostDocument", "ApplyDocumentPreferences", "BuildColorList",
+            (std::vector<std::string>{"BuildColorList",
                                       "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
                                       "EnsureNumberingStyle", "CreateLayers", "RunEndStage"}));
   EXPECT_EQ(CounterValue("Salvaging"), 1);
