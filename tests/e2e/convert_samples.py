@@ -26,7 +26,9 @@ EXPECTED = {
     "grefel_7-7_Mustervorlagen": (595.276, 841.89),
     "anitah_business_card": (252.0, 144.0),
 }
-REJECTED = {"tika_testINDD": "Unreconized Document Format.", "exiftool_InDesign": None}
+# The version-8 file is rejected; the damaged stub becomes an empty document, reported.
+REJECTED = {"tika_testINDD": ("not converted", "Unreconized Document Format."),
+            "exiftool_InDesign": ("partly converted", "The pages could not be read")}
 
 schema = json.loads((pathlib.Path(source) / "docs" / "document.schema.json").read_text())
 failures = []
@@ -55,10 +57,10 @@ with tempfile.TemporaryDirectory() as tmp:
             failures.append(f"{stem}: page {layout['pageWidth']} x {layout['pageHeight']}, expected {width} x {height}")
         if f"{stem}.indd: converted" not in out:
             failures.append(f"{stem}: not reported as converted")
-    for stem, text in REJECTED.items():
-        if f"{stem}.indd: not converted" not in out:
-            failures.append(f"{stem}: not reported as not converted")
-        if text and text not in out:
+    for stem, (verdict, text) in REJECTED.items():
+        if f"{stem}.indd: {verdict}" not in out:
+            failures.append(f"{stem}: not reported as {verdict}")
+        if text not in out:
             failures.append(f"{stem}: the report lacks {text!r}")
     if not (tmp / "out" / "Vorn9v6.log").exists():
         failures.append("the log was not copied into the output folder")

@@ -59,24 +59,31 @@ std::map<std::string, fs::path> SaveDocuments(hostsim::Host& host, const fs::pat
   return saved;
 }
 
-// One line per file: converted (and where it was saved) or why not.
+// True when the batch's error report names the file (its document header holds the file's name).
+bool Reported(const vornhost::CommandLineAnswerer& answers, const std::string& file) {
+  for (const std::string& report : answers.errorReports())
+    if (report.find(Stem(file)) != std::string::npos) return true;
+  return false;
+}
+
+// One line per file: converted (and where it was saved), partly converted, or why not. Only
+// files converted without a reported problem count as converted.
 int Summarise(const vornhost::Options& o, const std::map<std::string, fs::path>& saved,
               const vornhost::CommandLineAnswerer& answers) {
   int failures = 0;
   for (const std::string& file : o.files) {
     std::error_code ec;
-    auto it = saved.find(Stem(file) + ".qxp");
+    const auto it = saved.find(Stem(file) + ".qxp");
+    const bool reported = Reported(answers, file);
     if (!fs::is_regular_file(file, ec)) {
       std::printf("%s: error: no such file\n", file.c_str());
-    } else if (it != saved.end()) {
+    } else if (it != saved.end() && !reported) {
       std::printf("%s: converted -> %s\n", file.c_str(), it->second.c_str());
       continue;
+    } else if (it != saved.end()) {
+      std::printf("%s: partly converted -> %s (see the error report above)\n", file.c_str(), it->second.c_str());
     } else {
-      std::string why = "not converted";
-      const std::string header = (fs::path(file).parent_path() / Stem(file)).string();
-      for (const std::string& report : answers.errorReports())
-        if (report.find(Stem(file)) != std::string::npos) why = "not converted (see the error report above)";
-      std::printf("%s: %s\n", file.c_str(), why.c_str());
+      std::printf("%s: not converted%s\n", file.c_str(), reported ? " (see the error report above)" : "");
     }
     ++failures;
   }
