@@ -20,7 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char16_t kConvertItem[] = u"Convert InDesign\u00ae Document";
+// The plug-in's convert item, whatever the interface language: the item that names InDesign.
+std::u16string ConvertItemText(hostsim::Host& host) {
+  for (const hostsim::Menu& m : host.app().menus())
+    for (const hostsim::MenuItem& i : m.items)
+      if (i.text.find(u"InDesign") != std::u16string::npos) return i.text;
+  return {};
+}
 
 std::string ModulePath(const vornhost::Options& o, const char* argv0) {
   const std::string name = o.hostVersion == 8 ? "Vorn8v6.so" : "Vorn9v6.so";
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& batch : batches) {
     answerer->SetFilesToOpen(batch);
-    if (!host.ChooseMenuItem(kConvertItem)) {
+    if (!host.ChooseMenuItem(ConvertItemText(host))) {
       std::fprintf(stderr, "vornhost: the plug-in offers no \"Convert InDesign Document\" item\n");
       return 1;
     }
