@@ -39,6 +39,8 @@ constexpr int32_t kCommandFirstPalette = 3110;
 constexpr int32_t kCommandSecondPalette = VORN_HOST_VERSION == 8 ? 3113 : 3114;
 constexpr int32_t kUnrecognisedFormat = -9;
 constexpr int32_t kHeaderBytes = 1024;
+// The file dialog's filter: description and pattern pairs, each NUL-terminated, then an empty one.
+constexpr char kInDesignFilter[] = "InDesign Files\0*.indd\0";
 
 // The two host palettes hidden during a batch; none when the host has no such window.
 struct HiddenPalettes {
@@ -138,7 +140,7 @@ void ConvertInDesignDocuments() {
   char title[kLocalizedStringBufferSize];
   LoadLocalizedString(21000, 1, title);
   MemHandle records = 0;
-  if (ChooseFilesToOpen(title, "InDesign Files", &records, 1) != 0 || records == 0) return;
+  if (ChooseFilesToOpen(title, kInDesignFilter, &records, 1) != 0 || records == 0) return;
   const int32_t n = MemHandleCount(records);
   const HiddenPalettes palettes = HidePalettes(n);
 

@@ -1,5 +1,6 @@
 // The batch driver: the header check, the user-break question, and whole batches through the
 // stand-in host (file dialog, host open, options dialog once, error report).
+#include <algorithm>
 #include <cstring>
 
 #include "Common/ErrorReport.h"
@@ -119,6 +120,13 @@ TEST_F(Batch, FirstFileFailingTheCheckIsReportedAndTheOptionsComeBeforeTheSecond
   EXPECT_NE(ErrorListText().find("Unreconized Document Format."), std::string::npos);
   EXPECT_TRUE(host_.app().dialogsRun.empty());  // no file passed the check: no options dialog
   EXPECT_EQ(BatchFileCounter, 0);
+  const auto& asked = platform::AskedQuestions();
+  const auto dialog = std::find_if(asked.begin(), asked.end(), [](const platform::Question& q) {
+    return q.kind == platform::Question::Kind::FileOpen;
+  });
+  ASSERT_NE(dialog, asked.end());
+  EXPECT_EQ(dialog->text, "InDesign Files|*.indd");
+  EXPECT_EQ(dialog->caption, "Convert InDesign\xAE Document");  // text of the ANSI code page
 }
 
 TEST_F(Batch, CancelledOptionsEndTheBatchAndChoosingNoFileDoesNothing) {
