@@ -8,6 +8,7 @@
 #include "Win/BatchDriver.h"
 #include "Win/Callbacks.h"
 #include "frame/FrameFixture.h"
+#include "support/IndesignFixture.h"
 
 namespace vorn::test {
 namespace {
@@ -127,6 +128,32 @@ TEST_F(Batch, FirstFileFailingTheCheckIsReportedAndTheOptionsComeBeforeTheSecond
   ASSERT_NE(dialog, asked.end());
   EXPECT_EQ(dialog->text, "InDesign Files|*.indd");
   EXPECT_EQ(dialog->caption, "Convert InDesign\xAE Document");  // text of the ANSI code page
+}
+
+TEST_F(Batch, ThreeFilesOfWhichTheFirstFailsTheCheck) {
+  StartWithMenus();
+  ClearErrorList();
+  // Two small documents that pass the header check; without a root object each is salvaged:
+  // a host document is made, its pages are not converted.
+  FixtureDoc doc;
+  doc.Add(5, 0x300);
+  const FixtureFile fixture = WriteFixture(doc);
+  const std::vector<std::string> files = {WriteFile("a.indd", std::vector<uint8_t>(4096, 0x41)),
+                                          WriteFile("b.indd", fixture.bytes), WriteFile("c.indd", fixture.bytes)};
+  Convert(files);
+  EXPECT_EQ(host_.app().dialogsRun.size(), 1u);  // once, before the second file
+  EXPECT_EQ(host_.documents().documents().size(), 2u);
+  const std::string& report = ErrorListText();
+  const size_t first = report.find("Unreconized Document Format.");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(report.find("Unreconized Document Format.", first + 1), std::string::npos);  // one entry
+  // The first entry is a's, under its own header; b and c follow with their salvage reports.
+  const size_t headerA = report.find("docs\\a\n");
+  ASSERT_NE(headerA, std::string::npos) << report;
+  EXPECT_LT(headerA, first);
+  EXPECT_LT(first, report.find("docs\\b\n"));
+  EXPECT_EQ(ErrorCount(), 3);
+  EXPECT_EQ(ConvertedWindowList.size(), 2u);
 }
 
 TEST_F(Batch, CancelledOptionsEndTheBatchAndChoosingNoFileDoesNothing) {
