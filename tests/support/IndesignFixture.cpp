@@ -128,7 +128,8 @@ class PagedWriter {
         file_.LE32(p.page, p.offset + 8, n.tableIndex == pieces[0].tableIndex ? 0 : n.tableIndex);
         header = 12;
       }
-      std::memcpy(file_.bytes.data() + file_.At(p.page, p.offset + header), data.data() + at, size_t(p.size));
+      if (p.size > 0)  // an object without attributes has an empty stream
+        std::memcpy(file_.bytes.data() + file_.At(p.page, p.offset + header), data.data() + at, size_t(p.size));
       at += size_t(p.size);
       out_.chunks[uid].push_back({p.page, p.offset, p.tableIndex});
     }
