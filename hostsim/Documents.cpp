@@ -96,11 +96,6 @@ namespace {
 
 double Points(hostapi::Fixed f) { return double(f) / 65536.0; }
 
-std::string FourCCText(uint32_t code) {
-  std::string s;
-  for (int shift = 24; shift >= 0; shift -= 8) s += char((code >> shift) & 0xFF);
-  return s;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "OpenFile.h"
+#include "Text.h"
 #include "UnknownStubs.h"
 
 namespace hostsim {
@@ -26,14 +27,6 @@ std::string Hex(uint32_t v) {
   return buf;
 }
 
-std::string CodeText(uint32_t code) {
-  std::string s;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = char((code >> shift) & 0xFF);
-    s += (c >= 0x20 && c < 0x7F) ? c : '.';
-  }
-  return s;
-}
 }  // namespace
 
 // The entry points of the activation, code-request and init records.
@@ -249,7 +242,7 @@ int32_t Host::RequestFuncGroup(uint32_t code, hostapi::GroupTable* var, const ui
   const std::optional<Group> g = GroupForCode(code);
   JournalEntry e;
   e.name = "RequestFuncGroup";
-  e.note = CodeText(code) + " (" + Hex(code) + "), count " + std::to_string(count);
+  e.note = FourCCText(code) + " (" + Hex(code) + "), count " + std::to_string(count);
   auto finish = [&](int32_t status) {
     e.status = status;
     journal_.push_back(e);
@@ -395,7 +388,7 @@ nlohmann::json Host::SaveState() const {
   j["versionWord"] = Hex(versionWord_);
   j["module"] = modulePath_;
   j["plugin"] = {{"registered", registered()},
-                 {"id", CodeText(registeredId_)},
+                 {"id", FourCCText(registeredId_)},
                  {"apiVersion", Hex(registeredApi_)},
                  {"running", running_},
                  {"privateCallbackBase", privateBase_}};

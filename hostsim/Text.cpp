@@ -74,4 +74,13 @@ std::string Utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
+std::string FourCCText(uint32_t code) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = char((code >> shift) & 0xFF);
+    s += (c >= 0x20 && c < 0x7F) ? c : '.';
+  }
+  return s;
+}
+
 }  // namespace hostsim
