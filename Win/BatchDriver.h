@@ -19,7 +19,6 @@ extern int32_t BatchAbort;         // the batch stops after the current document
 extern int32_t OptionsShownThisBatch;
 extern int16_t LastOpenResult;     // the last host open, then the last ReadInDesign
 extern int32_t BreakHandlerArmed;
-extern ConversionContext* CurrentConversionContext;
 // The windows of the documents converted in the batch, in order.
 extern std::vector<hostapi::HostWindowRef> ConvertedWindowList;
 
