@@ -2,6 +2,7 @@
 // built yet. Each one logs that it is not available and does nothing else; each is deleted from
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/ReadInDesign/Swatches.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Public/HostWrappers.h"
@@ -29,6 +30,11 @@ StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
 // Builder: the colours ("Colors").
 int32_t BuildColorList(ConversionContext*) {
   LogPending("BuildColorList");
+  return 0;
+}
+// Colours: the record that stands for a colour id; none until the colours are built.
+int FindSwatchById(ConversionContext*, SwatchRecord*, int32_t) {
+  LogPending("FindSwatchById");
   return 0;
 }
 // Builder: the character style sheets ("CharStyles").
