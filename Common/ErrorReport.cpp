@@ -6,9 +6,7 @@
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
 #include "Win/FileRecords.h"
-#include "framework/TextRec.h"
-#include "framework/TextUtilities.h"
-#include "platform/CodePages.h"
+#include "framework/KVPathText.h"
 
 namespace vorn {
 namespace {
@@ -104,6 +102,18 @@ int32_t FlushErrorReport() {
 
 bool HostAlertShowing() { return gAlertNesting != 0; }
 
+namespace {
+
+// A report text (UTF-8) as a host string of its UTF-16 units.
+int32_t NewHostString(const char* text, hostapi::HostString* out) {
+  const int32_t n = int32_t(std::strlen(text));
+  std::u16string units(size_t(n), u'\0');  // never more units than bytes
+  units.resize(size_t(PathBytesToUnits(text, n, units.data(), n)));
+  return QSBNewFromUnits(units.data(), 0, int32_t(units.size()), out);
+}
+
+}  // namespace
+
 int32_t ShowHostAlert(const char* caption, const char* text) {
   if (HostAlertShowing()) return 0;
   ++gAlertNesting;
@@ -111,8 +121,8 @@ int32_t ShowHostAlert(const char* caption, const char* text) {
   text = text != nullptr ? text : "";
   hostapi::HostString captionString = 0;
   hostapi::HostString textString = 0;
-  int32_t status = QSBNewFromBytes(caption, 0, int32_t(std::strlen(caption)), &captionString);
-  if (status == 0) status = QSBNewFromBytes(text, 0, int32_t(std::strlen(text)), &textString);
+  int32_t status = NewHostString(caption, &captionString);
+  if (status == 0) status = NewHostString(text, &textString);
   if (status == 0) status = XTShowAlert(1, 0, captionString, textString, 0, 0, 1, 0, 0, 0);
   if (captionString != 0) QSBRelease(captionString);
   if (textString != 0) QSBRelease(textString);
@@ -157,17 +167,10 @@ const char* ErrorCodeText(const ConversionContext*, int32_t code) {
 
 namespace {
 
-// Units as the report's 8-bit text. The report is shown by the host's alert, which reads its
-// text in the system's ANSI code page, so names and host texts go into it through that page
-// (characters it lacks become '?').
+// Units as the report's 8-bit text: UTF-8, the same conversion as for file names, so that
+// every character of a document's name or a host text survives (docs/logging.md).
 std::string UnitsToReportText(const char16_t* units, int32_t count) {
-  count = std::clamp(count, 0, kTextRecMaxConverted);
-  if (count == 0) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string bytes(size_t(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, units, count, bytes.data(), n, nullptr, nullptr);
-  return bytes;
+  return PathUnitsToText(units, std::clamp(count, 0, kTextRecMaxConverted));
 }
 
 // The host's text for a code, put in front of the suffix, or nothing when a host call fails.
@@ -210,11 +213,7 @@ const char* HostErrorText(const ConversionContext*, int32_t hostCode) {
 
 namespace {
 
-// The document's name text (its full path) as the report's 8-bit text.
-std::string DocumentName(const FileRecord* document) {
-  if (document == nullptr) return {};
-  return UnitsToReportText(document->name.units, TextRecUnitsInUse(&document->name));
-}
+std::string RecordText(const TextRec& rec) { return UnitsToReportText(rec.units, TextRecUnitsInUse(&rec)); }
 
 // The host's text for the host code, or nothing; the look-up is always closed.
 std::string HostTextOrEmpty(const ConversionContext* ctx, int32_t hostCode) {
@@ -226,19 +225,30 @@ std::string HostTextOrEmpty(const ConversionContext* ctx, int32_t hostCode) {
 
 }  // namespace
 
+std::string DocumentReportName(const FileRecord* document) {
+  return document != nullptr ? RecordText(document->name) : std::string();
+}
+
 const char* DocumentErrorHeader(const ConversionContext*, const FileRecord* document) {
-  std::string name = DocumentName(document);
-  StripLeafExtension(name.data());
-  name.resize(std::strlen(name.c_str()));
+  std::string name;
+  if (document != nullptr) {
+    TextRec shown = document->name;
+    StripLeafExtensionW(&shown);
+    name = RecordText(shown);
+  }
   Buffers().documentHeader = "\nDocument: " + name + "\n-- Error --";
   return Buffers().documentHeader.c_str();
 }
 
 const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode) {
-  const std::string codeText = ErrorCodeText(ctx, code);
+  return ComposeMessageLines(ctx, ErrorCodeText(ctx, code), hostCode);
+}
+
+const char* ComposeMessageLines(const ConversionContext* ctx, const char* message, int32_t hostCode) {
+  const std::string messageText = message != nullptr ? message : "";
   const std::string hostText = HostTextOrEmpty(ctx, hostCode);
-  if (codeText.empty() && hostText.empty()) return nullptr;
-  Buffers().errorLines = "\n" + codeText + hostText;
+  if (messageText.empty() && hostText.empty()) return nullptr;
+  Buffers().errorLines = "\n" + messageText + hostText;
   return Buffers().errorLines.c_str();
 }
 
@@ -249,10 +259,10 @@ const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* d
   if (codeText.empty() && hostText.empty()) return nullptr;
   std::string report;
   if (document != nullptr) {
-    std::string leaf = DocumentName(document);
-    LeafName(leaf.data());
-    StripExtension(leaf.data());
-    report += "\nDocument: " + std::string(leaf.c_str()) + "\n";
+    TextRec leaf = document->name;
+    LeafNameW(&leaf);
+    TextRecStripExtension(&leaf);
+    report += "\nDocument: " + RecordText(leaf) + "\n";
   }
   if (!codeText.empty()) report += "\n" + codeText;
   report += hostText;

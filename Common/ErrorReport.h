@@ -52,6 +52,14 @@ const char* ErrorCodeText(const ConversionContext* ctx, int32_t code);
 // has no text; null for 0, -1 and -12.
 const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode);
 
+// The document's name text (its full path) as report text. Every text of the report is UTF-8:
+// names and host texts go into it from their UTF-16 units, so that every character survives.
+std::string DocumentReportName(const FileRecord* document);
+template <typename Context>
+std::string DocumentReportName(const Context* ctx) {
+  return DocumentReportName(ctx != nullptr ? &ctx->fileRecord : nullptr);
+}
+
 // "\nDocument: " + the document's name text (its full path) without the extension of its file
 // name + "\n-- Error --". The document is the context's file record.
 const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document);
@@ -62,6 +70,8 @@ const char* DocumentErrorHeader(const Context* ctx) {
 
 // "\n" + the code's text + the host's text for the host code (when there is one).
 const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode);
+// The same with a message of the caller's in place of the code's text.
+const char* ComposeMessageLines(const ConversionContext* ctx, const char* message, int32_t hostCode);
 
 // The full report of a problem: "\nDocument: <file name without extension>\n" (only with a
 // document), "\n<code text>", the host text, "\nFile: <file>" and "\nExtra: <extra>" (each only

@@ -16,7 +16,7 @@
 #include "Win/FileDialog.h"
 #include "Win/FileRecords.h"
 #include "Win/VornPC.h"
-#include "framework/Encodings.h"
+#include "framework/KVPathText.h"
 #include "framework/LocalizedStrings.h"
 #include "framework/MemHandle.h"
 
@@ -39,6 +39,8 @@ constexpr int32_t kCommandFirstPalette = 3110;
 constexpr int32_t kCommandSecondPalette = VORN_HOST_VERSION == 8 ? 3113 : 3114;
 constexpr int32_t kUnrecognisedFormat = -9;
 constexpr int32_t kHeaderBytes = 1024;
+constexpr const char* kCannotOpenText = "The document could not be opened.";
+constexpr int kLineUnopened = 416;
 // The file dialog's filter: description and pattern pairs, each NUL-terminated, then an empty one.
 constexpr char kInDesignFilter[] = "InDesign Files\0*.indd\0";
 
@@ -67,14 +69,19 @@ void ShowPalettes(const HiddenPalettes& p) {
   if (p.second != nullptr) XTDoHostCommand(kCommandSecondPalette);
 }
 
-// Reports a file that failed the header check under its document header.
-void ReportUnrecognised(ConversionContext* ctx) {
-  const char* lines = ComposeErrorLines(ctx, kUnrecognisedFormat, 0);
+// Reports lines under the document's header, and logs the same text.
+void ReportUnderHeader(ConversionContext* ctx, const char* lines, int line) {
   if (lines == nullptr || lines[0] == '\0') return;
   std::string text = DocumentErrorHeader(ctx);
   text += lines;
   ReportError(text.c_str());
-  VORN_LOG_AT(kSource, 422, "%s", text.c_str());
+  VORN_LOG_AT(kSource, line, "%s", text.c_str());
+}
+
+// A file that the host cannot open (gone, unreadable, refused) is named in the report with the
+// host's reason; the batch goes on with the next file.
+void ReportUnopened(ConversionContext* ctx, int32_t status) {
+  ReportUnderHeader(ctx, ComposeMessageLines(ctx, kCannotOpenText, status), kLineUnopened);
 }
 
 // Runs the options dialog before the first document of the batch; false ends the batch.
@@ -99,19 +106,23 @@ void ConvertOneFile(ConversionContext* ctx, const FileRecord* record, int32_t fi
   ctx->closeAfterLoad = 1;
   ctx->multiFileBatch = fileCount > 1 ? 1 : 0;
 
-  char name[1040] = {};
-  TextRecToCString(ctx, name, &ctx->fileRecord.name);
+  // The record holds the path's UTF-16 units; the host opens the UTF-8 path (docs/files.md).
+  // Three bytes per unit at most, so every record's path fits.
+  char name[kTextRecStorage * 3 + 1] = {};
+  TextRecToPath(&ctx->fileRecord.name, name, int32_t(sizeof name));
   VORN_LOG_AT(kSource, 412, "\n--Conversion Start--\nDocument Name:%s", name);
   hostapi::HostFileRef ref = 0;
-  LastOpenResult = int16_t(XTOpenFile(int16_t(0), 0, name, 1, &ref));
-  if (LastOpenResult != 0) {
+  const int32_t opened = XTOpenFile(int16_t(0), 0, name, 1, &ref);
+  LastOpenResult = int16_t(opened);
+  if (opened != 0) {
+    ReportUnopened(ctx, opened);
     CurrentConversionContext = nullptr;
     ResetConversionContext(ctx);
     return;
   }
   ctx->fileRef = int16_t(ref);
   if (!IsSupportedInDesignFile(ctx)) {
-    ReportUnrecognised(ctx);
+    ReportUnderHeader(ctx, ComposeErrorLines(ctx, kUnrecognisedFormat, 0), 422);
   } else {
     VORN_LOG_AT(kSource, 449, "DocVer=%d.%02d", ctx->documentVersion[0], ctx->documentVersion[1]);
     if (ConfirmOptionsOnce()) {

@@ -23,6 +23,19 @@ Unit PathSeparator(const Unit* p, size_t n) {
   return Unit(drive || share ? '\\' : ':');
 }
 
+// Where the last element of a path of n characters starts: after the last separator (one
+// trailing separator not counted), 0 when there is none. isTrail(i) is true for a character
+// that cannot be a separator (the second byte of a double-byte character).
+template <typename Unit, typename IsTrail>
+size_t LeafStart(const Unit* p, size_t n, IsTrail isTrail) {
+  const Unit separator = PathSeparator(p, n);
+  size_t end = n;
+  if (end > 0 && p[end - 1] == separator && !isTrail(end - 1)) --end;
+  for (size_t i = end; i-- > 0;)
+    if (p[i] == separator && !isTrail(i)) return i + 1;
+  return 0;
+}
+
 }  // namespace
 
 int16_t FileSpecVolume(const FileRecord* record) {
@@ -85,18 +98,20 @@ void LeafName(char* path) {
 
 void StripLeafExtension(char* path) {
   if (path == nullptr) return;
-  const size_t n = std::strlen(path);
-  const char separator = PathSeparator(path, n);
-  size_t end = n;
-  if (end > 0 && path[end - 1] == separator && !IsTrailByte(path, end - 1)) --end;
-  size_t leaf = 0;
-  for (size_t i = end; i-- > 0;) {
-    if (path[i] == separator && !IsTrailByte(path, i)) {
-      leaf = i + 1;
-      break;
+  const size_t leaf = LeafStart(path, std::strlen(path), [path](size_t i) { return IsTrailByte(path, i); });
+  StripExtension(path + leaf);
+}
+
+void StripLeafExtensionW(TextRec* rec) {
+  if (rec == nullptr) return;
+  const int32_t n = TextRecUnitsInUse(rec);
+  const size_t leaf = LeafStart(rec->units, size_t(n), [](size_t) { return false; });
+  for (int32_t i = n - 1; i > int32_t(leaf); --i) {
+    if (rec->units[i] == u'.') {
+      TextRecTerminate(rec, i);
+      return;
     }
   }
-  StripExtension(path + leaf);
 }
 
 }  // namespace vorn

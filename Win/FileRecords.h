@@ -74,6 +74,8 @@ void LeafName(char* path);
 // Cuts the extension of the path's last element (at its last '.' after the element's first
 // byte), never at a dot in a folder name. Separators as for LeafName.
 void StripLeafExtension(char* path);
+// The same on a text record of a path's units (no double-byte test: the units are characters).
+void StripLeafExtensionW(TextRec* path);
 // The same on a text record (no double-byte test: the units are characters); the encoding is
 // kept. A path without a separator is left as it is, trailing separator included.
 void LeafNameW(TextRec* path);

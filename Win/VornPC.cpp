@@ -17,6 +17,7 @@
 #include "framework/Encodings.h"
 #include "framework/KVDialog.h"
 #include "framework/TextRec.h"
+#include "platform/System.h"
 
 namespace vorn {
 
@@ -148,7 +149,7 @@ void OnActivate(hostapi::ActivationRecord* record) {
   std::snprintf(text, sizeof text, "v%d.%02x", v >> 8, v & 0xFF);
   HostVersionText = text;
   LogStartupBanner(true);
-  std::fputs("BEGIN_ACTIVATE_XT...\n", stdout);
+  OutputDebugStringA("BEGIN_ACTIVATE_XT...\n");
   const int32_t answer = record->RegisterXTension(hostapi::FourCC('n', 'r', 'o', 'V'), 0, 11, kApiVersion, 0);
   if ((answer & 0xFF) != 0) {
     record->Entry(hostapi::kActivationEntryArgument);
@@ -156,8 +157,7 @@ void OnActivate(hostapi::ActivationRecord* record) {
     record->InstallCodeRequestCallback(&RequestCallbackCodes, hostapi::kCallbackFive, hostapi::kCallbackTwoHundred,
                                        0);
   }
-  std::fputs("END_ACTIVATE_XT...\n", stdout);
-  std::fflush(stdout);
+  OutputDebugStringA("END_ACTIVATE_XT...\n");
 }
 
 int32_t RequestCallbackCodes(hostapi::CodeRequestRecord* record) {
@@ -276,8 +276,7 @@ int32_t OnXTInit(hostapi::InitRecord* record) {
         return RefuseAfterNo(record, kLineCompanions);
     }
   }
-  std::fputs("END_SETUP_XT...\n", stdout);
-  std::fflush(stdout);
+  OutputDebugStringA("END_SETUP_XT...\n");
   return 0;
 }
 

@@ -1,11 +1,12 @@
 // The host's modal alert (XCFe entry 67), its texts for its own error codes (XESc) and the two
 // string operations the error texts are built with (QSB entry 17, QSC entry 12).
 //
-// The alert goes to the system's message box, so the answerer records it and answers it like
-// any other question put to a person.
+// The alert goes to the system's message box (its texts as UTF-8), so the answerer records it
+// and answers it like any other question put to a person.
 #include <string>
 
 #include "hostsim/Host.h"
+#include "Text.h"
 #include "platform/Answerer.h"
 #include "platform/CodePages.h"
 
@@ -46,16 +47,6 @@ const char16_t* TextFor(int32_t code) {
 
 std::u16string* EditableString(HostString id) { return Host::Current().MutableStringFor(id); }
 
-// Units as bytes of the system's ANSI code page (what MessageBoxA takes).
-std::string ToSystemBytes(const std::u16string& units) {
-  if (units.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_ACP, 0, units.data(), int(units.size()), bytes.data(), n, nullptr, nullptr);
-  return bytes;
-}
-
 // Characters in the system's ANSI code page.
 int32_t NewFromChars(const char* chars, int32_t count, HostString* out) {
   if (out == nullptr || count < 0 || (chars == nullptr && count > 0)) return hostapi::kErrBadParam;
@@ -86,9 +77,12 @@ int32_t ShowAlert(int32_t kind, int32_t, HostString caption, HostString text, in
   const std::u16string* c = h.StringFor(caption);
   const std::u16string* t = h.StringFor(text);
   if (c == nullptr || t == nullptr) return hostapi::kErrBadId;
-  const std::string captionBytes = ToSystemBytes(*c);
-  h.Note("alert kind " + std::to_string(kind) + ", buttons " + std::to_string(buttons) + ": " + captionBytes);
-  MessageBoxA(0, ToSystemBytes(*t).c_str(), captionBytes.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  // The host's alert is a Unicode window: the person reads every character of its strings,
+  // whatever the system's ANSI code page. The message box carries them as UTF-8, like the
+  // texts of the stand-in system's other windows.
+  const std::string captionText = Utf16ToUtf8(*c);
+  h.Note("alert kind " + std::to_string(kind) + ", buttons " + std::to_string(buttons) + ": " + captionText);
+  MessageBoxA(0, Utf16ToUtf8(*t).c_str(), captionText.c_str(), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 

@@ -40,6 +40,8 @@ int64_t FileLength(std::FILE* f) {
   return end;
 }
 
+// The path's bytes are the file system's own (UTF-8, as the plug-in's paths are): they reach
+// the file system unchanged, so a name such as "Café.indd" opens the file of that name.
 int32_t Open(int16_t, int32_t, const char* path, int32_t permission, HostFileRef* out) {
   if (path == nullptr || out == nullptr) return hostapi::kErrBadParam;
   Host& h = Host::Current();

@@ -11,7 +11,6 @@
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
 #include "Win/HostLanguage.h"
-#include "framework/Encodings.h"
 
 namespace vorn {
 
@@ -86,19 +85,13 @@ bool FirstPageBounds(const ConversionContext* ctx, const SpreadRecord* spreads, 
   return true;
 }
 
-std::string DocumentNameText(ConversionContext* ctx) {
-  TextRec name = ctx->fileRecord.name;
-  char buffer[kTextBytesBufferSize] = {};
-  TextRecToCString(ctx, buffer, &name);
-  return buffer;
-}
-
-// A page over 48 inches is reported once; the conversion goes on with the size unchanged.
+// A page over 48 inches is reported once; the conversion goes on with the size unchanged. The
+// name is the report's own form of it, as in the header above it.
 void ReportOversizePage(ConversionContext* ctx, double width, double height) {
   const std::string text = FormatString(
       "Page Size too Big!\n-------------------------\n%s\n%3.0fin X %3.0fin\n-------------------------\n"
       "Quark Max: 48in X 48in",
-      DocumentNameText(ctx).c_str(), width / kPointsPerInch, height / kPointsPerInch);
+      DocumentReportName(ctx).c_str(), width / kPointsPerInch, height / kPointsPerInch);
   if (text.empty()) return;
   const std::string report = std::string(DocumentErrorHeader(ctx)) + "\n" + text;
   ReportError(report.c_str());

@@ -88,8 +88,8 @@ void logEx1(const char* sourceFile, int sourceLine, bool truncate, bool frame, s
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
   if (file == INVALID_HANDLE_VALUE) {
-    std::printf("(dbgLogger::logEx1)Open Error! File=%s\n", path.c_str());
-    std::fflush(stdout);
+    // Told on the debug output, as every line of the plug-in's own: never on the user's terminal.
+    OutputDebugStringA(FormatString("(dbgLogger::logEx1)Open Error! File=%s\n", path.c_str()).c_str());
     return;
   }
   LoggerState& s = State();

@@ -6,6 +6,7 @@
 #include "Common/ErrorReport.h"
 #include "Win/FileRecords.h"
 #include "framework/KVPathText.h"
+#include "platform/CodePages.h"
 #include "tests/logging/HostFixture.h"
 
 namespace vorn::test {
@@ -43,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentHeaders,
                                                       "C:\\Work.v2\\Brochure.final"},
                                            HeaderCase{"C:\\Work\\.indd", "C:\\Work\\.indd"},
                                            HeaderCase{"Disk:Jobs.old:Flyer.indd", "Disk:Jobs.old:Flyer"},
-                                           HeaderCase{"Brochure.indd", "Brochure"}, HeaderCase{"", ""}));
+                                           HeaderCase{"Brochure.indd", "Brochure"}, HeaderCase{"", ""},
+                                           // bytes that are not UTF-8 come back as they were
+                                           HeaderCase{"C:\\Work\\\xe9t\xe9.indd", "C:\\Work\\\xe9t\xe9"}));
 
 TEST_F(ComposedErrors, TheBatchDriversEntryForAnUnknownFormat) {
   const FileRecord doc = Document("C:\\Work\\Brochure.indd");
@@ -54,18 +57,31 @@ TEST_F(ComposedErrors, TheBatchDriversEntryForAnUnknownFormat) {
   ClearErrorList();
 }
 
-TEST_F(ComposedErrors, NamesReachTheAlertInTheCodePageItReads) {
-  const FileRecord doc = Document("C:\\Caf\xc3\xa9s\\Men\xc3\xbc.indd");  // "C:\Cafés\Menü.indd"
-  std::string entry = DocumentErrorHeader(nullptr, &doc);
-  entry += ComposeErrorLines(nullptr, -9, 0);
-  ReportError(entry.c_str());
-  ReportError(ComposeErrorReport(nullptr, &doc, 2, 0, "x.jpg", nullptr));
-  FlushErrorReport();
-  ASSERT_EQ(answerer_.questions().size(), 1u);
-  // The alert's text comes back in the system's ANSI code page (1252): e9 and fc.
-  EXPECT_EQ(answerer_.questions()[0].text,
-            "\nDocument: C:\\Caf\xe9s\\Men\xfc\n-- Error --\nUnreconized Document Format.\n\n"
-            "\nDocument: Men\xfc\n\nUnable to Import Link.\nFile: x.jpg\n\nTotal Errors = 2");
+TEST_F(ComposedErrors, NamesReachTheAlertAsTheyAreWhateverTheAnsiCodePage) {
+  struct Case {
+    const char* folder;
+    const char* leaf;
+  } cases[] = {{"C:\\Caf\xc3\xa9s\\", "Men\xc3\xbc"},                               // C:\Cafés\Menü
+               {"C:\\\xe6\x97\xa5\xe6\x9c\xac\\", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}};  // C:\日本\日本語
+  for (UINT page : {1252u, 932u}) {
+    platform::ScopedAnsiCodePage ansi(page);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.leaf) + " " + std::to_string(page));
+      const size_t asked = answerer_.questions().size();
+      const FileRecord doc = Document((std::string(c.folder) + c.leaf + ".indd").c_str());
+      std::string entry = DocumentErrorHeader(nullptr, &doc);
+      entry += ComposeErrorLines(nullptr, -9, 0);
+      ReportError(entry.c_str());
+      ReportError(ComposeErrorReport(nullptr, &doc, 2, 0, "x.jpg", nullptr));
+      FlushErrorReport();
+      ASSERT_EQ(answerer_.questions().size(), asked + 1);
+      // One form of the name (UTF-8) in the list and in the alert.
+      EXPECT_EQ(answerer_.questions().back().text, std::string("\nDocument: ") + c.folder + c.leaf +
+                                                   "\n-- Error --\nUnreconized Document Format.\n\n"
+                                                   "\nDocument: " + c.leaf +
+                                                   "\n\nUnable to Import Link.\nFile: x.jpg\n\nTotal Errors = 2");
+    }
+  }
 }
 
 TEST_F(ComposedErrors, ErrorLinesCarryTheHostsText) {

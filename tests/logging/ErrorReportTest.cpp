@@ -128,10 +128,11 @@ TEST_F(ErrorReport, AReportTheHostCannotShowIsKept) {
 }
 
 TEST_F(ErrorReport, HostAlertPassesCaptionAndTextAsHostStrings) {
-  EXPECT_EQ(ShowHostAlert("Caption", "Text with 100% and \xe9"), 1);
+  // The report's texts are UTF-8; the host strings hold their characters, "é" and "日本".
+  EXPECT_EQ(ShowHostAlert("Caption \xe6\x97\xa5\xe6\x9c\xac", "Text with 100% and \xc3\xa9"), 1);
   ASSERT_EQ(answerer_.questions().size(), 1u);
-  EXPECT_EQ(answerer_.questions()[0].caption, "Caption");
-  EXPECT_EQ(answerer_.questions()[0].text, "Text with 100% and \xe9");
+  EXPECT_EQ(answerer_.questions()[0].caption, "Caption \xe6\x97\xa5\xe6\x9c\xac");
+  EXPECT_EQ(answerer_.questions()[0].text, "Text with 100% and \xc3\xa9");
   EXPECT_EQ(host_.liveStrings(), 0u);
 }
 

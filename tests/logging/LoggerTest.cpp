@@ -121,8 +121,9 @@ TEST_F(LogFolderTest, WithoutTheFolderNothingIsWrittenAndTheStateStays) {
   ::testing::internal::CaptureStdout();
   logEx1("F", 9, false, false, "lost");
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "(dbgLogger::logEx1)Open Error! File=" + GetLogFilePath() + "\n");
-  EXPECT_TRUE(debugOutput_.empty());
+  // The failure is told on the debug output, not on the user's terminal; the entry is lost.
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(debugOutput_, "(dbgLogger::logEx1)Open Error! File=" + GetLogFilePath() + "\n");
   std::filesystem::create_directories(logs_);
   logEx1("F", 9, false, false, "kept");
   EXPECT_EQ(LogText(), std::string("\n") + kT0 + Q("F") + "\n{ 9 }kept\n");

@@ -49,7 +49,9 @@ std::string UsageText() {
          "  --answer CAPTION=BUTTON     answer questions of that caption with the button\n"
          "                              (yes, no, ok, cancel, ...); default: the default button\n"
          "  --prefs-dir DIR             the host's preferences folder (default ~/.vorn/Preferences)\n"
-         "  --module-dir DIR            folder of the plug-in modules\n";
+         "  --module-dir DIR            folder of the plug-in modules\n"
+         "  --verbose                   show the plug-in's debug output (its start-up lines and\n"
+         "                              every log entry) on standard error\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
@@ -66,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     std::string v;
     if (a == "-h" || a == "--help") {
       o->help = true;
+    } else if (a == "--verbose") {
+      o->verbose = true;
     } else if (a == "-o" || a == "--out") {
       if (!value(&o->outDir)) return false;
     } else if (a == "--module-dir") {

@@ -21,6 +21,7 @@ struct Options {
   std::map<int, bool> checks;      // check box item -> wanted state
   // Answers to questions by caption: "User Break Detected=no".
   std::map<std::string, std::string> answers;
+  bool verbose = false;            // --verbose: the plug-in's debug output on standard error
   bool help = false;
 };
 

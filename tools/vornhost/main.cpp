@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path logs = LogsFolder();
+  // The debug output is dropped, as on a machine without a debugger, unless asked for.
+  if (options.verbose) platform::SetDebugOutputSink([](const std::string& text) { std::fputs(text.c_str(), stderr); });
 
   auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   platform::SetAnswerer(answerer);
