@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "LayoutModel.h"
 #include "Text.h"
 #include "hostsim/Host.h"
 #include "platform/Dialogs.h"
@@ -45,6 +46,7 @@ HostLayout* DocumentModel::AddLayout(HostDocument& doc, std::u16string name, uin
   l.type = type;
   l.setup = setup;
   doc.layouts.push_back(std::move(l));
+  StartLayoutContent(doc, doc.layouts.back());
   return &doc.layouts.back();
 }
 
@@ -112,6 +114,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
                        {"gutter", Points(s.gutter)},
                        {"margins", {Points(s.margins[0]), Points(s.margins[1]), Points(s.margins[2]), Points(s.margins[3])}},
                        {"settings", l.settings}});
+    AddLayoutContentJson(doc, l, layouts.back());
   }
   // The system window's own visibility while it exists.
   const HWND native = doc.window != nullptr ? HWND(doc.window->nativeWindow) : HWND(0);
@@ -119,6 +122,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   return {{"name", Utf16ToUtf8(doc.name)},
           {"windowVisible", visible},
           {"preferences", doc.settings},
+          {"layers", LayersJson(doc)},
           {"layouts", layouts}};
 }
 

@@ -12,6 +12,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/Records.h"
+#include "hostsim/Layout.h"
 
 namespace hostsim {
 
@@ -30,6 +31,7 @@ struct HostLayout {
   uint32_t type = 0;
   PageSetup setup;
   nlohmann::json settings = nlohmann::json::object();
+  LayoutContent content;  // spreads, pages, masters and sections
 };
 
 struct HostDocument {
@@ -41,6 +43,7 @@ struct HostDocument {
   bool windowVisible = true;
   int32_t assetSpace = 0;
   nlohmann::json settings = nlohmann::json::object();
+  LayerList layers;
 };
 
 class DocumentModel {

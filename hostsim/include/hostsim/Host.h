@@ -263,5 +263,10 @@ void RegisterDocumentFunctions(Host& host);
 void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
+void RegisterBoxRecordFunctions(Host& host);
+void RegisterShapeFunctions(Host& host);
+void RegisterPageFunctions(Host& host);
+void RegisterGuideFunctions(Host& host);
+void RegisterLayerFunctions(Host& host);
 
 }  // namespace hostsim
