@@ -5,6 +5,8 @@
 #include "Common/ReadInDesign/Swatches.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Common/Vorn_CreateObject/Layers.h"
+#include "Common/Vorn_CreateObject/Spreads.h"
 #include "Public/HostWrappers.h"
 #include "Common/dbgLogger/dbgLogger.h"
 
@@ -48,20 +50,16 @@ int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, H
   return 0;
 }
 #endif
-// Builder: the layers ("AddLayers").
-void CreateLayers(ConversionContext*) { LogPending("CreateLayers"); }
-// Builder: the master spreads ("MastSpreads").
-int32_t BuildMasterSpreads(ConversionContext*) {
-  LogPending("BuildMasterSpreads");
-  return 0;
+// Page items: the item walk of one spread.
+void ConvertSpreadItems(ConversionContext*, SpreadRecord*) { LogPending("ConvertSpreadItems"); }
+// Text chains: the links of the text frames converted since the last call.
+void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
+// Builder: the end stage. Until it is built, its fix step's first part runs: layers that
+// collected no run-around box go and the first layer takes its place and lock.
+void RunEndStage(ConversionContext* ctx, int32_t) {
+  LogPending("RunEndStage");
+  if (ctx != nullptr && ctx->documentWindow != nullptr) CleanUpRunAroundLayers(ctx);
 }
-// Builder: the document spreads ("CreatSpreads").
-int32_t BuildDocumentSpreads(ConversionContext*) {
-  LogPending("BuildDocumentSpreads");
-  return 0;
-}
-// Builder: the end stage.
-void RunEndStage(ConversionContext*, int32_t) { LogPending("RunEndStage"); }
 
 }  // namespace vorn
 

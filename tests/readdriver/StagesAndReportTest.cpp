@@ -44,10 +44,14 @@ TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ctx.masterMode, 0);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "CreateLayers", "BuildMasterSpreads",
-                                      "BuildDocumentSpreads", "RunEndStage"}));
+            (std::vector<std::string>{"BuildColorList", "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
+                                      "EnsureNumberingStyle", "RunEndStage"}));
+  // The built stages, in order: the layer, then the master page, then the document pages.
+  const size_t layer = FirstCall<hostapi::fn::XTNewLayer>(), master = FirstCall<hostapi::fn::XTSetMasterName>(),
+               pages = FirstCall<hostapi::fn::XTApplyMaster>();
+  EXPECT_LT(layer, master);
+  EXPECT_LT(master, pages);
+  EXPECT_LT(pages, host_->host().journal().size());
   for (const char* label : {"CreatDoc", "Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
                             "AddLayers", "MastSpreads", "CreatSpreads"}) {
     EXPECT_EQ(CounterValue(label), 1) << label;
@@ -105,9 +109,12 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(ctx.problemFlags.salvage, 1);
   EXPECT_TRUE(ctx.problems.damaged);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "CreateLayers", "RunEndStage"}));
+            (std::vector<std::string>{"BuildColorList", "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
+                                      "EnsureNumberingStyle", "RunEndStage"}));
+  // The layers are made; no master or document page is.
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTNewLayer>(), 1u);
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTSetMasterName>(), 0u);
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTInsertPages>(), 0u);
   EXPECT_EQ(CounterValue("Salvaging"), 1);
   EXPECT_EQ(CounterValue("MastSpreads"), 0);
   EXPECT_EQ(CounterValue("CreatSpreads"), 0);
