@@ -106,6 +106,7 @@ VORN_HOST_WRAPPER(XTToHostText)
 
 // Host memory handles and box data tags
 VORN_HOST_WRAPPER(XTDisposeHandle)
+VORN_HOST_WRAPPER(XTGetHandleSize)
 VORN_HOST_WRAPPER(XTLockHandle)
 VORN_HOST_WRAPPER(XTUnlockHandle)
 VORN_HOST_WRAPPER(XTNewHandle)

@@ -160,4 +160,18 @@ TEST(HostBoxes, DataTagsAreCopiesAndHandlesAreTheCallersToDispose) {
   EXPECT_EQ(vorn::XTNewHandle(-1, &copy), hostapi::kErrBadParam);
 }
 
+TEST(HostBoxes, AHandleAnswersTheSizeOfItsBlock) {
+  vorn::test::BoundHost h;
+  hostapi::HostHandle block = 0;
+  ASSERT_EQ(vorn::XTNewHandle(90, &block), 0);
+  int32_t size = -1;
+  EXPECT_EQ(vorn::XTGetHandleSize(block, &size), 0);
+  EXPECT_EQ(size, 90);
+  EXPECT_EQ(vorn::XTGetHandleSize(block, nullptr), hostapi::kErrBadParam);
+  ASSERT_EQ(vorn::XTDisposeHandle(block), 0);
+  size = -1;
+  EXPECT_EQ(vorn::XTGetHandleSize(block, &size), hostapi::kErrBadId);  // disposed of
+  EXPECT_EQ(size, -1);
+}
+
 }  // namespace
