@@ -47,6 +47,14 @@ int32_t NewHandle(int32_t size, HostHandle* out) {
 
 int32_t DisposeHandle(HostHandle h) { return Boxes().DisposeHandle(h) ? 0 : hostapi::kErrBadId; }
 
+int32_t GetHandleSize(HostHandle h, int32_t* out) {
+  HostMemoryBlock* b = Boxes().HandleFor(h);
+  if (b == nullptr) return hostapi::kErrBadId;
+  if (out == nullptr) return hostapi::kErrBadParam;
+  *out = int32_t(b->bytes.size());  // never above kMaxHandleSize
+  return 0;
+}
+
 int32_t LockHandle(HostHandle h, void** out) {
   HostMemoryBlock* b = Boxes().HandleFor(h);
   if (b == nullptr) return hostapi::kErrBadId;
@@ -97,6 +105,7 @@ int32_t SetBoxData(int32_t ref, uint32_t tag, HostHandle h) {
 void RegisterBoxFunctions(Host& host) {
   host.Implement<fn::XTNewHandle>(&NewHandle);
   host.Implement<fn::XTDisposeHandle>(&DisposeHandle);
+  host.Implement<fn::XTGetHandleSize>(&GetHandleSize);
   host.Implement<fn::XTLockHandle>(&LockHandle);
   host.Implement<fn::XTUnlockHandle>(&UnlockHandle);
   host.Implement<fn::XTGetBoxDataRef>(&GetBoxDataRef);

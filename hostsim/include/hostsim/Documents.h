@@ -29,7 +29,7 @@ struct HostLayout {
   std::u16string name;
   uint32_t type = 0;
   PageSetup setup;
-  nlohmann::json settings = nlohmann::json::object();
+  nlohmann::json preferences = nlohmann::json::object();  // by their saved names
 };
 
 struct HostDocument {
@@ -40,7 +40,7 @@ struct HostDocument {
   std::unique_ptr<hostapi::HostWindowRecord> window;
   bool windowVisible = true;
   int32_t assetSpace = 0;
-  nlohmann::json settings = nlohmann::json::object();
+  nlohmann::json preferences = nlohmann::json::object();  // by their saved names
 };
 
 class DocumentModel {
@@ -66,7 +66,7 @@ class DocumentModel {
 
   const std::vector<std::unique_ptr<HostDocument>>& documents() const { return documents_; }
 
-  // One document as JSON (the file the command-line host saves).
+  // One document as JSON (the file the command-line host saves; docs/document.schema.json).
   nlohmann::json DocumentJson(const HostDocument& doc) const;
 
  private:
