@@ -3,7 +3,9 @@
 #include "Win/Callbacks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "Common/ErrorReport.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -73,19 +75,38 @@ int32_t AppendLocalizedItem(int32_t menu, int16_t item, uint16_t base, uint16_t 
   return err;
 }
 
-// Answers the query from the tag's block: "Pathname: " and the path, at most 256 units.
-void FillPicturePath(hostapi::PicturePathInfoRecord* r, hostapi::HostHandle block) {
+// The path a tag's block holds: a TextRec's encoding and unit count, then that many units. Only
+// what the host says the block holds is read; a block too short for its header or for the units
+// it counts holds no path (false). At most 256 units are kept.
+bool PicturePathOf(hostapi::HostHandle block, std::u16string* path) {
+  constexpr size_t kHeaderBytes = offsetof(TextRec, units);
+  int32_t size = 0;
   void* bytes = nullptr;
-  if (XTLockHandle(block, &bytes) != 0 || bytes == nullptr) return;
-  TextRec path;
-  std::memcpy(&path, bytes, sizeof path);
+  if (XTGetHandleSize(block, &size) != 0 || size < int32_t(kHeaderBytes)) return false;
+  if (XTLockHandle(block, &bytes) != 0 || bytes == nullptr) return false;
+  const auto* data = static_cast<const uint8_t*>(bytes);
+  int32_t count = 0;
+  std::memcpy(&count, data + offsetof(TextRec, count), sizeof count);
+  const size_t held = (size_t(size) - kHeaderBytes) / sizeof(char16_t);
+  const bool whole = count >= 0 && size_t(count) <= held;
+  if (whole) {
+    path->resize(std::min(size_t(count), size_t(kPathUnitsMax)));
+    std::memcpy(path->data(), data + kHeaderBytes, path->size() * sizeof(char16_t));
+  }
   XTUnlockHandle(block);
+  return whole;
+}
+
+// Answers the query from the tag's block: "Pathname: " and the path, at most 256 units; nothing
+// when the block holds no path.
+void FillPicturePath(hostapi::PicturePathInfoRecord* r, hostapi::HostHandle block) {
+  std::u16string path;
+  if (!PicturePathOf(block, &path)) return;
   static constexpr char16_t kLabel[] = u"Pathname: ";
   r->labelCount = int32_t(std::size(kLabel) - 1);
   std::copy(kLabel, kLabel + r->labelCount, r->label);
-  const int32_t n = std::clamp(path.count, 0, kPathUnitsMax);
-  std::copy(path.units, path.units + n, r->value);
-  r->valueCount = n;
+  std::copy(path.begin(), path.end(), r->value);
+  r->valueCount = int32_t(path.size());
 }
 
 }  // namespace

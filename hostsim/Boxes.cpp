@@ -86,7 +86,7 @@ int32_t GetHandleSize(HostHandle h, int32_t* out) {
   HostMemoryBlock* b = Boxes().HandleFor(h);
   if (b == nullptr) return hostapi::kErrBadId;
   if (out == nullptr) return hostapi::kErrBadParam;
-  *out = int32_t(b->bytes.size());
+  *out = int32_t(b->bytes.size());  // never above kMaxHandleSize
   return 0;
 }
 

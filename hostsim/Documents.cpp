@@ -97,33 +97,50 @@ HostDocument* DocumentModel::DocumentOfWindow(const hostapi::HostWindowRecord* w
 namespace {
 
 double Points(hostapi::Fixed f) { return double(f) / 65536.0; }
+double Percent(hostapi::Fixed f) { return double(f) * 100.0 / 65536.0; }
 
+nlohmann::json LayoutJson(const HostLayout& l) {
+  const PageSetup& s = l.setup;
+  return {{"name", Utf16ToUtf8(l.name)},
+          {"type", FourCCText(l.type)},
+          {"pageWidth", Points(s.width)},
+          {"pageHeight", Points(s.height)},
+          {"facingPages", s.facingPages},
+          {"columns", s.columns},
+          {"gutter", Points(s.gutter)},
+          {"margins", {Points(s.margins[0]), Points(s.margins[1]), Points(s.margins[2]), Points(s.margins[3])}},
+          {"preferences", l.preferences}};
+}
+
+nlohmann::json LayoutsJson(const HostDocument& doc) {
+  nlohmann::json layouts = nlohmann::json::array();
+  for (const HostLayout& l : doc.layouts) {
+    layouts.push_back(LayoutJson(l));
+    AddLayoutContentJson(doc, l, layouts.back());
+  }
+  return layouts;
+}
+
+// The system window's own visibility while it exists.
+bool WindowVisible(const HostDocument& doc) {
+  const HWND native = doc.window != nullptr ? HWND(doc.window->nativeWindow) : HWND(0);
+  return IsWindow(native) ? IsWindowVisible(native) != FALSE : doc.windowVisible;
+}
 
 }  // namespace
 
+// The saved document. Each top-level key is filled in one place below; a new part of the model
+// adds its key here and describes it in docs/document.schema.json. The same calls give the same
+// bytes: objects keep their keys in name order, and nothing saved is a host-wide counter, an
+// address or a time.
 nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
-  nlohmann::json layouts = nlohmann::json::array();
-  for (const HostLayout& l : doc.layouts) {
-    const PageSetup& s = l.setup;
-    layouts.push_back({{"name", Utf16ToUtf8(l.name)},
-                       {"type", FourCCText(l.type)},
-                       {"pageWidth", Points(s.width)},
-                       {"pageHeight", Points(s.height)},
-                       {"facingPages", s.facingPages},
-                       {"columns", s.columns},
-                       {"gutter", Points(s.gutter)},
-                       {"margins", {Points(s.margins[0]), Points(s.margins[1]), Points(s.margins[2]), Points(s.margins[3])}},
-                       {"settings", l.settings}});
-    AddLayoutContentJson(doc, l, layouts.back());
-  }
-  // The system window's own visibility while it exists.
-  const HWND native = doc.window != nullptr ? HWND(doc.window->nativeWindow) : HWND(0);
-  const bool visible = IsWindow(native) ? IsWindowVisible(native) != FALSE : doc.windowVisible;
-  return {{"name", Utf16ToUtf8(doc.name)},
-          {"windowVisible", visible},
-          {"preferences", doc.settings},
-          {"layers", LayersJson(doc)},
-          {"layouts", layouts}};
+  nlohmann::json saved = nlohmann::json::object();
+  saved["name"] = Utf16ToUtf8(doc.name);
+  saved["windowVisible"] = WindowVisible(doc);
+  saved["preferences"] = doc.preferences;
+  saved["layers"] = LayersJson(doc);
+  saved["layouts"] = LayoutsJson(doc);
+  return saved;
 }
 
 namespace {
@@ -213,46 +230,70 @@ int32_t AssetSpaceOf(int32_t docRef) {
   return d != nullptr ? d->assetSpace : 0;
 }
 
-// A setting of a document (or of its layout) kept under a name for the saved document.
-int32_t SetDocumentValue(int32_t docRef, const char* name, nlohmann::json value) {
+// A preference of a document (or of its layout), kept under its name for the saved document.
+int32_t SetDocumentPreference(int32_t docRef, const char* name, nlohmann::json value) {
   HostDocument* d = Docs().DocumentByRef(docRef);
   if (d == nullptr) return hostapi::kErrBadId;
-  d->settings[name] = std::move(value);
+  d->preferences[name] = std::move(value);
   return 0;
 }
 
-int32_t SetLayoutValue(int32_t layoutRef, const char* name, nlohmann::json value) {
+int32_t SetLayoutPreference(int32_t layoutRef, const char* name, nlohmann::json value) {
   HostLayout* l = Docs().LayoutByRef(layoutRef);
   if (l == nullptr) return hostapi::kErrBadId;
-  l->settings[name] = std::move(value);
+  l->preferences[name] = std::move(value);
   return 0;
 }
 
-double Percent(Fixed f) { return double(f) * 100.0 / 65536.0; }
+// The host's codes for measurement units and for where pages are added, by their saved names.
+constexpr const char* kUnitNames[] = {"inches", "millimeters", "agates",  "picas",
+                                      "points", "decimalInches", "ciceros", "centimeters"};
+constexpr const char* kPageInsertionNames[] = {"off", "endOfStory", "endOfSection", "endOfDocument"};
 
-int32_t SetDocumentSetting50(int32_t doc, int32_t v) { return SetDocumentValue(doc, "setting50", v); }
-int32_t SetDocumentSetting35(int32_t doc, uint8_t v) { return SetDocumentValue(doc, "setting35", v); }
-int32_t SetDocumentSetting47(int32_t doc, uint8_t v) { return SetDocumentValue(doc, "setting47", v); }
+// Lengths the host takes for the baseline grid: at most its largest page, 48 in.
+constexpr Fixed kLongestLength = 3456 * hostapi::kFixedOne;
+
+int32_t SetAutoPageInsertion(int32_t doc, uint8_t where) {
+  if (where >= std::size(kPageInsertionNames)) return hostapi::kErrBadParam;
+  return SetDocumentPreference(doc, "autoPageInsertion", kPageInsertionNames[where]);
+}
+int32_t SetAutoSaveInterval(int32_t doc, int32_t minutes) {
+  if (minutes < 0) return hostapi::kErrBadParam;
+  return SetDocumentPreference(doc, "autoSaveMinutes", minutes);
+}
+int32_t SetLigatures(int32_t doc, uint8_t on) { return SetDocumentPreference(doc, "ligatures", on != 0); }
 int32_t SetMeasurementUnits(int32_t doc, uint8_t h, uint8_t v) {
-  return SetDocumentValue(doc, "measurementUnits", {{"horizontal", h}, {"vertical", v}});
+  if (h >= std::size(kUnitNames) || v >= std::size(kUnitNames)) return hostapi::kErrBadParam;
+  return SetDocumentPreference(doc, "measurementUnits", {{"horizontal", kUnitNames[h]}, {"vertical", kUnitNames[v]}});
 }
 int32_t SetSuperscript(int32_t doc, Fixed offset, Fixed hs, Fixed vs) {
-  return SetDocumentValue(doc, "superscript",
-                          {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+  return SetDocumentPreference(
+      doc, "superscript", {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
 }
 int32_t SetSubscript(int32_t doc, Fixed offset, Fixed hs, Fixed vs) {
-  return SetDocumentValue(doc, "subscript",
-                          {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+  return SetDocumentPreference(
+      doc, "subscript", {{"offset", Percent(offset)}, {"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
 }
 int32_t SetSmallCaps(int32_t doc, Fixed hs, Fixed vs) {
-  return SetDocumentValue(doc, "smallCaps", {{"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
+  return SetDocumentPreference(doc, "smallCaps", {{"horizontalScale", Percent(hs)}, {"verticalScale", Percent(vs)}});
 }
-int32_t SetDocumentLength67(int32_t doc, Fixed v) { return SetDocumentValue(doc, "length67", Points(v)); }
-int32_t SetDocumentLength63(int32_t doc, Fixed v) { return SetDocumentValue(doc, "length63", Points(v)); }
-int32_t SetLayoutSetting252(int32_t layout, uint8_t v) { return SetLayoutValue(layout, "setting252", v); }
-int32_t SetTextPreferenceFlag(int32_t layout, uint8_t v) { return SetLayoutValue(layout, "textPreferenceFlag", v); }
-int32_t SetLayoutSetting15(int32_t layout, uint8_t a, uint8_t b) {
-  return SetLayoutValue(layout, "setting15", {a, b});
+int32_t SetBaselineGridIncrement(int32_t doc, Fixed increment) {
+  if (increment <= 0 || increment > kLongestLength) return hostapi::kErrBadParam;
+  return SetDocumentPreference(doc, "baselineGridIncrement", Points(increment));
+}
+int32_t SetBaselineGridStart(int32_t doc, Fixed start) {
+  if (start < 0 || start > kLongestLength) return hostapi::kErrBadParam;
+  return SetDocumentPreference(doc, "baselineGridStart", Points(start));
+}
+int32_t SetKeepMasterItemChanges(int32_t layout, uint8_t keep) {
+  return SetLayoutPreference(layout, "keepMasterItemChanges", keep != 0);
+}
+int32_t SetShowInvisibles(int32_t layout, uint8_t show) {
+  return SetLayoutPreference(layout, "showInvisibles", show != 0);
+}
+int32_t SetGridsShown(int32_t layout, uint8_t baselineGrid, uint8_t pageGrid) {
+  const int32_t status = SetLayoutPreference(layout, "baselineGridShown", baselineGrid != 0);
+  return status != 0 ? status : SetLayoutPreference(layout, "pageGridShown", pageGrid != 0);
 }
 
 int32_t CheckStatus(int32_t status) { return status; }
@@ -267,23 +308,23 @@ void RegisterDocumentFunctions(Host& host) {
   host.Implement<fn::XTCloseDocument>(&CloseDocument);
   host.Implement<fn::XTCurrentDocumentId>(&CurrentDocumentId);
   host.Implement<fn::XTCurrentDocumentWindow>(&CurrentDocumentWindow);
-  host.Implement<fn::XTSetDocumentSetting50>(&SetDocumentSetting50);
+  host.Implement<fn::XTSetAutoSaveInterval>(&SetAutoSaveInterval);
   host.Implement<fn::XTDocumentRefOfId>(&DocumentRefOfId);
   host.Implement<fn::XTDocumentIdOf>(&DocumentIdOf);
   host.Implement<fn::XTLayoutOfDocument>(&LayoutOfDocument);
   host.Implement<fn::XTSelectDocument>(&SelectDocument);
   host.Implement<fn::XTAssetSpaceOf>(&AssetSpaceOf);
-  host.Implement<fn::XTSetDocumentSetting35>(&SetDocumentSetting35);
-  host.Implement<fn::XTSetDocumentSetting47>(&SetDocumentSetting47);
+  host.Implement<fn::XTSetAutoPageInsertion>(&SetAutoPageInsertion);
+  host.Implement<fn::XTSetLigatures>(&SetLigatures);
   host.Implement<fn::XTSetMeasurementUnits>(&SetMeasurementUnits);
   host.Implement<fn::XTSetSuperscript>(&SetSuperscript);
   host.Implement<fn::XTSetSubscript>(&SetSubscript);
   host.Implement<fn::XTSetSmallCaps>(&SetSmallCaps);
-  host.Implement<fn::XTSetLayoutSetting252>(&SetLayoutSetting252);
-  host.Implement<fn::XTSetDocumentLength67>(&SetDocumentLength67);
-  host.Implement<fn::XTSetDocumentLength63>(&SetDocumentLength63);
-  host.Implement<fn::XTSetTextPreferenceFlag>(&SetTextPreferenceFlag);
-  host.Implement<fn::XTSetLayoutSetting15>(&SetLayoutSetting15);
+  host.Implement<fn::XTSetKeepMasterItemChanges>(&SetKeepMasterItemChanges);
+  host.Implement<fn::XTSetBaselineGridIncrement>(&SetBaselineGridIncrement);
+  host.Implement<fn::XTSetBaselineGridStart>(&SetBaselineGridStart);
+  host.Implement<fn::XTSetShowInvisibles>(&SetShowInvisibles);
+  host.Implement<fn::XTSetGridsShown>(&SetGridsShown);
   host.Implement<fn::XTCheckStatus>(&CheckStatus);
 }
 

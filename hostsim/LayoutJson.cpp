@@ -2,6 +2,7 @@
 // and guides) and of a document's layers; page labels by section.
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "LayoutModel.h"
 #include "Text.h"
@@ -174,13 +175,13 @@ json FrameJson(const HostDocument& doc, const hostapi::HostBoxRecord& r) {
           {"gapColor", (r.frameOptions & 2) != 0 ? json(nullptr) : json(ColorName(doc, r.gapColor))}};
 }
 
-json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& box) {
+json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& box, int32_t savedId) {
   const hostapi::HostBoxRecord& r = box.record;
   const Origin o = OriginOf(spread, box);
   Fixed b[4];
   BoxBounds(box, b);
   const HostLayer* layer = doc.layers.Find(box.layer);
-  json j = {{"id", box.id},
+  json j = {{"id", savedId},
             {"kind", KindName(r)},
             {"shape", ShapeName(r.shapeType)},
             {"page", o.page},
@@ -239,32 +240,47 @@ json PageJson(const LayoutContent& c, const HostPage& p, int32_t number, bool do
   return j;
 }
 
-json SpreadJson(const HostDocument& doc, const LayoutContent& c, const HostSpread& s, int32_t* pageNumber,
-                bool document) {
+json SpreadJson(const HostDocument& doc, const LayoutContent& c, const HostSpread& s,
+                const std::map<int32_t, int32_t>& ids, int32_t* pageNumber, bool document) {
   json pages = json::array(), boxes = json::array();
   for (const HostPage& p : s.pages) pages.push_back(PageJson(c, p, (*pageNumber)++, document));
   for (int32_t id : s.boxes)
-    if (const HostBox* b = Boxes().BoxById(id)) boxes.push_back(BoxJson(doc, s, *b));
+    if (const HostBox* b = Boxes().BoxById(id)) boxes.push_back(BoxJson(doc, s, *b, ids.at(id)));
   const Fixed x = s.pages.empty() ? 0 : s.pages[0].rect[1];
   return {{"pages", pages}, {"boxes", boxes}, {"guides", GuidesJson(s.guides, x, 0)}};
 }
 
 }  // namespace
 
+std::map<int32_t, int32_t> SavedBoxIds(const HostDocument& doc) {
+  std::map<int32_t, int32_t> ids;
+  int32_t next = 1;
+  auto number = [&](const HostSpread& s) {
+    for (int32_t id : s.boxes)
+      if (Boxes().BoxById(id) != nullptr) ids[id] = next++;
+  };
+  for (const HostLayout& l : doc.layouts) {
+    for (const HostMaster& m : l.content.masters) number(m.spread);
+    for (const HostSpread& s : l.content.spreads) number(s);
+  }
+  return ids;
+}
+
 void AddLayoutContentJson(const HostDocument& doc, const HostLayout& layout, json& out) {
   const LayoutContent& c = layout.content;
   json masters = json::array(), sections = json::array(), spreads = json::array();
   int32_t masterPage = 1, page = 1;
+  const std::map<int32_t, int32_t> ids = SavedBoxIds(doc);
   for (const HostMaster& m : c.masters)
     masters.push_back({{"name", Utf16ToUtf8(m.name)},
                        {"blank", m.blank},
-                       {"spreads", json::array({SpreadJson(doc, c, m.spread, &masterPage, false)})}});
+                       {"spreads", json::array({SpreadJson(doc, c, m.spread, ids, &masterPage, false)})}});
   for (const HostSection& s : c.sections)
     sections.push_back({{"firstPage", s.firstPage},
                         {"prefix", Utf16ToUtf8(s.prefix)},
                         {"numbering", NumberingName(s.style)},
                         {"start", s.start}});
-  for (const HostSpread& s : c.spreads) spreads.push_back(SpreadJson(doc, c, s, &page, true));
+  for (const HostSpread& s : c.spreads) spreads.push_back(SpreadJson(doc, c, s, ids, &page, true));
   out["masterPages"] = masters;
   out["sections"] = sections;
   out["spreads"] = spreads;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ const char* NumberingName(int32_t style);
 // masterPages, sections and spreads of a layout.
 void AddLayoutContentJson(const HostDocument& doc, const HostLayout& layout, nlohmann::json& out);
 nlohmann::json LayersJson(const HostDocument& doc);
+// The saved number of every box of a document (host box id -> number): the boxes in saved order,
+// master pages first, counted from 1.
+std::map<int32_t, int32_t> SavedBoxIds(const HostDocument& doc);
 std::string ColorName(const HostDocument& doc, int32_t index);
 
 }  // namespace hostsim

@@ -113,8 +113,8 @@ void TakeDocument(ConversionContext* ctx, int32_t layout) {
   hostapi::HostWindowRef window = nullptr;
   if (XTCurrentDocumentWindow(&window) != 0) window = nullptr;
   ctx->documentWindow = window;
-  XTSetDocumentSetting35(ctx->hostDocument, uint8_t(0));
-  XTSetDocumentSetting50(ctx->hostDocument, 0);
+  XTSetAutoPageInsertion(ctx->hostDocument, uint8_t(0));  // off
+  XTSetAutoSaveInterval(ctx->hostDocument, 0);            // never
 }
 
 // The current document's reference, 0 when there is none.
@@ -171,22 +171,23 @@ int16_t CreateHostDocument(ConversionContext* ctx) {
 void ApplyDocumentPreferences(ConversionContext* ctx) {
   if (ctx == nullptr) return;
   const int32_t* pct = ctx->textPercentages;
-  SetDocumentSetting47(1);
+  SetLigatures(1);
   SetMeasurementUnits(ctx->measureUnits.horizontal, ctx->measureUnits.vertical);
   SetSuperscriptPrefs(pct[0], pct[1]);
   SetSubscriptPrefs(pct[2], pct[3]);
   SetSmallCapsPrefs(pct[4]);
-  SetLayoutSetting252(1);
-  SetTextPreferenceFlag(ctx->hostDocument, uint8_t(ctx->textPrefFlag));
-  SetLayoutSetting15(0, 0);
-  SetDocumentLength67(ctx->pref1375Lengths[0]);
-  SetDocumentLength63(ctx->pref1375Lengths[1]);
+  SetKeepMasterItemChanges(1);
+  SetShowInvisibles(ctx->hostDocument, uint8_t(ctx->textPrefFlag));
+  SetGridsShown(0, 0);
+  // The InDesign grid preferences' baseline increment and start.
+  SetBaselineGridIncrement(ctx->pref1375Lengths[0]);
+  SetBaselineGridStart(ctx->pref1375Lengths[1]);
 }
 
 // ---- Preference setters ----
 
-int32_t SetDocumentSetting47(uint8_t value) {
-  return XTCheckStatus(XTSetDocumentSetting47(CurrentDocumentRef(), value));
+int32_t SetLigatures(uint8_t on) {
+  return XTCheckStatus(XTSetLigatures(CurrentDocumentRef(), on));
 }
 
 int32_t SetMeasurementUnits(uint8_t horizontal, uint8_t vertical) {
@@ -205,26 +206,26 @@ int32_t SetSmallCapsPrefs(Fixed size) {
   return XTCheckStatus(XTSetSmallCaps(CurrentDocumentRef(), size, size));
 }
 
-int32_t SetLayoutSetting252(uint8_t value) {
+int32_t SetKeepMasterItemChanges(uint8_t keep) {
   const int32_t document = CurrentDocumentRef();
   if (document == 0) return 0;
-  return XTCheckStatus(XTSetLayoutSetting252(LayoutOf(document), value));
+  return XTCheckStatus(XTSetKeepMasterItemChanges(LayoutOf(document), keep));
 }
 
-int32_t SetTextPreferenceFlag(int32_t document, uint8_t flag) {
-  return XTCheckStatus(XTSetTextPreferenceFlag(LayoutOf(document), flag));
+int32_t SetShowInvisibles(int32_t document, uint8_t show) {
+  return XTCheckStatus(XTSetShowInvisibles(LayoutOf(document), show));
 }
 
-int32_t SetLayoutSetting15(uint8_t first, uint8_t second) {
-  return XTCheckStatus(XTSetLayoutSetting15(LayoutOf(CurrentDocumentRef()), first, second));
+int32_t SetGridsShown(uint8_t baselineGrid, uint8_t pageGrid) {
+  return XTCheckStatus(XTSetGridsShown(LayoutOf(CurrentDocumentRef()), baselineGrid, pageGrid));
 }
 
-int32_t SetDocumentLength67(Fixed length) {
-  return XTCheckStatus(XTSetDocumentLength67(CurrentDocumentRef(), length));
+int32_t SetBaselineGridIncrement(Fixed increment) {
+  return XTCheckStatus(XTSetBaselineGridIncrement(CurrentDocumentRef(), increment));
 }
 
-int32_t SetDocumentLength63(Fixed length) {
-  return XTCheckStatus(XTSetDocumentLength63(CurrentDocumentRef(), length));
+int32_t SetBaselineGridStart(Fixed start) {
+  return XTCheckStatus(XTSetBaselineGridStart(CurrentDocumentRef(), start));
 }
 
 }  // namespace vorn

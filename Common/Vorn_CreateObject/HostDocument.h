@@ -33,17 +33,19 @@ void ClampPageSize(ConversionContext* ctx);
 void HostDocumentName(const ConversionContext* ctx, TextRec* name);
 
 // ---- Preference setters ----
-int32_t SetDocumentSetting47(uint8_t value);
+int32_t SetLigatures(uint8_t on);
 int32_t SetMeasurementUnits(uint8_t horizontal, uint8_t vertical);
 int32_t SetSuperscriptPrefs(hostapi::Fixed position, hostapi::Fixed size);
 int32_t SetSubscriptPrefs(hostapi::Fixed position, hostapi::Fixed size);
 int32_t SetSmallCapsPrefs(hostapi::Fixed size);
 // On the current document's layout; nothing (0) without a current document.
-int32_t SetLayoutSetting252(uint8_t value);
+int32_t SetKeepMasterItemChanges(uint8_t keep);
 // On the layout of the given document.
-int32_t SetTextPreferenceFlag(int32_t document, uint8_t flag);
-int32_t SetLayoutSetting15(uint8_t first, uint8_t second);
-int32_t SetDocumentLength67(hostapi::Fixed length);
-int32_t SetDocumentLength63(hostapi::Fixed length);
+int32_t SetShowInvisibles(int32_t document, uint8_t show);
+// On the current document's layout.
+int32_t SetGridsShown(uint8_t baselineGrid, uint8_t pageGrid);
+// Lengths in 16.16 points.
+int32_t SetBaselineGridIncrement(hostapi::Fixed increment);
+int32_t SetBaselineGridStart(hostapi::Fixed start);
 
 }  // namespace vorn

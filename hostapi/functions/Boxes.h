@@ -7,7 +7,7 @@ namespace hostapi::fn {
 // (handle) disposes of a handle
 HOSTAPI_FUNCTION(XTDisposeHandle, XMF, 1, int32_t(HostHandle))
 // (handle, out byte size) the size of a handle's block
-HOSTAPI_FUNCTION(XTGetHandleSize, XMF, 4, int32_t(HostHandle, int32_t*))
+HOSTAPI_FUNCTION(XTGetHandleSize, XMF, 3, int32_t(HostHandle, int32_t*))
 // (handle, out pointer to its bytes) locks a handle
 HOSTAPI_FUNCTION(XTLockHandle, XMF, 7, int32_t(HostHandle, void**))
 // (handle) unlocks a handle

@@ -1,5 +1,6 @@
 // Activation, start-up and host binding.
 #include <fstream>
+#include <string>
 
 #include "Win/Callbacks.h"
 #include "Win/HostInfo.h"
@@ -56,11 +57,27 @@ TEST_F(FrameTest, OldHostIsWarnedAsPossiblyIncompatibleAndYesGoesOn) {
   EXPECT_NE(answers_.questions()[0].text.find("Your QuarkXPress version is v8.20."), std::string::npos);
 }
 
+// The failed group's place in the request order, as the log names it.
+int GroupIndex(Group g) {
+  int i = 0;
+  for (Group requested : StubGroupsInRequestOrder()) {
+    if (requested == g) return i;
+    ++i;
+  }
+  return -1;
+}
+
 TEST_F(FrameTest, NoInitMessageMarkerOnlyLogsAFailedGroup) {
   TouchMarker("kvnoinitmsg");
   host_.RefuseGroup(Group::XPG, -7);
   EXPECT_EQ(Start(), 0);
   EXPECT_TRUE(answers_.questions().empty());
+  EXPECT_TRUE(host_.startupErrorText().empty());
+  const std::string log = LogText();
+  EXPECT_NE(log.find("XT Init Group(s) returned error(s)"), std::string::npos) << log;
+  EXPECT_NE(log.find("#Groups w/error=1, " + std::to_string(GroupIndex(Group::XPG)) + "=-7"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("may need your attention"), std::string::npos) << log;  // nothing asked, nothing more
 }
 
 TEST_F(FrameTest, BundleStopsAtItsFirstFailure) {
@@ -79,7 +96,9 @@ TEST_F(FrameTest, MissingCompanionsAreWarnedAndNoErrorBoxOnlyLogs) {
   ASSERT_EQ(answers_.questions().size(), 1u);
   EXPECT_NE(answers_.questions()[0].text.find("- The Layer XTension did not startup."), std::string::npos);
 
-  // With the marker, only the log hears of it.
+  EXPECT_NE(LogText().find("- The Layer XTension did not startup."), std::string::npos);
+
+  // With the marker, only the log hears of it (each start begins a new log).
   TearDown();
   hostsim::Host quiet(VORN_HOST_VERSION);
   quiet.SetPreferencesFolder((dir_.path() / "Preferences").string());
@@ -89,7 +108,12 @@ TEST_F(FrameTest, MissingCompanionsAreWarnedAndNoErrorBoxOnlyLogs) {
   quiet.RemoveCompanion(Group::LayerXT);
   quiet.Activate();
   EXPECT_EQ(quiet.Initialise(), 0);
-  EXPECT_EQ(answers_.questions().size(), 1u);
+  EXPECT_EQ(answers_.questions().size(), 1u);  // still only the first start's question
+  const std::string log = LogText();
+  EXPECT_EQ(log.find("User selected No"), std::string::npos) << log;
+  const size_t header = log.find("The item(s) listed below may need your attention:");
+  ASSERT_NE(header, std::string::npos) << log;
+  EXPECT_NE(log.find("- The Layer XTension did not startup.", header), std::string::npos) << log;
 }
 
 TEST_F(FrameTest, PdfCompanionWithoutCodeOrReferenceCountsAsMissing) {

@@ -108,9 +108,20 @@ class Batch : public FrameTest {
     answers_.PushFiles(platform::FileChoice::Files(std::move(files)));
     ASSERT_TRUE(host_.ChooseMenuItem(u"Convert InDesign\u00ae Document"));
   }
+  // The first journal entry of a host call whose note ends with the text; npos when none.
+  size_t JournalIndex(const std::string& name, const std::string& noteEnd = "") const {
+    const auto& journal = host_.journal();
+    for (size_t i = 0; i < journal.size(); ++i) {
+      const std::string& note = journal[i].note;
+      if (journal[i].name == name && note.size() >= noteEnd.size() &&
+          note.compare(note.size() - noteEnd.size(), noteEnd.size(), noteEnd) == 0)
+        return i;
+    }
+    return std::string::npos;
+  }
 };
 
-TEST_F(Batch, FirstFileFailingTheCheckIsReportedAndTheOptionsComeBeforeTheSecond) {
+TEST_F(Batch, FilesFailingTheCheckAreEachReportedAndNoOptionsAreAsked) {
   StartWithMenus();
   ClearErrorList();
   std::vector<std::string> files = {WriteFile("a.indd", std::vector<uint8_t>(4096, 0x41)),
@@ -118,7 +129,10 @@ TEST_F(Batch, FirstFileFailingTheCheckIsReportedAndTheOptionsComeBeforeTheSecond
                                     WriteFile("c.indd", PagedHeader(true, 8, 1))};
   Convert(files);
   EXPECT_EQ(ErrorCount(), 3);  // three unrecognised formats, each once
-  EXPECT_NE(ErrorListText().find("Unreconized Document Format."), std::string::npos);
+  const std::string& report = ErrorListText();
+  EXPECT_NE(report.find("Unreconized Document Format."), std::string::npos);
+  for (const char* header : {"docs\\a\n", "docs\\b\n", "docs\\c\n"})
+    EXPECT_NE(report.find(header), std::string::npos) << header << " in " << report;
   EXPECT_TRUE(host_.app().dialogsRun.empty());  // no file passed the check: no options dialog
   EXPECT_EQ(BatchFileCounter, 0);
   const auto& asked = platform::AskedQuestions();
@@ -140,8 +154,13 @@ TEST_F(Batch, ThreeFilesOfWhichTheFirstFailsTheCheck) {
   const FixtureFile fixture = WriteFixture(doc);
   const std::vector<std::string> files = {WriteFile("a.indd", std::vector<uint8_t>(4096, 0x41)),
                                           WriteFile("b.indd", fixture.bytes), WriteFile("c.indd", fixture.bytes)};
+  host_.ClearJournal();
   Convert(files);
-  EXPECT_EQ(host_.app().dialogsRun.size(), 1u);  // once, before the second file
+  EXPECT_EQ(host_.app().dialogsRun.size(), 1u);
+  // Once, for the second file: after it passed the check, before its document was made.
+  const size_t options = JournalIndex("XTRunPluginDialog");
+  EXPECT_LT(JournalIndex("XTOpenFile", "b.indd"), options);
+  EXPECT_LT(options, JournalIndex("XTNewDocument"));
   EXPECT_EQ(host_.documents().documents().size(), 2u);
   const std::string& report = ErrorListText();
   const size_t first = report.find("Unreconized Document Format.");

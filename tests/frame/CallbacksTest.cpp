@@ -1,5 +1,7 @@
 // Host callbacks: language, menus and their update, idle, picture path query, callback 365,
 // and the Conversion Options dialog run by the host.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "Common/ErrorReport.h"
@@ -83,14 +85,16 @@ TEST_F(FrameTest, FlagQueryIsAnsweredWithOnes) {
   EXPECT_EQ(r.answer2, 1);
 }
 
-// Attaches a path tag of n units to a new box; answers the box id.
-int32_t BoxWithPath(hostsim::Host& host, int n) {
+// Attaches a path tag to a new box: a block whose header counts n units, of the given byte size
+// (by default the builder's: the header, the units and a terminating unit); answers the box id.
+int32_t BoxWithPath(hostsim::Host& host, int32_t n, int32_t blockBytes = -1) {
   const int32_t box = host.boxes().AddBox().id;
   TextRec path{};
   path.count = n;
-  for (int i = 0; i < n; ++i) path.units[i] = char16_t(u'a' + i % 26);
-  std::vector<uint8_t> bytes(sizeof path);
-  std::memcpy(bytes.data(), &path, sizeof path);
+  for (int32_t i = 0; i < n && i < kTextRecStorage; ++i) path.units[i] = char16_t(u'a' + i % 26);
+  const size_t size = blockBytes >= 0 ? size_t(blockBytes) : offsetof(TextRec, units) + 2 * size_t(n) + 2;
+  std::vector<uint8_t> bytes(size);
+  std::memcpy(bytes.data(), &path, std::min(size, sizeof path));
   host.boxes().BoxById(box)->dataTags[0x48545049] = bytes;
   return box;
 }
@@ -117,6 +121,35 @@ TEST_F(FrameTest, PicturePathQueryAnswersAtMost256UnitsAndFreesItsCopy) {
   none.wantsText = 1;
   host_.Fire(hostapi::kCbPicturePathInfo, &none);
   EXPECT_EQ(none.valueCount, 0);
+}
+
+// The query reads only the bytes the host says the block holds: a block too short for its header
+// or for the units its header counts answers no path, as a box without the tag does.
+TEST_F(FrameTest, PicturePathQueryReadsOnlyWhatTheBlockHolds) {
+  ASSERT_EQ(Start(), 0);
+  const std::u16string kLetters = u"abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+  struct Case {
+    int32_t units, blockBytes;
+    bool answered;
+    int32_t valueCount;
+  } cases[] = {{40, -1, true, 40},   // as the builder writes it: 90 bytes
+               {0, 8, true, 0},      // the header alone: an empty path
+               {3, 14, true, 3},     // the units without their terminator
+               {100, 10, false, 0},  // counts more units than it holds
+               {3, 13, false, 0},    // the last unit cut in half
+               {3, 6, false, 0},     // shorter than its header
+               {-5, 20, false, 0}};  // a negative count
+  for (const Case& c : cases) {
+    hostapi::PicturePathInfoRecord r{};
+    r.box = BoxWithPath(host_, c.units, c.blockBytes);
+    r.wantsText = 1;
+    host_.Fire(hostapi::kCbPicturePathInfo, &r);
+    EXPECT_EQ(r.handled, 1);
+    EXPECT_EQ(r.labelCount, c.answered ? 10 : 0) << c.units << " units in " << c.blockBytes << " bytes";
+    EXPECT_EQ(r.valueCount, c.valueCount) << c.units << " units in " << c.blockBytes << " bytes";
+    EXPECT_EQ(std::u16string(r.value, size_t(r.valueCount)), kLetters.substr(0, size_t(c.valueCount)));
+    EXPECT_EQ(host_.boxes().liveHandles(), 0u);
+  }
 }
 
 class OptionsDialogTest : public FrameTest {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Public/HostWrappers.h"
 #include "support/BoundHost.h"
@@ -104,8 +106,131 @@ TEST(HostDocuments, DocumentWithOneLayoutFromASetup) {
   EXPECT_EQ(d["layouts"][0]["pageWidth"], 612.0);
   EXPECT_EQ(d["layouts"][0]["pageHeight"], 792.0);
   EXPECT_EQ(d["layouts"][0]["facingPages"], true);
-  EXPECT_EQ(d["preferences"]["measurementUnits"]["horizontal"], 2);
+  EXPECT_EQ(d["preferences"]["measurementUnits"]["horizontal"], "agates");  // the host's unit 2
+  EXPECT_EQ(d["preferences"]["measurementUnits"]["vertical"], "millimeters");
   EXPECT_NEAR(d["preferences"]["superscript"]["offset"].get<double>(), 33.0, 0.01);
+}
+
+// A US Letter document with its one layout; answers the document, *layout its layout.
+int32_t LetterDocument(const char* name, int32_t* layout) {
+  const Fixed margins[4] = {};
+  int32_t setup = 0, doc = 0;
+  EXPECT_EQ(vorn::XTNewDocumentSetup(Fixed(792 * 65536), Fixed(612 * 65536), margins, uint8_t(0), int16_t(1),
+                                     Fixed(12 * 65536), 0, 1, 0, &setup),
+            0);
+  const hostapi::HostString docName = Str(name), layoutName = Str("Layout 1");
+  EXPECT_EQ(vorn::XTNewDocument(docName, &doc), 0);
+  EXPECT_EQ(vorn::XTNewLayout(doc, layoutName, hostapi::FourCC('X', 'D', 'O', 'C'), setup, layout), 0);
+  vorn::XTReleaseDocumentSetup(setup);
+  vorn::QSBRelease(docName);
+  vorn::QSBRelease(layoutName);
+  return doc;
+}
+
+// Every preference the host keeps, as a conversion sets them.
+void SetEveryPreference(int32_t doc, int32_t layout) {
+  EXPECT_EQ(vorn::XTSetAutoPageInsertion(doc, uint8_t(0)), 0);
+  EXPECT_EQ(vorn::XTSetAutoSaveInterval(doc, 0), 0);
+  EXPECT_EQ(vorn::XTSetLigatures(doc, uint8_t(1)), 0);
+  EXPECT_EQ(vorn::XTSetMeasurementUnits(doc, uint8_t(3), uint8_t(4)), 0);
+  EXPECT_EQ(vorn::XTSetSuperscript(doc, Fixed(0x553F), Fixed(0x10000), Fixed(0x10000)), 0);
+  EXPECT_EQ(vorn::XTSetSubscript(doc, Fixed(0x553F), Fixed(0x10000), Fixed(0x10000)), 0);
+  EXPECT_EQ(vorn::XTSetSmallCaps(doc, Fixed(0xB333), Fixed(0xB333)), 0);
+  EXPECT_EQ(vorn::XTSetKeepMasterItemChanges(layout, uint8_t(1)), 0);
+  EXPECT_EQ(vorn::XTSetShowInvisibles(layout, uint8_t(7)), 0);
+  EXPECT_EQ(vorn::XTSetGridsShown(layout, uint8_t(0), uint8_t(1)), 0);
+  EXPECT_EQ(vorn::XTSetBaselineGridIncrement(doc, Fixed(12 * 65536)), 0);
+  EXPECT_EQ(vorn::XTSetBaselineGridStart(doc, Fixed(36 * 65536)), 0);
+}
+
+// Every object key of a saved document, with its path.
+void CollectKeys(const nlohmann::json& j, const std::string& path, std::vector<std::string>* keys) {
+  if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      keys->push_back(path + "/" + key);
+      CollectKeys(value, path + "/" + key, keys);
+    }
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) CollectKeys(j[i], path + "/" + std::to_string(i), keys);
+  }
+}
+
+TEST(HostDocuments, PreferencesAreSavedUnderWhatTheyMean) {
+  vorn::test::BoundHost h;
+  int32_t layout = 0;
+  const int32_t doc = LetterDocument("Letter.qxp", &layout);
+  SetEveryPreference(doc, layout);
+  const nlohmann::json d = h->documents().DocumentJson(*h->documents().DocumentByRef(doc));
+  EXPECT_EQ(d["preferences"]["autoPageInsertion"], "off");
+  EXPECT_EQ(d["preferences"]["autoSaveMinutes"], 0);
+  EXPECT_EQ(d["preferences"]["ligatures"], true);
+  EXPECT_EQ(d["preferences"]["measurementUnits"], nlohmann::json({{"horizontal", "picas"}, {"vertical", "points"}}));
+  EXPECT_EQ(d["preferences"]["baselineGridIncrement"], 12.0);
+  EXPECT_EQ(d["preferences"]["baselineGridStart"], 36.0);
+  EXPECT_EQ(d["layouts"][0]["preferences"], nlohmann::json({{"keepMasterItemChanges", true},
+                                                            {"showInvisibles", true},
+                                                            {"baselineGridShown", false},
+                                                            {"pageGridShown", true}}));
+  // No name is a number or carries one (setting35, length63, ...).
+  std::vector<std::string> keys;
+  CollectKeys(d, "", &keys);
+  for (const std::string& k : keys) {
+    const std::string name = k.substr(k.rfind('/') + 1);
+    EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << k;
+  }
+}
+
+TEST(HostDocuments, PreferenceValuesOutsideTheirRangeAreRefused) {
+  vorn::test::BoundHost h;
+  int32_t layout = 0;
+  const int32_t doc = LetterDocument("Letter.qxp", &layout);
+  const Fixed inch = 72 * 65536;
+  struct Case {
+    const char* what;
+    int32_t status;
+  } cases[] = {
+      {"page insertion 4", vorn::XTSetAutoPageInsertion(doc, uint8_t(4))},
+      {"auto save -1", vorn::XTSetAutoSaveInterval(doc, -1)},
+      {"unit 8", vorn::XTSetMeasurementUnits(doc, uint8_t(0), uint8_t(8))},
+      {"grid increment 0", vorn::XTSetBaselineGridIncrement(doc, Fixed(0))},
+      {"grid increment 49 in", vorn::XTSetBaselineGridIncrement(doc, Fixed(49 * inch))},
+      {"grid start -1", vorn::XTSetBaselineGridStart(doc, Fixed(-1))},
+      {"grid start 49 in", vorn::XTSetBaselineGridStart(doc, Fixed(49 * inch))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.status, hostapi::kErrBadParam) << c.what;
+  EXPECT_EQ(vorn::XTSetBaselineGridStart(doc, Fixed(48 * inch)), 0);  // the largest page's height
+  EXPECT_EQ(vorn::XTSetBaselineGridStart(doc, Fixed(0)), 0);
+  EXPECT_EQ(vorn::XTSetLigatures(doc + 99, uint8_t(1)), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::XTSetGridsShown(layout + 99, uint8_t(1), uint8_t(1)), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::XTSetShowInvisibles(doc, uint8_t(1)), hostapi::kErrBadId);  // a document is no layout
+  const nlohmann::json d = h->documents().DocumentJson(*h->documents().DocumentByRef(doc));
+  EXPECT_EQ(d["preferences"], nlohmann::json({{"baselineGridStart", 0.0}}));  // only what was taken
+  EXPECT_EQ(d["layouts"][0]["preferences"], nlohmann::json::object());
+}
+
+// The saved bytes depend only on what the plug-in told the host: a second document made the same
+// way, in the same host or in another one, saves the same bytes.
+TEST(HostDocuments, TheSameCallsSaveTheSameBytes) {
+  auto saved = [](hostsim::Host& host, int32_t doc) {
+    return host.documents().DocumentJson(*host.documents().DocumentByRef(doc)).dump(2);
+  };
+  std::string first, second;
+  {
+    vorn::test::BoundHost h;
+    int32_t layout = 0;
+    const int32_t a = LetterDocument("Letter.qxp", &layout);
+    SetEveryPreference(a, layout);
+    const int32_t b = LetterDocument("Letter.qxp", &layout);
+    SetEveryPreference(b, layout);
+    first = saved(h.host(), a);
+    second = saved(h.host(), b);
+  }
+  EXPECT_EQ(first, second);
+  vorn::test::BoundHost other;
+  int32_t layout = 0;
+  const int32_t c = LetterDocument("Letter.qxp", &layout);
+  SetEveryPreference(c, layout);
+  EXPECT_EQ(saved(other.host(), c), first);
 }
 
 TEST(HostDocuments, RefusesBadSetupsAndUnknownReferences) {
@@ -158,6 +283,20 @@ TEST(HostBoxes, DataTagsAreCopiesAndHandlesAreTheCallersToDispose) {
   ASSERT_EQ(vorn::XTGetBoxData(ref, tag, &copy), 0);
   EXPECT_EQ(copy, 0u);
   EXPECT_EQ(vorn::XTNewHandle(-1, &copy), hostapi::kErrBadParam);
+}
+
+TEST(HostBoxes, AHandleAnswersTheSizeOfItsBlock) {
+  vorn::test::BoundHost h;
+  hostapi::HostHandle block = 0;
+  ASSERT_EQ(vorn::XTNewHandle(90, &block), 0);
+  int32_t size = -1;
+  EXPECT_EQ(vorn::XTGetHandleSize(block, &size), 0);
+  EXPECT_EQ(size, 90);
+  EXPECT_EQ(vorn::XTGetHandleSize(block, nullptr), hostapi::kErrBadParam);
+  ASSERT_EQ(vorn::XTDisposeHandle(block), 0);
+  size = -1;
+  EXPECT_EQ(vorn::XTGetHandleSize(block, &size), hostapi::kErrBadId);  // disposed of
+  EXPECT_EQ(size, -1);
 }
 
 }  // namespace

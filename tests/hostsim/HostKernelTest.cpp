@@ -146,12 +146,20 @@ TEST(HostStartUp, RefusalDropsEverythingThePluginRegistered) {
 }
 
 TEST(HostStartUp, RefusedRegistrationInstallsNothing) {
+  vorn::ResetGroupVariables();
+  TestPlugin::init = nullptr;
   hostsim::Host host(9);
   host.SetRegistrationAnswer(0);
   host.UseExport(&TestPlugin::Activate);
   host.Activate();
   EXPECT_FALSE(host.registered());
   EXPECT_NE(host.Initialise(), 0);
+  // No init callback was installed: it never ran, so no callback and no group came of it.
+  EXPECT_EQ(TestPlugin::init, nullptr);
+  EXPECT_FALSE(host.running());
+  EXPECT_TRUE(host.CallbackCodesInOrder().empty());
+  EXPECT_EQ(vorn::GroupVariable(Group::XMF), nullptr);
+  vorn::ResetGroupVariables();
 }
 
 TEST(HostStartUp, RefusedGroupLeavesTheVariableEmpty) {

@@ -60,8 +60,8 @@ TEST_F(HostDocument, MakesTheDocumentWithItsLayoutWindowAndProgress) {
   const nlohmann::json docs = Documents();
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0]["name"], "Brochure.final.qxp");
-  EXPECT_EQ(docs[0]["preferences"]["setting35"], 0);
-  EXPECT_EQ(docs[0]["preferences"]["setting50"], 0);
+  EXPECT_EQ(docs[0]["preferences"],
+            nlohmann::json({{"autoPageInsertion", "off"}, {"autoSaveMinutes", 0}}));  // nothing else yet
   const nlohmann::json layout = Layout();
   EXPECT_EQ(layout["name"], "Layout 1");
   EXPECT_EQ(layout["type"], "XDOC");
@@ -212,9 +212,9 @@ TEST_F(HostDocument, PreferencesGoToTheHostInOrderWithTheContextsValues) {
   vorn::ApplyDocumentPreferences(&ctx);
 
   const std::vector<std::string> setters = {
-      "XTSetDocumentSetting47", "XTSetMeasurementUnits", "XTSetSuperscript",        "XTSetSubscript",
-      "XTSetSmallCaps",         "XTSetLayoutSetting252", "XTSetTextPreferenceFlag", "XTSetLayoutSetting15",
-      "XTSetDocumentLength67",  "XTSetDocumentLength63"};
+      "XTSetLigatures",        "XTSetMeasurementUnits",      "XTSetSuperscript",    "XTSetSubscript",
+      "XTSetSmallCaps",        "XTSetKeepMasterItemChanges", "XTSetShowInvisibles", "XTSetGridsShown",
+      "XTSetBaselineGridIncrement", "XTSetBaselineGridStart"};
   std::vector<std::string> called;
   for (const auto& e : host->journal()) {
     if (std::find(setters.begin(), setters.end(), e.name) == setters.end()) continue;
@@ -224,26 +224,27 @@ TEST_F(HostDocument, PreferencesGoToTheHostInOrderWithTheContextsValues) {
   EXPECT_EQ(called, setters);
   EXPECT_EQ(host->CountCalls<fn::XTCheckStatus>(), setters.size());
 
+  // The whole of both preference objects: every value under the name of what it is.
   const nlohmann::json doc = Documents()[0];
-  const nlohmann::json& p = doc["preferences"];
-  EXPECT_EQ(p["setting47"], 1);
-  EXPECT_EQ(p["measurementUnits"], nlohmann::json({{"horizontal", 2}, {"vertical", 5}}));
-  EXPECT_EQ(p["superscript"],
-            nlohmann::json({{"offset", 37.5}, {"horizontalScale", 62.5}, {"verticalScale", 62.5}}));
-  EXPECT_EQ(p["subscript"],
-            nlohmann::json({{"offset", 25.0}, {"horizontalScale", 50.0}, {"verticalScale", 50.0}}));
-  EXPECT_EQ(p["smallCaps"], nlohmann::json({{"horizontalScale", 75.0}, {"verticalScale", 75.0}}));
-  EXPECT_EQ(p["length67"], 12.0);
-  EXPECT_EQ(p["length63"], 0.5);
-  const nlohmann::json& l = doc["layouts"][0]["settings"];
-  EXPECT_EQ(l["setting252"], 1);
-  EXPECT_EQ(l["textPreferenceFlag"], 1);
-  EXPECT_EQ(l["setting15"], nlohmann::json({0, 0}));
+  EXPECT_EQ(doc["preferences"],
+            nlohmann::json({{"autoPageInsertion", "off"},
+                            {"autoSaveMinutes", 0},
+                            {"ligatures", true},
+                            {"measurementUnits", {{"horizontal", "agates"}, {"vertical", "decimalInches"}}},
+                            {"superscript", {{"offset", 37.5}, {"horizontalScale", 62.5}, {"verticalScale", 62.5}}},
+                            {"subscript", {{"offset", 25.0}, {"horizontalScale", 50.0}, {"verticalScale", 50.0}}},
+                            {"smallCaps", {{"horizontalScale", 75.0}, {"verticalScale", 75.0}}},
+                            {"baselineGridIncrement", 12.0},
+                            {"baselineGridStart", 0.5}}));
+  EXPECT_EQ(doc["layouts"][0]["preferences"], nlohmann::json({{"keepMasterItemChanges", true},
+                                                              {"showInvisibles", true},
+                                                              {"baselineGridShown", false},
+                                                              {"pageGridShown", false}}));
 }
 
 TEST_F(HostDocument, WithoutACurrentDocumentTheLayoutSettingIsSkipped) {
-  EXPECT_EQ(vorn::SetLayoutSetting252(1), 0);
-  EXPECT_EQ(host->CountCalls<fn::XTSetLayoutSetting252>(), 0u);
+  EXPECT_EQ(vorn::SetKeepMasterItemChanges(1), 0);
+  EXPECT_EQ(host->CountCalls<fn::XTSetKeepMasterItemChanges>(), 0u);
 }
 
 }  // namespace

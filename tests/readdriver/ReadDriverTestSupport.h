@@ -153,14 +153,6 @@ class ReadDriverTest : public ::testing::Test {
   }
 
   const std::string& log() const { return log_; }
-  // The journal index of the host's first call of F (the journal's size when there was none).
-  template <typename F>
-  size_t FirstCall() const {
-    const auto& journal = host_->host().journal();
-    for (size_t i = 0; i < journal.size(); ++i)
-      if (journal[i].function == F::number) return i;
-    return journal.size();
-  }
 
   TempDir temp_;
   std::string log_;

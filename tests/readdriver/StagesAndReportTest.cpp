@@ -1,4 +1,11 @@
 // The stages in their order, the salvage path, and the report of what could not be read.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Win/Prefs.h"
+#include "platform/Clock.h"
 #include "readdriver/DocumentFixture.h"
 #include "readdriver/ReadDriverTestSupport.h"
 
@@ -15,43 +22,92 @@ DocumentFixture Sound() {
   return doc;
 }
 
-// Where each stage's stand-in logged, in log order.
-std::vector<std::string> StagesInLog(const std::string& log) {
-  const char* const names[] = {"CreateHostDocument",
-                               "ApplyDocumentPreferences",
-                               "BuildColorList",
-                               "BuildCharacterStyleSheets",
-                               "BuildParagraphStyleSheets",
-                               "EnsureNumberingStyle",
-                               "CreateLayers",
-                               "BuildMasterSpreads",
-                               "BuildDocumentSpreads",
-                               "RunEndStage"};
-  std::vector<std::pair<size_t, std::string>> found;
-  for (const char* n : names) {
-    const size_t at = log.find(std::string(n) + " is not available yet");
-    if (at != std::string::npos) found.emplace_back(at, n);
-  }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> out;
-  for (const auto& f : found) out.push_back(f.second);
-  return out;
-}
+// The labels the driver shows before its stages, in the order shown, each with how much had been
+// logged by then. The progress service reads the clock whenever it updates its status text, and
+// it does so right after every new label; a clock that looks at the status text on each reading
+// sees every label the driver shows once the progress is on. The progress starts inside
+// "CreatDoc", so the first label seen is the next stage's.
+class StageWatch : public platform::ManualClock {
+ public:
+  explicit StageWatch(const std::string& log) : log_(log) {}
 
-TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
+  uint32_t TickCount() override {
+    Look();
+    return ManualClock::TickCount();
+  }
+
+  struct Seen {
+    std::string label;
+    size_t logged;  // log length when the label was first seen
+  };
+  const std::vector<Seen>& seen() const { return seen_; }
+  std::vector<std::string> labels() const {
+    std::vector<std::string> out;
+    for (const Seen& s : seen_) out.push_back(s.label);
+    return out;
+  }
+  // Where the label was first seen in the log's terms; npos when it was not seen.
+  size_t LoggedAt(const std::string& label) const {
+    for (const Seen& s : seen_)
+      if (s.label == label) return s.logged;
+    return std::string::npos;
+  }
+
+ private:
+  // A stage label shows as "Label N" (N: how often the driver announced it), then dots.
+  void Look() {
+    if (!ProgressIsOn()) return;
+    const std::string status = ProgressStatusText();
+    const size_t space = status.rfind(' ');
+    if (space == std::string::npos) return;
+    const std::string label = status.substr(0, space);
+    static const std::set<std::string> kStageLabels = {"CreatDoc",  "Prefs",     "Colors",    "CharStyles",
+                                                       "ParaStyles", "ExtStyles", "AddLayers", "Salvaging",
+                                                       "MastSpreads", "CreatSpreads"};
+    if (kStageLabels.count(label) == 0 || (!seen_.empty() && seen_.back().label == label)) return;
+    seen_.push_back({label, log_.size()});
+  }
+
+  const std::string& log_;
+  std::vector<Seen> seen_;
+};
+
+class StageOrder : public ReadDriverTest {
+ protected:
+  void SetUp() override {
+    ReadDriverTest::SetUp();
+    savedOptions_ = ConversionOptions;
+    ConversionOptions.displayMode |= kDisplayLabelsAsText;  // labels as text, not as dots
+    previousClock_ = platform::SetClock(watch_);
+  }
+  void TearDown() override {
+    platform::SetClock(previousClock_);
+    ConversionOptions = savedOptions_;
+    ReadDriverTest::TearDown();
+  }
+  // The end stage shows no label: the line of its stand-in is its trace until it is built. It
+  // runs after every other stage.
+  void ExpectEndStageAfter(const std::string& lastLabel) {
+    const size_t end = log().find("RunEndStage is not available yet");
+    ASSERT_NE(end, std::string::npos) << "the end stage did not run";
+    EXPECT_GE(end, watch_->LoggedAt(lastLabel));
+  }
+
+  std::shared_ptr<StageWatch> watch_ = std::make_shared<StageWatch>(log());
+  std::shared_ptr<platform::Clock> previousClock_;
+  ConversionOptionsRecord savedOptions_{};
+};
+
+TEST_F(StageOrder, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   int16_t status = -9;
   ConversionContext& ctx = Convert(Sound().Bytes(), &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ctx.masterMode, 0);
-  EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList", "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "RunEndStage"}));
-  // The built stages, in order: the layer, then the master page, then the document pages.
-  const size_t layer = FirstCall<hostapi::fn::XTNewLayer>(), master = FirstCall<hostapi::fn::XTSetMasterName>(),
-               pages = FirstCall<hostapi::fn::XTApplyMaster>();
-  EXPECT_LT(layer, master);
-  EXPECT_LT(master, pages);
-  EXPECT_LT(pages, host_->host().journal().size());
+  EXPECT_EQ(CounterValue("CreatDoc"), 1);  // first: the progress, on from "Prefs" on, starts in it
+  EXPECT_EQ(host_->host().documents().documents().size(), 1u);
+  EXPECT_EQ(watch_->labels(), (std::vector<std::string>{"Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
+                                                        "AddLayers", "MastSpreads", "CreatSpreads"}));
+  ExpectEndStageAfter("CreatSpreads");
   for (const char* label : {"CreatDoc", "Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
                             "AddLayers", "MastSpreads", "CreatSpreads"}) {
     EXPECT_EQ(CounterValue(label), 1) << label;
@@ -60,6 +116,16 @@ TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   EXPECT_EQ(ErrorCount(), 0);
   EXPECT_NE(log().find("Read problems: damaged=0, badIndexPages=0, missingSpreads=0"), std::string::npos);
   EXPECT_EQ(TimerRuns("ReadInDesign"), 1);
+}
+
+// A stage the driver did not run would be missing from the labels, a stage it ran early out of
+// place: the watch sees the driver's order, not the test's.
+TEST_F(StageOrder, TheWatchSeesTheLabelsInTheOrderShown) {
+  ConversionContext ctx;
+  StartProgress(&ctx);
+  for (const char* label : {"Colors", "Prefs", "readPage", "AddLayers"}) ShowProgressLabel(&ctx, label, 1);
+  CloseProgress();
+  EXPECT_EQ(watch_->labels(), (std::vector<std::string>{"Colors", "Prefs", "AddLayers"}));
 }
 
 TEST_F(ReadDriverTest, DocumentListsAreRead) {
@@ -91,7 +157,7 @@ struct SalvageCase {
   const char* reason;
 };
 
-class Salvage : public ReadDriverTest, public ::testing::WithParamInterface<SalvageCase> {};
+class Salvage : public StageOrder, public ::testing::WithParamInterface<SalvageCase> {};
 
 TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   const SalvageCase& c = GetParam();
@@ -108,9 +174,10 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(status, -1);
   EXPECT_EQ(ctx.problemFlags.salvage, 1);
   EXPECT_TRUE(ctx.problems.damaged);
-  EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList", "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "RunEndStage"}));
+  EXPECT_EQ(CounterValue("CreatDoc"), 1);
+  EXPECT_EQ(watch_->labels(), (std::vector<std::string>{"Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
+                                                        "AddLayers", "Salvaging"}));
+  ExpectEndStageAfter("Salvaging");
   // The layers are made; no master or document page is.
   EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTNewLayer>(), 1u);
   EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTSetMasterName>(), 0u);

@@ -30,7 +30,7 @@ struct HostLayout {
   std::u16string name;
   uint32_t type = 0;
   PageSetup setup;
-  nlohmann::json settings = nlohmann::json::object();
+  nlohmann::json preferences = nlohmann::json::object();  // by their saved names
   LayoutContent content;  // spreads, pages, masters and sections
 };
 
@@ -42,7 +42,7 @@ struct HostDocument {
   std::unique_ptr<hostapi::HostWindowRecord> window;
   bool windowVisible = true;
   int32_t assetSpace = 0;
-  nlohmann::json settings = nlohmann::json::object();
+  nlohmann::json preferences = nlohmann::json::object();  // by their saved names
   LayerList layers;
 };
 
@@ -69,7 +69,7 @@ class DocumentModel {
 
   const std::vector<std::unique_ptr<HostDocument>>& documents() const { return documents_; }
 
-  // One document as JSON (the file the command-line host saves).
+  // One document as JSON (the file the command-line host saves; docs/document.schema.json).
   nlohmann::json DocumentJson(const HostDocument& doc) const;
 
  private:
