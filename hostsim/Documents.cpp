@@ -119,6 +119,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   return {{"name", Utf16ToUtf8(doc.name)},
           {"windowVisible", visible},
           {"preferences", doc.settings},
+          {"colors", doc.colors.Json()},
           {"layouts", layouts}};
 }
 
