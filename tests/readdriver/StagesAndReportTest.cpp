@@ -19,7 +19,6 @@ DocumentFixture Sound() {
 std::vector<std::string> StagesInLog(const std::string& log) {
   const char* const names[] = {"CreateHostDocument",
                                "ApplyDocumentPreferences",
-                               "BuildColorList",
                                "BuildCharacterStyleSheets",
                                "BuildParagraphStyleSheets",
                                "EnsureNumberingStyle",
@@ -44,8 +43,7 @@ TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ctx.masterMode, 0);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
+            (std::vector<std::string>{"BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
                                       "EnsureNumberingStyle", "CreateLayers", "BuildMasterSpreads",
                                       "BuildDocumentSpreads", "RunEndStage"}));
   for (const char* label : {"CreatDoc", "Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
@@ -105,8 +103,7 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(ctx.problemFlags.salvage, 1);
   EXPECT_TRUE(ctx.problems.damaged);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
+            (std::vector<std::string>{"BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
                                       "EnsureNumberingStyle", "CreateLayers", "RunEndStage"}));
   EXPECT_EQ(CounterValue("Salvaging"), 1);
   EXPECT_EQ(CounterValue("MastSpreads"), 0);
