@@ -109,17 +109,24 @@ void ComponentsOf(const SwatchRecord* s, int32_t (&out)[4]) {
   out[3] = fourth ? s->cmyk[3] : 0;
 }
 
-// The host colour of a swatch in the first pass of "Colors".
-int32_t FirstPassColor(ConversionContext* ctx, SwatchRecord* s) {
-  if (s->unknownClass != 0) return kNoHostColor;
-  if (s->noColor != 0) return kNoneSwatch;
-  if (s->isGradient != 0 || s->swatchType == kTypeGradient || s->modelTag == 0) return kNoHostColor;
-  if (s->baseColor != 0) return kNoHostColor;  // a tint: FindSwatchById answers it
+// The host colour of a swatch that stands for a colour of its own: black and registration, the
+// paper white of a CMYK swatch, or CreateHostColor.
+int32_t OwnColor(ConversionContext* ctx, SwatchRecord* s) {
   if (s->swatchType == kTypeBlackOrRegistration) {
     return IsCmyk(s) && AllCmyk(s, kFull) ? hostapi::kColorRegistration : hostapi::kColorBlack;
   }
   if (IsCmyk(s) && AllCmyk(s, 0)) return hostapi::kColorWhite;
   return CreateHostColor(ctx, s);
+}
+
+// The host colour of a swatch in the first pass of "Colors". The flags come first: the None
+// swatch, gradients, unnamed swatches and tints are never taken for paper white.
+int32_t FirstPassColor(ConversionContext* ctx, SwatchRecord* s) {
+  if (s->unknownClass != 0) return kNoHostColor;
+  if (s->noColor != 0) return kNoneSwatch;
+  if (s->isGradient != 0 || s->swatchType == kTypeGradient || s->modelTag == 0) return kNoHostColor;
+  if (s->baseColor != 0) return kNoHostColor;  // a tint: FindSwatchById answers it
+  return OwnColor(ctx, s);
 }
 
 bool IsBuiltIn(int32_t index) {
@@ -230,7 +237,7 @@ void EnsureToDepth(ConversionContext* ctx, SwatchRecord* s, int32_t depth) {
     return;
   }
   if (s->isGradient == 0) {
-    if (s->modelTag != 0 && s->baseColor == 0) CreateHostColor(ctx, s);
+    if (s->modelTag != 0 && s->baseColor == 0) s->hostColorIndex = OwnColor(ctx, s);
     return;
   }
   if (depth >= kMaxGradientDepth) return;

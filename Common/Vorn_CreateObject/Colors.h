@@ -50,7 +50,8 @@ SwatchRecord* FindSwatchRecord(const SwatchListLock& list, int32_t uid);
 // index into the record and answers it (-1 when the host made none).
 int16_t CreateHostColor(ConversionContext* ctx, SwatchRecord* swatch);
 // Gives the swatch a host colour when it stands for one: the None swatch -3, a gradient's end
-// colours theirs (recursively, to a limited depth), any other colour CreateHostColor. Tints,
+// colours theirs (recursively, to a limited depth), any other colour what the first pass of
+// "Colors" gives a named one (black, registration, paper white, or CreateHostColor). Tints,
 // swatches without a model tag and objects of unknown classes get none.
 void EnsureSwatchHostColor(ConversionContext* ctx, SwatchRecord* swatch);
 
