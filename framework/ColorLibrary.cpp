@@ -147,7 +147,8 @@ ColorLibraryFile LoadColorLibraryFile(const std::string& folder, const ColorLibr
   }
   if (!ParseColorLibraryText(text, &out.rows, &line, &reason)) {
     out.status = ColorLibraryFile::Status::kRefused;
-    out.problem = "Colour library file \"" + out.path + "\", line " + std::to_string(line) + ": " + reason + ".";
+    out.problem =
+        "Colour library file \"" + out.path + "\", line " + std::to_string(line) + ": " + reason + ".";
     return out;
   }
   out.status = ColorLibraryFile::Status::kLoaded;

@@ -45,8 +45,8 @@ struct ModelSpace {
 
 // The models the host knows: its own, the web colour models and the colour libraries.
 constexpr ModelSpace kModels[] = {
-    {"QCMK", ColorSpace::kCMYK}, {"QRGB", ColorSpace::kRGB}, {"QLAB", ColorSpace::kLab},
-    {"QHSB", ColorSpace::kHSB},  {"QWN1", ColorSpace::kRGB}, {"QWS1", ColorSpace::kRGB},
+    {"QCMK", ColorSpace::kCMYK}, {"QRGB", ColorSpace::kRGB},  {"QLAB", ColorSpace::kLab},
+    {"QHSB", ColorSpace::kHSB},  {"QWN1", ColorSpace::kRGB},  {"QWS1", ColorSpace::kRGB},
     {"PnCo", ColorSpace::kCMYK}, {"PnUn", ColorSpace::kCMYK}, {"PnMt", ColorSpace::kCMYK},
     {"PnPS", ColorSpace::kCMYK}, {"PnCE", ColorSpace::kCMYK}, {"PnPE", ColorSpace::kCMYK},
     {"PnPr", ColorSpace::kCMYK}, {"PnPU", ColorSpace::kCMYK}, {"PnHS", ColorSpace::kCMYK},
@@ -109,7 +109,8 @@ nlohmann::json Values(ColorSpace space, const uint16_t* c) {
     case ColorSpace::kRGB:
       return {Rounded(c[0] * 255.0 / kFull), Rounded(c[1] * 255.0 / kFull), Rounded(c[2] * 255.0 / kFull)};
     case ColorSpace::kLab:
-      return {percent(c[0]), Rounded(c[1] * 256.0 / 65536.0 - 128.0), Rounded(c[2] * 256.0 / 65536.0 - 128.0)};
+      return {percent(c[0]), Rounded(c[1] * 256.0 / 65536.0 - 128.0),
+              Rounded(c[2] * 256.0 / 65536.0 - 128.0)};
     case ColorSpace::kHSB:
       return {Rounded(c[0] * 360.0 / 65536.0), percent(c[1]), percent(c[2])};
     case ColorSpace::kNone:
@@ -120,11 +121,16 @@ nlohmann::json Values(ColorSpace space, const uint16_t* c) {
 
 const char* SpaceName(ColorSpace space) {
   switch (space) {
-    case ColorSpace::kCMYK: return "CMYK";
-    case ColorSpace::kRGB: return "RGB";
-    case ColorSpace::kLab: return "Lab";
-    case ColorSpace::kHSB: return "HSB";
-    case ColorSpace::kNone: break;
+    case ColorSpace::kCMYK:
+      return "CMYK";
+    case ColorSpace::kRGB:
+      return "RGB";
+    case ColorSpace::kLab:
+      return "Lab";
+    case ColorSpace::kHSB:
+      return "HSB";
+    case ColorSpace::kNone:
+      break;
   }
   return "none";
 }
@@ -196,12 +202,13 @@ nlohmann::json ColorList::Json() const {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& [index, c] : colors_) {
     const ColorSpace space = SpaceOfModel(c.model);
-    nlohmann::json j{{"index", index},
-                     {"name", Utf16ToUtf8(c.name)},
-                     {"model", c.inks.empty() && c.mark != hostapi::kColorMarkMultiInk ? SpaceName(space) : "multiInk"},
-                     {"spot", c.spot},
-                     {"builtIn", c.builtIn},
-                     {"values", c.inks.empty() ? Values(space, c.components) : nlohmann::json::array()}};
+    nlohmann::json j{
+        {"index", index},
+        {"name", Utf16ToUtf8(c.name)},
+        {"model", c.inks.empty() && c.mark != hostapi::kColorMarkMultiInk ? SpaceName(space) : "multiInk"},
+        {"spot", c.spot},
+        {"builtIn", c.builtIn},
+        {"values", c.inks.empty() ? Values(space, c.components) : nlohmann::json::array()}};
     if (IsLibraryModel(c.model)) {
       const std::string key = c.libraryKey.rfind("NAM=", 0) == 0 ? c.libraryKey.substr(4) : c.libraryKey;
       j["library"] = {{"name", TagText(c.model)}, {"color", key}};
@@ -279,13 +286,20 @@ int32_t ColorHasProperty(int32_t list, int32_t index, int32_t property) {
   const HostColor* c = ColorOf(list, index);
   if (c == nullptr) return hostapi::kErrBadId;
   switch (property) {
-    case hostapi::kColorPropertyUsedByItem: return c->usedByItem ? 1 : 0;
-    case hostapi::kColorPropertyUsedByStyle: return c->usedByStyle ? 1 : 0;
-    case hostapi::kColorPropertyDeletable: return c->deletable ? 1 : 0;
-    case hostapi::kColorPropertyBuiltIn: return c->builtIn ? 1 : 0;
-    case hostapi::kColorPropertySpot: return c->spot ? 1 : 0;
-    case hostapi::kColorPropertyMultiInk: return c->inks.empty() ? 0 : 1;
-    default: return hostapi::kErrBadParam;
+    case hostapi::kColorPropertyUsedByItem:
+      return c->usedByItem ? 1 : 0;
+    case hostapi::kColorPropertyUsedByStyle:
+      return c->usedByStyle ? 1 : 0;
+    case hostapi::kColorPropertyDeletable:
+      return c->deletable ? 1 : 0;
+    case hostapi::kColorPropertyBuiltIn:
+      return c->builtIn ? 1 : 0;
+    case hostapi::kColorPropertySpot:
+      return c->spot ? 1 : 0;
+    case hostapi::kColorPropertyMultiInk:
+      return c->inks.empty() ? 0 : 1;
+    default:
+      return hostapi::kErrBadParam;
   }
 }
 
@@ -327,12 +341,14 @@ int32_t SetColorSpot(int32_t list, int32_t index, int32_t, int32_t spot) {
 
 int32_t MakeColorDescription(uint32_t model, int32_t c1, int32_t c2, int32_t c3, int32_t c4, const char* key,
                              char* buffer) {
-  if (buffer == nullptr || key == nullptr || SpaceOfModel(model) == ColorSpace::kNone) return hostapi::kErrBadParam;
+  if (buffer == nullptr || key == nullptr || SpaceOfModel(model) == ColorSpace::kNone)
+    return hostapi::kErrBadParam;
   const int32_t components[4] = {c1, c2, c3, c4};
   for (int32_t v : components)
     if (v < 0 || v > kFull) return hostapi::kErrBadParam;
   const size_t keyLength = strnlen(key, hostapi::kColorDescriptionSize);
-  if (keyLength + kDescriptionHeader + 1 > size_t(hostapi::kColorDescriptionSize)) return hostapi::kErrBadParam;
+  if (keyLength + kDescriptionHeader + 1 > size_t(hostapi::kColorDescriptionSize))
+    return hostapi::kErrBadParam;
   std::memset(buffer, 0, hostapi::kColorDescriptionSize);
   std::memcpy(buffer, kDescriptionMark, 4);
   std::memcpy(buffer + 4, &model, 4);
@@ -353,8 +369,9 @@ int32_t SetColorDescription(int32_t list, int32_t index, int32_t, uint32_t model
   if (described != model || c->builtIn) return hostapi::kErrBadParam;
   c->model = model;
   for (int i = 0; i < 4; ++i) std::memcpy(&c->components[i], buffer + 8 + 2 * i, 2);
-  c->libraryKey.assign(buffer + kDescriptionHeader,
-                       strnlen(buffer + kDescriptionHeader, hostapi::kColorDescriptionSize - kDescriptionHeader));
+  c->libraryKey.assign(
+      buffer + kDescriptionHeader,
+      strnlen(buffer + kDescriptionHeader, hostapi::kColorDescriptionSize - kDescriptionHeader));
   Host::Current().Note(TagText(model));
   return 0;
 }
@@ -378,7 +395,8 @@ int32_t FindNamedColor(uint32_t model, const char* name, int32_t) {
 
 int32_t ColorOfNamedColor(int32_t list, uint32_t model, int32_t named, int32_t) {
   const ColorList* l = ListById(list);
-  if (l == nullptr || model != hostapi::kModelCMYK || named < 1 || named > int32_t(std::size(kNamedProcessColors)))
+  if (l == nullptr || model != hostapi::kModelCMYK || named < 1 ||
+      named > int32_t(std::size(kNamedProcessColors)))
     return kNoColor;
   const int32_t index = kNamedProcessColors[named - 1].color;
   return l->Find(index) != nullptr ? index : kNoColor;

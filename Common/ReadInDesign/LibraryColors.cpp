@@ -53,8 +53,9 @@ const std::string& LibraryFolder(const ConversionContext* ctx) {
   if (st.folder.empty()) {
     VORN_LOG("No colour-library folder is set: colour-library colours keep the document's own values");
   } else if (!ColorLibraryFolderExists(st.folder)) {
-    ReportLibraryProblem(ctx, "The colour-library folder \"" + st.folder +
-                                  "\" does not exist: colour-library colours keep the document's own values.");
+    ReportLibraryProblem(ctx,
+                         "The colour-library folder \"" + st.folder +
+                             "\" does not exist: colour-library colours keep the document's own values.");
     st.folder.clear();
   }
   return st.folder;
@@ -70,7 +71,8 @@ const ColorLibraryTable* TableFor(const ConversionContext* ctx, const ColorLibra
       ColorLibraryFile file = LoadColorLibraryFile(folder, library);
       if (file.status == ColorLibraryFile::Status::kLoaded) {
         table = std::move(file.rows);
-        VORN_LOG("Colour library %s: %d colours from %s", library.fileTag, int(table->size()), file.path.c_str());
+        VORN_LOG("Colour library %s: %d colours from %s", library.fileTag, int(table->size()),
+                 file.path.c_str());
       } else if (file.status == ColorLibraryFile::Status::kRefused) {
         ReportLibraryProblem(ctx, file.problem + " The library's colours keep the document's own values.");
       }

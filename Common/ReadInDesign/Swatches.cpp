@@ -68,8 +68,9 @@ struct LibraryCodeTag {
   const char* tag;
 };
 constexpr LibraryCodeTag kLibraryCodes[] = {
-    {0, "PnPU"},  {1, "Dic0"},  {2, "Foc0"},  {10, "Tru0"}, {11, "Toy0"}, {12, "PnCo"}, {13, "PnPr"}, {14, "PnUn"},
-    {15, "PnMt"}, {16, "PnCE"}, {22, "PnMC"}, {23, "PnAC"}, {24, "PnAU"}, {25, "PnPS"}, {26, "Toy0"},
+    {0, "PnPU"},  {1, "Dic0"},  {2, "Foc0"},  {10, "Tru0"}, {11, "Toy0"},
+    {12, "PnCo"}, {13, "PnPr"}, {14, "PnUn"}, {15, "PnMt"}, {16, "PnCE"},
+    {22, "PnMC"}, {23, "PnAC"}, {24, "PnAU"}, {25, "PnPS"}, {26, "Toy0"},
 };
 
 // Gradient record: int16 n, n int32 stop colours, 2n doubles (stop positions), int32 type.
@@ -235,10 +236,14 @@ void DecodeColor(DecodeState& st, const AttrRecord* attr) {
     return;
   }
   switch (space) {
-    case kSpaceRGB: return DecodeRgb(st, attr);
-    case kSpaceLab: return DecodeLab(st, attr);
-    case kSpaceMixedInk: return DecodeMixedInk(st, attr);
-    default: return DecodeCmyk(st, attr);
+    case kSpaceRGB:
+      return DecodeRgb(st, attr);
+    case kSpaceLab:
+      return DecodeLab(st, attr);
+    case kSpaceMixedInk:
+      return DecodeMixedInk(st, attr);
+    default:
+      return DecodeCmyk(st, attr);
   }
 }
 
@@ -292,7 +297,8 @@ void DecodeBaseColor(const DecodeState& st, const AttrRecord* attr) {
   st.swatch->baseColor = uid;
 }
 
-bool DoublesAre(const DecodeState& st, const ByteCursor& c, size_t at, std::initializer_list<double> expected) {
+bool DoublesAre(const DecodeState& st, const ByteCursor& c, size_t at,
+                std::initializer_list<double> expected) {
   for (const double v : expected) {
     ByteCursor d = c.At(at);
     if (ReadDouble(*st.ctx, d) != v) return false;
@@ -303,7 +309,8 @@ bool DoublesAre(const DecodeState& st, const ByteCursor& c, size_t at, std::init
 
 int32_t GradientShape(const DecodeState& st, const ByteCursor& c, int32_t stops, int32_t type) {
   if (type != kGradientRadial) {
-    return stops == 3 && DoublesAre(st, c, 14, {0.0, 0.5, 1.0, 0.25, 0.75, 1.0}) ? kShapeThreeStops : kShapeLinear;
+    return stops == 3 && DoublesAre(st, c, 14, {0.0, 0.5, 1.0, 0.25, 0.75, 1.0}) ? kShapeThreeStops
+                                                                                 : kShapeLinear;
   }
   if (stops != 2) return kShapeRadial;
   if (DoublesAre(st, c, 10, {0.0, 1.0, 0.25, 1.0})) return kShapeRadialInner;
@@ -331,16 +338,25 @@ void DecodeGradient(const DecodeState& st, const AttrRecord* attr) {
 
 void DecodeAttribute(DecodeState& st, const AttrRecord* attr) {
   switch (attr->id) {
-    case kAttrName: return DecodeName(st, attr, kTypeNamed, false);
-    case kAttrGradientName: return DecodeName(st, attr, kTypeGradient, true);
-    case kAttrLibraryName: return DecodeLibraryName(st, attr);
-    case kAttrColor: return DecodeColor(st, attr);
+    case kAttrName:
+      return DecodeName(st, attr, kTypeNamed, false);
+    case kAttrGradientName:
+      return DecodeName(st, attr, kTypeGradient, true);
+    case kAttrLibraryName:
+      return DecodeLibraryName(st, attr);
+    case kAttrColor:
+      return DecodeColor(st, attr);
     case kAttrInks:
-    case kAttrMoreInks: return DecodeInkList(st, attr);
-    case kAttrTint: return DecodeTint(st, attr);
-    case kAttrBaseColor: return DecodeBaseColor(st, attr);
-    case kAttrGradient: return DecodeGradient(st, attr);
-    default: return;
+    case kAttrMoreInks:
+      return DecodeInkList(st, attr);
+    case kAttrTint:
+      return DecodeTint(st, attr);
+    case kAttrBaseColor:
+      return DecodeBaseColor(st, attr);
+    case kAttrGradient:
+      return DecodeGradient(st, attr);
+    default:
+      return;
   }
 }
 
@@ -354,8 +370,8 @@ void MakeDefaultName(const DecodeState& st) {
   if (s->colorKind == kColorKindRGB) {
     std::snprintf(text, sizeof text, "R=%d G=%d B=%d", Byte(s->rgb[0]), Byte(s->rgb[1]), Byte(s->rgb[2]));
   } else if (s->colorKind == kColorKindLab) {
-    std::snprintf(text, sizeof text, "L=%d a=%d b=%d", int(TruncToInt32(st.lab[0])), int(TruncToInt32(st.lab[1])),
-                  int(TruncToInt32(st.lab[2])));
+    std::snprintf(text, sizeof text, "L=%d a=%d b=%d", int(TruncToInt32(st.lab[0])),
+                  int(TruncToInt32(st.lab[1])), int(TruncToInt32(st.lab[2])));
   } else {
     std::snprintf(text, sizeof text, "C=%d M=%d Y=%d K=%d", Percent(s->cmyk[0]), Percent(s->cmyk[1]),
                   Percent(s->cmyk[2]), Percent(s->cmyk[3]));
@@ -441,8 +457,8 @@ void ReadList(ConversionContext* ctx, int32_t attrId, std::span<const int32_t> c
 }  // namespace
 
 bool IsSwatchClass(int32_t classId) {
-  return classId == 0 || classId == kColorClass || classId == kListedColorClass || classId == kGradientClass ||
-         classId == kNoneClass || classId == kInkClass;
+  return classId == 0 || classId == kColorClass || classId == kListedColorClass ||
+         classId == kGradientClass || classId == kNoneClass || classId == kInkClass;
 }
 
 void DecodeSwatch(ConversionContext* ctx, SwatchRecord* swatch, const AttrRecord* chain) {
@@ -461,7 +477,8 @@ void DecodeSwatch(ConversionContext* ctx, SwatchRecord* swatch, const AttrRecord
 void ReadSwatchList(ConversionContext* ctx) {
   if (ctx == nullptr) return;
   ForgetColorLibraries();  // a new document reads the tables again
-  ReadList(ctx, kSwatchListAttr, kFirstListClasses, ctx->recordArrays.swatches, ctx->problemFlags.swatchProblems[0]);
+  ReadList(ctx, kSwatchListAttr, kFirstListClasses, ctx->recordArrays.swatches,
+           ctx->problemFlags.swatchProblems[0]);
 }
 
 void ReadSecondSwatchList(ConversionContext* ctx) {

@@ -18,7 +18,7 @@ namespace {
 using hostapi::HostString;
 using hostapi::kNoColor;
 
-constexpr int32_t kEveryColor = 16;   // the kind of colours the default walk visits
+constexpr int32_t kEveryColor = 16;       // the kind of colours the default walk visits
 constexpr int32_t kMaxColorWalk = 32768;  // a list holds no more colours than 16-bit indices
 constexpr int32_t kTypeGradient = 5;
 constexpr int32_t kTypeBlackOrRegistration = 10;
@@ -27,8 +27,9 @@ constexpr int32_t kMaxNameNumber = 999;  // " 2" .. " 999" for a name the host r
 constexpr int32_t kMaxGradientDepth = 8;
 constexpr double kLeastInkFraction = 0.001;
 constexpr uint16_t kFull = 65535;
-constexpr int32_t kBuiltInColors[] = {hostapi::kColorWhite,   hostapi::kColorBlack,  hostapi::kColorCyan,
-                                      hostapi::kColorMagenta, hostapi::kColorYellow, hostapi::kColorRegistration};
+constexpr int32_t kBuiltInColors[] = {hostapi::kColorWhite,  hostapi::kColorBlack,
+                                      hostapi::kColorCyan,   hostapi::kColorMagenta,
+                                      hostapi::kColorYellow, hostapi::kColorRegistration};
 
 int32_t ColorList(const ConversionContext* ctx) { return XTGetColorList(ctx->hostDocumentId); }
 
@@ -38,7 +39,9 @@ HostString NewHostString(std::u16string_view text) {
   return s;
 }
 
-std::u16string Units(const TextRec& rec) { return std::u16string(rec.units, size_t(TextRecUnitsInUse(&rec))); }
+std::u16string Units(const TextRec& rec) {
+  return std::u16string(rec.units, size_t(TextRecUnitsInUse(&rec)));
+}
 
 std::string CText(const ConversionContext* ctx, const TextRec& rec) {
   TextRec copy = rec;
@@ -201,13 +204,15 @@ void AddInks(ConversionContext* ctx, int32_t list, const SwatchListLock& swatche
       VORN_LOG("Multi-ink colour %d: ink %d has no host colour and is left out", int(s->uid), int(inkUid));
       continue;
     }
-    const hostapi::HostColorInkRecord record{int16_t(index), int16_t(ink), TruncToInt32(fraction * kFixedUnit), {}};
+    const hostapi::HostColorInkRecord record{
+        int16_t(index), int16_t(ink), TruncToInt32(fraction * kFixedUnit), {}};
     XTAddColorInk(list, &record);
   }
   UnlockMemHandle(s->inks);
 }
 
-int32_t MakeMultiInkColor(ConversionContext* ctx, int32_t list, const SwatchListLock& swatches, SwatchRecord* s) {
+int32_t MakeMultiInkColor(ConversionContext* ctx, int32_t list, const SwatchListLock& swatches,
+                          SwatchRecord* s) {
   if (s->unknownClass != 0) return kNoHostColor;
   const int32_t existing = FindHostColorByName(list, s->name);
   if (existing != kNoColor) return existing;

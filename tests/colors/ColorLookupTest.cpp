@@ -20,7 +20,9 @@ class Lookup : public ColorsTest {
     d.Process(100, "Gold", 0, 0.2, 1, 0);
     d.Add(101).Attr(7952, d.Named("", 5)).Attr(7937, CmykData(0, 0, 0, 0));
     d.Add(102).Attr(7952, d.Named("", 5)).Attr(7937, CmykData(0, 0, 0, 1));
-    d.Add(103, kGradientClassId).Attr(21763, GradientData({101, 100}, {0, 1, 0.5, 0.5}, 1)).Attr(21765, d.doc.Name(""));
+    d.Add(103, kGradientClassId)
+        .Attr(21763, GradientData({101, 100}, {0, 1, 0.5, 0.5}, 1))
+        .Attr(21765, d.doc.Name(""));
     d.Add(104).Attr(7952, d.Named("", 5)).Attr(279, FixtureData().I32(100)).Attr(7972, TintData(40));
     d.Add(15).Attr(7937, CmykData(0, 0, 0, 0)).Attr(7952, d.Named("Paper", 14));
     d.Add(105).Attr(7952, d.Named("", 5)).Attr(279, FixtureData().I32(15)).Attr(7972, TintData(25));
@@ -28,7 +30,9 @@ class Lookup : public ColorsTest {
     d.Process(107, "Olive", 0.3, 0, 1, 0.5);
     d.Add(108, kSmoothShadeClassId).Attr(21810, FixtureData().Bytes(std::vector<uint8_t>(92, 0)));
     d.Process(120, "Teal", 1, 0, 0.4, 0.2);
-    d.Add(121, kGradientClassId).Attr(21763, GradientData({121, 103}, {0, 1, 0.5, 0.5}, 1)).Attr(21765, d.doc.Name(""));
+    d.Add(121, kGradientClassId)
+        .Attr(21763, GradientData({121, 103}, {0, 1, 0.5, 0.5}, 1))
+        .Attr(21765, d.doc.Name(""));
     d.List({100, 101, 102, 103, 104, 15, 105, 106, 108});
     return d;
   }
@@ -151,19 +155,22 @@ TEST_P(Defaults, IdsTheFileLacksFallBackOnInDesignsDefaultSwatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, Defaults,
-                         ::testing::Values(DefaultCase{11, 1, kColorBlack, false}, DefaultCase{14, 1, kNoneSwatch, true},
+                         ::testing::Values(DefaultCase{11, 1, kColorBlack, false},
+                                           DefaultCase{14, 1, kNoneSwatch, true},
                                            DefaultCase{15, 1, kColorWhite, false},
                                            DefaultCase{16, 1, hostapi::kColorRegistration, false},
                                            DefaultCase{18, 1, hostapi::kColorYellow, false},
-                                           DefaultCase{20, 1, kColorCyan, false}, DefaultCase{21, 1, -2, false},
-                                           DefaultCase{24, 0, 0, false}, DefaultCase{10, 0, 0, false}),
+                                           DefaultCase{20, 1, kColorCyan, false},
+                                           DefaultCase{21, 1, -2, false}, DefaultCase{24, 0, 0, false},
+                                           DefaultCase{10, 0, 0, false}),
                          [](const auto& param) { return "Id" + std::to_string(param.param.id); });
 
 TEST(DefaultSwatches, HoldInDesignsValues) {
   SwatchRecord s{};
   ASSERT_TRUE(DefaultSwatch(22, &s));
   EXPECT_EQ(Narrow(s.name), "C=15 M=100 Y=100 K=0");
-  EXPECT_EQ((std::vector<int>{s.cmyk[0], s.cmyk[1], s.cmyk[2], s.cmyk[3]}), (std::vector<int>{9830, 65535, 65535, 0}));
+  EXPECT_EQ((std::vector<int>{s.cmyk[0], s.cmyk[1], s.cmyk[2], s.cmyk[3]}),
+            (std::vector<int>{9830, 65535, 65535, 0}));
   EXPECT_EQ((std::vector<int>{s.hsb[0], s.hsb[1], s.hsb[2]}), (std::vector<int>{0, 65535, 55705}));
   EXPECT_EQ(s.colorKind, kColorKindCMYK);
   EXPECT_EQ(s.libraryCode, 7937);
@@ -189,16 +196,17 @@ TEST(BuiltInColours, ForCmykOnlyOfCmykSwatches) {
 }
 
 TEST(BuiltInColours, ForName) {
-  for (const auto& [name, color] : std::vector<std::pair<const char*, int>>{{"C=100 M=0 Y=0 K=0", kColorCyan},
-                                                                            {"C=0 M=100 Y=0 K=0", 6},
-                                                                            {"C=0 M=0 Y=100 K=0", 7},
-                                                                            {"C=0 M=0 Y=0 K=100", kColorBlack},
-                                                                            {"C=0 M=0 Y=0 K=0", kColorWhite},
-                                                                            {"C=100 M=100 Y=100 K=100", 8},
-                                                                            {"C=50 M=0 Y=0 K=0", -1},
-                                                                            {"C=0 M=0 Y=0", -1},
-                                                                            {"R=0 G=0 B=0", -1},
-                                                                            {"Gold", -1}}) {
+  for (const auto& [name, color] :
+       std::vector<std::pair<const char*, int>>{{"C=100 M=0 Y=0 K=0", kColorCyan},
+                                                {"C=0 M=100 Y=0 K=0", 6},
+                                                {"C=0 M=0 Y=100 K=0", 7},
+                                                {"C=0 M=0 Y=0 K=100", kColorBlack},
+                                                {"C=0 M=0 Y=0 K=0", kColorWhite},
+                                                {"C=100 M=100 Y=100 K=100", 8},
+                                                {"C=50 M=0 Y=0 K=0", -1},
+                                                {"C=0 M=0 Y=0", -1},
+                                                {"R=0 G=0 B=0", -1},
+                                                {"Gold", -1}}) {
     SwatchRecord s{};
     TextRecFromCString(nullptr, &s.name, name, 0);
     EXPECT_EQ(BuiltInColorForName(nullptr, &s), color) << name;

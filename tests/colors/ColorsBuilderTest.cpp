@@ -20,7 +20,10 @@ void AddStandardSwatches(SwatchDocument& d) {
   d.Add(13).Attr(7937, CmykData(0, 1, 0, 0)).Attr(7952, d.Named("Magenta", 0));
   d.Add(14, kNoneClassId).Attr(279, FixtureData().I32(0)).Attr(7984, d.doc.Name("None"));
   d.Add(15).Attr(7937, CmykData(0, 0, 0, 0)).Attr(7952, d.Named("Paper", 14));
-  d.Add(16).Attr(7945, FixtureData().I32(2).I32(0)).Attr(7952, d.Named("Registration", 10)).Attr(7937, CmykData(1, 1, 1, 1));
+  d.Add(16)
+      .Attr(7945, FixtureData().I32(2).I32(0))
+      .Attr(7952, d.Named("Registration", 10))
+      .Attr(7937, CmykData(1, 1, 1, 1));
   d.Add(17).Attr(7937, CmykData(0, 0, 1, 0)).Attr(7952, d.Named("Yellow", 0));
   d.Process(18, "C=0 M=0 Y=100 K=0", 0, 0, 1, 0);
   d.Process(20, "C=100 M=0 Y=0 K=0", 1, 0, 0, 0);
@@ -33,8 +36,9 @@ TEST_F(ColorsTest, StandardSwatchesKeepTheBuiltInColoursAndClearTheDefaults) {
   AddStandardSwatches(d);
   d.List(kStandard);
   ConversionContext& ctx = Build(d);
-  EXPECT_EQ(HostColorNames(ctx), (std::vector<std::u16string>{u"White", u"Black", u"Cyan", u"Magenta", u"Yellow",
-                                                               u"Registration", u"C=100 M=90 Y=10 K=0"}));
+  EXPECT_EQ(HostColorNames(ctx),
+            (std::vector<std::u16string>{u"White", u"Black", u"Cyan", u"Magenta", u"Yellow", u"Registration",
+                                         u"C=100 M=90 Y=10 K=0"}));
   EXPECT_EQ(Swatch(ctx, 11).hostColorIndex, kColorBlack);
   EXPECT_EQ(Swatch(ctx, 12).hostColorIndex, kColorCyan) << "found by name";
   EXPECT_EQ(Swatch(ctx, 13).hostColorIndex, kColorMagenta);
@@ -48,8 +52,9 @@ TEST_F(ColorsTest, StandardSwatchesKeepTheBuiltInColoursAndClearTheDefaults) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(Swatch(ctx, 21).hostColorIndex, made->index);
   EXPECT_EQ(made->model, hostapi::kModelCMYK);
-  EXPECT_EQ((std::vector<int>{made->components[0], made->components[1], made->components[2], made->components[3]}),
-            (std::vector<int>{65535, 58981, 6553, 0}));
+  EXPECT_EQ(
+      (std::vector<int>{made->components[0], made->components[1], made->components[2], made->components[3]}),
+      (std::vector<int>{65535, 58981, 6553, 0}));
   EXPECT_EQ(made->mark, hostapi::kColorMarkMade);
   EXPECT_FALSE(made->spot);
   EXPECT_EQ(HostColors(ctx).changeRuns, 1);
@@ -133,9 +138,13 @@ TEST_F(ColorsTest, GradientsTintsSmoothShadesAndTheNoneSwatchGetNoColourOfTheirO
   SwatchDocument d;
   d.Process(100, "Gold", 0, 0.2, 1, 0);
   d.Add(101).Attr(7952, d.Named("", 5)).Attr(7937, CmykData(0, 0, 0, 0));
-  d.Add(102, kGradientClassId).Attr(21763, GradientData({101, 100}, {0, 1, 0.5, 0.5}, 1)).Attr(21765, d.doc.Name(""));
+  d.Add(102, kGradientClassId)
+      .Attr(21763, GradientData({101, 100}, {0, 1, 0.5, 0.5}, 1))
+      .Attr(21765, d.doc.Name(""));
   d.Add(103).Attr(7952, d.Named("", 5)).Attr(279, FixtureData().I32(100)).Attr(7972, TintData(40));
-  d.Add(104, kSmoothShadeClassId).Attr(21810, FixtureData().Bytes(std::vector<uint8_t>(92, 0))).Attr(21809, d.doc.Name("").I32(5));
+  d.Add(104, kSmoothShadeClassId)
+      .Attr(21810, FixtureData().Bytes(std::vector<uint8_t>(92, 0)))
+      .Attr(21809, d.doc.Name("").I32(5));
   d.Add(105, kNoneClassId).Attr(7984, d.doc.Name("None"));
   d.Add(106).Attr(7949, d.doc.Name("Named, no colour"));
   d.List({100, 101, 102, 103, 104, 105, 106});
@@ -145,8 +154,8 @@ TEST_F(ColorsTest, GradientsTintsSmoothShadesAndTheNoneSwatchGetNoColourOfTheirO
   EXPECT_EQ(Swatch(ctx, 103).hostColorIndex, kNoHostColor);
   EXPECT_EQ(Swatch(ctx, 104).hostColorIndex, kNoHostColor);
   EXPECT_EQ(Swatch(ctx, 105).hostColorIndex, kNoneSwatch);
-  EXPECT_EQ(HostColorNames(ctx), (std::vector<std::u16string>{u"White", u"Black", u"Cyan", u"Magenta", u"Yellow",
-                                                               u"Registration", u"Gold"}));
+  EXPECT_EQ(HostColorNames(ctx), (std::vector<std::u16string>{u"White", u"Black", u"Cyan", u"Magenta",
+                                                              u"Yellow", u"Registration", u"Gold"}));
 }
 
 // Second list: the inks; first list: a spot colour and mixed inks.
@@ -158,7 +167,10 @@ SwatchDocument MixedInkDocument() {
   d.Process(103, "Spot Red", 0, 1, 1, 0).Attr(7945, InkListData({9}));
   d.Add(105).Attr(7952, d.Named("Mix")).Attr(7945, InkListData({7, 9})).Attr(7937, ColorData(9, {0.5, 0}));
   d.Add(106).Attr(7952, d.Named("Base")).Attr(7945, InkListData({8, 9})).Attr(7937, ColorData(9, {0, 0.25}));
-  d.Add(107).Attr(7952, d.Named("Base tint")).Attr(279, FixtureData().I32(106)).Attr(7945, InkListData({7, 7}))
+  d.Add(107)
+      .Attr(7952, d.Named("Base tint"))
+      .Attr(279, FixtureData().I32(106))
+      .Attr(7945, InkListData({7, 7}))
       .Attr(7937, ColorData(9, {0.3, 0.6}));
   d.Inks({7, 8, 9});
   d.List({103, 105, 106, 107});
@@ -220,8 +232,8 @@ TEST_F(ColorsTest, TheSavedDocumentListsEveryHostColour) {
   d.Add(120).Attr(7952, d.Named("Violet")).Attr(7937, RgbData(0.5, 0, 0.5));
   d.List({103, 105, 106, 107, 120});
   ConversionContext& ctx = Build(d);
-  const nlohmann::json colors =
-      host_->host().documents().DocumentJson(*host_->host().documents().DocumentById(ctx.hostDocumentId))["colors"];
+  const nlohmann::json colors = host_->host().documents().DocumentJson(
+      *host_->host().documents().DocumentById(ctx.hostDocumentId))["colors"];
   std::map<std::string, nlohmann::json> byName;
   for (const auto& c : colors) byName[c["name"].get<std::string>()] = c;
   EXPECT_EQ(byName["White"]["builtIn"], true);

@@ -39,11 +39,11 @@ TEST_P(TableText, IsATableOrNamesTheFirstBadLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableText,
-    ::testing::Values(ParseCase{"# PnCo\n\n0 5242 64224 0 Yellow 012\r\n\t65535 0 0 0\tProcess Cyan  \n", 0, ""},
+    ::testing::Values(ParseCase{"# PnCo\n\n0 5242 64224 0 Yellow 012\r\n\t65535 0 0 0\tProcess Cyan  \n", 0,
+                                ""},
                       ParseCase{"0 0 0 0 A\n1 2 3\n", 2, "four values"},
                       ParseCase{"70000 0 0 0 Too much\n", 1, "four values"},
-                      ParseCase{"0 0 0 0\n", 1, "four values"},
-                      ParseCase{"0 0 0 0 \n", 1, "four values"},
+                      ParseCase{"0 0 0 0\n", 1, "four values"}, ParseCase{"0 0 0 0 \n", 1, "four values"},
                       ParseCase{"-1 0 0 0 Negative\n", 1, "four values"},
                       ParseCase{"0 0 0 0x10 Hex\n", 1, "four values"},
                       ParseCase{"0 0 0 0 Cut\rhere\n", 1, "control character"},
@@ -54,7 +54,8 @@ TEST(TableText, LongNamesAreRefused) {
   int32_t line = 0;
   std::string reason;
   EXPECT_TRUE(ParseColorLibraryText("0 0 0 0 " + std::string(kLibraryNameMax, 'n'), &rows, &line, &reason));
-  EXPECT_FALSE(ParseColorLibraryText("0 0 0 0 " + std::string(kLibraryNameMax + 1, 'n'), &rows, &line, &reason));
+  EXPECT_FALSE(
+      ParseColorLibraryText("0 0 0 0 " + std::string(kLibraryNameMax + 1, 'n'), &rows, &line, &reason));
   EXPECT_NE(reason.find("longer than 255"), std::string::npos);
 }
 
@@ -62,10 +63,12 @@ TEST(TableText, RowsKeepNamesAndValues) {
   ColorLibraryTable rows;
   int32_t line = 0;
   std::string reason;
-  ASSERT_TRUE(ParseColorLibraryText("0 5242 64224 0   Yellow 012  \n65535 1 2 3 185\n", &rows, &line, &reason));
+  ASSERT_TRUE(
+      ParseColorLibraryText("0 5242 64224 0   Yellow 012  \n65535 1 2 3 185\n", &rows, &line, &reason));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].name, "Yellow 012");
-  EXPECT_EQ((std::vector<int>{rows[0].c, rows[0].m, rows[0].y, rows[0].k}), (std::vector<int>{0, 5242, 64224, 0}));
+  EXPECT_EQ((std::vector<int>{rows[0].c, rows[0].m, rows[0].y, rows[0].k}),
+            (std::vector<int>{0, 5242, 64224, 0}));
   EXPECT_EQ(rows[1].name, "185");
   EXPECT_EQ(FindLibraryRow(rows, "YELLOW 012"), &rows[0]);
   EXPECT_EQ(FindLibraryRow(rows, "Yellow 01"), nullptr);
@@ -114,9 +117,9 @@ struct LibraryCase {
   int32_t code;
   const char* name;
   int32_t major;
-  const char* tag;      // the model tag afterwards
-  const char* key;      // the library name afterwards
-  const char* values;   // CMYK afterwards
+  const char* tag;     // the model tag afterwards
+  const char* key;     // the library name afterwards
+  const char* values;  // CMYK afterwards
   const char* libraryModel;
 };
 
@@ -134,21 +137,21 @@ TEST_P(LibraryNames, AreRewrittenAndLookedUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LibraryNames,
-    ::testing::Values(
-        LibraryCase{12, "PANTONE yellow 012 C", 5, "PnCo", "NAM=yellow 012", "0 5242 64224 0", ""},
-        LibraryCase{12, "X 185 C", 5, "PnCo", "NAM=185", "1000 2000 3000 4000", ""},
-        LibraryCase{12, "PANTONE 999 C", 5, "QCMK", "", "0 0 0 0", ""},
-        LibraryCase{12, "NoSpace", 5, "PnCo", "", "0 0 0 0", ""},
-        LibraryCase{0, "PANTONE DS 1-1 C", 5, "PnPU", "NAM=1-1", "11 22 33 44", ""},
-        LibraryCase{14, "PANTONE 185 U", 5, "QCMK", "", "0 0 0 0", ""},  // no PnUn table
-        LibraryCase{23, "PANTONE 123", 5, "PnAC", "NAM=123", "30000 40000 50000 0", "QLAB"},
-        LibraryCase{23, "PANTONE 124", 5, "QCMK", "", "0 0 0 0", "QLAB"},
-        LibraryCase{1, "X 592s***", 5, "Dic0", "NAM=592p", "100 200 300 400", ""},
-        LibraryCase{1, "X 584_Bp**", 3, "QCMK", "", "0 0 0 0", ""},
-        LibraryCase{11, "TOYO 0001*", 5, "Toy0", "NAM=0001pc*", "0 0 0 0", ""},
-        LibraryCase{11, "TOYO 0001*", 3, "Toy0", "NAM=0001*", "0 0 0 0", ""},
-        LibraryCase{5, "Code 5 Blue", 5, "QCMK", "", "0 0 0 0", ""},
-        LibraryCase{30, "Outside 30", 5, "QCMK", "", "0 0 0 0", ""}),
+    ::testing::Values(LibraryCase{12, "PANTONE yellow 012 C", 5, "PnCo", "NAM=yellow 012", "0 5242 64224 0",
+                                  ""},
+                      LibraryCase{12, "X 185 C", 5, "PnCo", "NAM=185", "1000 2000 3000 4000", ""},
+                      LibraryCase{12, "PANTONE 999 C", 5, "QCMK", "", "0 0 0 0", ""},
+                      LibraryCase{12, "NoSpace", 5, "PnCo", "", "0 0 0 0", ""},
+                      LibraryCase{0, "PANTONE DS 1-1 C", 5, "PnPU", "NAM=1-1", "11 22 33 44", ""},
+                      LibraryCase{14, "PANTONE 185 U", 5, "QCMK", "", "0 0 0 0", ""},  // no PnUn table
+                      LibraryCase{23, "PANTONE 123", 5, "PnAC", "NAM=123", "30000 40000 50000 0", "QLAB"},
+                      LibraryCase{23, "PANTONE 124", 5, "QCMK", "", "0 0 0 0", "QLAB"},
+                      LibraryCase{1, "X 592s***", 5, "Dic0", "NAM=592p", "100 200 300 400", ""},
+                      LibraryCase{1, "X 584_Bp**", 3, "QCMK", "", "0 0 0 0", ""},
+                      LibraryCase{11, "TOYO 0001*", 5, "Toy0", "NAM=0001pc*", "0 0 0 0", ""},
+                      LibraryCase{11, "TOYO 0001*", 3, "Toy0", "NAM=0001*", "0 0 0 0", ""},
+                      LibraryCase{5, "Code 5 Blue", 5, "QCMK", "", "0 0 0 0", ""},
+                      LibraryCase{30, "Outside 30", 5, "QCMK", "", "0 0 0 0", ""}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(Libraries, TheTwoHexachromeTagsShareOneTable) {
@@ -192,7 +195,9 @@ TEST_F(Libraries, AFoundColourKeepsTheDocumentsOwnValuesThatFollowIt) {
 TEST_F(Libraries, AMalformedTableIsReportedWithFileAndLineAndTheOthersStillServe) {
   Table("PnCo", "0 5242 64224 0 Yellow 012\n\n1 2 3 Broken\n");
   SwatchDocument d;
-  d.Add(100).Attr(7952, d.Named("PANTONE Yellow 012 C", 0, kLibraryBase + 12)).Attr(7937, CmykData(0, 0.1, 1, 0));
+  d.Add(100)
+      .Attr(7952, d.Named("PANTONE Yellow 012 C", 0, kLibraryBase + 12))
+      .Attr(7937, CmykData(0, 0.1, 1, 0));
   d.Add(101).Attr(7952, d.Named("PANTONE DS 1-1 C", 0, kLibraryBase + 0));
   d.Add(102).Attr(7952, d.Named("PANTONE 185 C", 0, kLibraryBase + 12));
   d.List({100, 101, 102});

@@ -9,14 +9,16 @@ namespace vorn::test {
 namespace {
 
 constexpr int32_t kSwatchAttrs[] = {7949, 21765, 7952, 7937, 7945, 8020, 7972, 279, 7984, 21763};
-constexpr int32_t kClasses[] = {kColorClassId, kGradientClassId, kNoneClassId, kSmoothShadeClassId, kInkClassId};
+constexpr int32_t kClasses[] = {kColorClassId, kGradientClassId, kNoneClassId, kSmoothShadeClassId,
+                                kInkClassId};
 constexpr int kDocuments = 150;
 
 // Attribute data: random bytes, or a plausible header (a colour space, a count) followed by them.
 FixtureData RandomData(std::mt19937& random, int32_t id) {
   FixtureData d;
   std::uniform_int_distribution<int> coin(0, 3);
-  if (id == 7937 && coin(random) != 0) d.I32(std::uniform_int_distribution<int>(4, 10)(random)).I16(int16_t(random()));
+  if (id == 7937 && coin(random) != 0)
+    d.I32(std::uniform_int_distribution<int>(4, 10)(random)).I16(int16_t(random()));
   if ((id == 7945 || id == 21763) && coin(random) != 0) d.I16(int16_t(random() % 8)).I16(0);
   std::vector<uint8_t> bytes(size_t(std::uniform_int_distribution<int>(0, 80)(random)));
   for (uint8_t& b : bytes) b = uint8_t(random());

@@ -57,7 +57,8 @@ TEST_P(SampleSwatches, DecodeAndBecomeHostColours) {
   EXPECT_EQ(Narrow(inks[3].name), "Process Black");
   int32_t shades = 0;
   for (const SwatchRecord& s : Records(ctx.recordArrays.swatches)) {
-    EXPECT_TRUE(IsSwatchClass(s.classId) || s.classId == kSmoothShadeClassId) << s.uid << " class " << s.classId;
+    EXPECT_TRUE(IsSwatchClass(s.classId) || s.classId == kSmoothShadeClassId)
+        << s.uid << " class " << s.classId;
     EXPECT_TRUE(s.noColor != 0 || TextRecLength(&s.name) > 0) << s.uid;
     if (s.classId == kSmoothShadeClassId) {
       ++shades;

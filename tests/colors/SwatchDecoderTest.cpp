@@ -28,7 +28,10 @@ TEST_P(Decoder, EveryKindOfSwatch) {
   d.Add(102).Attr(7952, d.Named("", 5)).Attr(7937, LabData(50, 130, -20));
   d.Process(103, "Spot Red", 0, 1, 1, 0).Attr(7945, InkListData({200}));
   d.Add(104).Attr(7952, d.Named("", 5)).Attr(279, FixtureData().I32(100)).Attr(7972, TintData(50));
-  d.Add(105).Attr(7952, d.Named("Mix")).Attr(7937, ColorData(9, {0.5, 0.25})).Attr(7945, InkListData({7, 8, 9}));
+  d.Add(105)
+      .Attr(7952, d.Named("Mix"))
+      .Attr(7937, ColorData(9, {0.5, 0.25}))
+      .Attr(7945, InkListData({7, 8, 9}));
   d.Add(106, kGradientClassId)
       .Attr(21763, GradientData({100, 101}, {0, 1, 0.25, 1}, 2))
       .Attr(21765, d.doc.Name(""));
@@ -139,7 +142,9 @@ TEST_P(Decoder, ListedObjectsThatCannotBeReadLeaveZeroedRecordsAndCount) {
 TEST_P(Decoder, WithoutListAttributesTheSwatchClassesAreRead) {
   SwatchDocument d = NewDocument();
   d.Process(100, "Gold", 0, 0.2, 1, 0);
-  d.Add(101, kGradientClassId).Attr(21763, GradientData({100, 11}, {0, 1, 0.5, 0.5}, 1)).Attr(21765, d.doc.Name(""));
+  d.Add(101, kGradientClassId)
+      .Attr(21763, GradientData({100, 11}, {0, 1, 0.5, 0.5}, 1))
+      .Attr(21765, d.doc.Name(""));
   d.Add(14, kNoneClassId).Attr(7984, d.doc.Name("None"));
   d.Ink(7, "Process Cyan");
   d.doc.withSwatchLists = false;
@@ -245,15 +250,14 @@ TEST_P(GradientShapes, FollowStopsPositionsAndType) {
   EXPECT_FALSE(ctx.problems.damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GradientShapes,
-    ::testing::Values(ShapeCase{{1, 2}, {0, 1, 0.5, 0.5}, 1, 10000},
-                      ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 1}, 1, 27672},
-                      ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 0.9}, 1, 10000},
-                      ShapeCase{{1, 2}, {0, 1, 0.25, 1}, 2, 27674},
-                      ShapeCase{{1, 2}, {0, 1, 0.75, 1}, 2, 27676},
-                      ShapeCase{{1, 2}, {0, 1, 0.5, 1}, 2, 27675},
-                      ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 1}, 2, 27675}));
+INSTANTIATE_TEST_SUITE_P(Cases, GradientShapes,
+                         ::testing::Values(ShapeCase{{1, 2}, {0, 1, 0.5, 0.5}, 1, 10000},
+                                           ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 1}, 1, 27672},
+                                           ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 0.9}, 1, 10000},
+                                           ShapeCase{{1, 2}, {0, 1, 0.25, 1}, 2, 27674},
+                                           ShapeCase{{1, 2}, {0, 1, 0.75, 1}, 2, 27676},
+                                           ShapeCase{{1, 2}, {0, 1, 0.5, 1}, 2, 27675},
+                                           ShapeCase{{1, 2, 3}, {0, 0.5, 1, 0.25, 0.75, 1}, 2, 27675}));
 
 }  // namespace
 }  // namespace vorn::test

@@ -50,7 +50,8 @@ class HostColors : public ::testing::Test {
 
 TEST_F(HostColors, ANewDocumentHasTheBuiltInAndDefaultColours) {
   std::vector<int32_t> walk;
-  for (int32_t i = vorn::XTFirstColor(list, 16); i != kNoColor; i = vorn::XTNextColor(list, 16, i)) walk.push_back(i);
+  for (int32_t i = vorn::XTFirstColor(list, 16); i != kNoColor; i = vorn::XTNextColor(list, 16, i))
+    walk.push_back(i);
   EXPECT_EQ(walk, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(vorn::XTColorHasProperty(list, 0, kColorPropertyBuiltIn), 1);
   EXPECT_EQ(vorn::XTColorHasProperty(list, 0, kColorPropertyDeletable), 0);
@@ -89,7 +90,8 @@ TEST_F(HostColors, NamesAreUniqueWhateverTheirCase) {
   vorn::QSBRelease(exact);
   vorn::QSBRelease(folded);
   const HostString white = Str(u"Paper");
-  EXPECT_EQ(vorn::XTSetColorName(list, kColorWhite, 0, white), kErrBadParam) << "built-in colours keep their names";
+  EXPECT_EQ(vorn::XTSetColorName(list, kColorWhite, 0, white), kErrBadParam)
+      << "built-in colours keep their names";
   vorn::QSBRelease(white);
 }
 
@@ -99,7 +101,9 @@ TEST_F(HostColors, DescriptionsSpotsMarksAndInks) {
   char buffer[kColorDescriptionSize];
   EXPECT_EQ(vorn::XTMakeColorDescription(0u, 1, 2, 3, 4, "", buffer), kErrBadParam) << "no such model";
   EXPECT_EQ(vorn::XTMakeColorDescription(kModelCMYK, 70000, 0, 0, 0, "", buffer), kErrBadParam);
-  ASSERT_EQ(vorn::XTMakeColorDescription(ColorModelTag('P', 'n', 'C', 'o'), 0, 65535, 65535, 0, "NAM=185", buffer), 0);
+  ASSERT_EQ(
+      vorn::XTMakeColorDescription(ColorModelTag('P', 'n', 'C', 'o'), 0, 65535, 65535, 0, "NAM=185", buffer),
+      0);
   EXPECT_EQ(vorn::XTSetColorDescription(list, ink, 1, kModelCMYK, buffer), kErrBadParam) << "another model";
   ASSERT_EQ(vorn::XTSetColorDescription(list, ink, 1, ColorModelTag('P', 'n', 'C', 'o'), buffer), 0);
   EXPECT_EQ(vorn::XTSetColorSpot(list, ink, 1, 1), 0);

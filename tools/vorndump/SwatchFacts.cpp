@@ -8,17 +8,24 @@ namespace vorndump {
 
 namespace {
 
-std::string Utf8(const vorn::TextRec& rec) { return vorn::PathUnitsToText(rec.units, vorn::TextRecUnitsInUse(&rec)); }
+std::string Utf8(const vorn::TextRec& rec) {
+  return vorn::PathUnitsToText(rec.units, vorn::TextRecUnitsInUse(&rec));
+}
 
 std::string TagText(int32_t tag) { return tag == 0 ? std::string() : vorn::SwatchTagText(tag); }
 
 const char* KindName(int32_t kind) {
   switch (kind) {
-    case vorn::kColorKindRGB: return "RGB";
-    case vorn::kColorKindCMYK: return "CMYK";
-    case vorn::kColorKindLab: return "Lab";
-    case vorn::kColorKindMixedInk: return "mixed ink";
-    default: return "none";
+    case vorn::kColorKindRGB:
+      return "RGB";
+    case vorn::kColorKindCMYK:
+      return "CMYK";
+    case vorn::kColorKindLab:
+      return "Lab";
+    case vorn::kColorKindMixedInk:
+      return "mixed ink";
+    default:
+      return "none";
   }
 }
 
@@ -95,7 +102,8 @@ void PrintSwatches(std::ostream& out, const std::vector<SwatchFact>& swatches) {
     if (!s.libraryModel.empty()) out << " (" << s.libraryModel << ")";
     if (s.baseColor != 0) out << ", tint of " << s.baseColor;
     if (s.gradient) {
-      out << ", gradient of " << s.stops << " stops " << s.ends[0] << ".." << s.ends[1] << " shape " << s.shape;
+      out << ", gradient of " << s.stops << " stops " << s.ends[0] << ".." << s.ends[1] << " shape "
+          << s.shape;
     }
     for (const auto& [ink, fraction] : s.inks) out << ", ink " << ink << " x " << fraction;
     out << "\n";

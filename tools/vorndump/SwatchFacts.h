@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vorn {
 struct ConversionContext;
@@ -21,9 +20,9 @@ struct SwatchFact {
   int32_t uid = 0;
   int32_t classId = 0;
   bool unknownClass = false;
-  std::string name;   // UTF-8
-  std::string model;  // the model or library tag, "" when none
-  std::string kind;   // "RGB", "CMYK", "Lab", "mixed ink", "none"
+  std::string name;                 // UTF-8
+  std::string model;                // the model or library tag, "" when none
+  std::string kind;                 // "RGB", "CMYK", "Lab", "mixed ink", "none"
   std::vector<int32_t> components;  // 16-bit: R G B, C M Y K, or L a b
   double tint = 0;                  // 16.16, 65536 = 100 %
   bool spot = false;
