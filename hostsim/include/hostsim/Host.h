@@ -263,5 +263,6 @@ void RegisterDocumentFunctions(Host& host);
 void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
+void RegisterColorFunctions(Host& host);
 
 }  // namespace hostsim
