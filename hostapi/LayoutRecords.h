@@ -60,6 +60,9 @@ static_assert(sizeof(HostSpreadPage) == 40, "a spread page is 40 bytes");
 
 constexpr int kMaxSpreadPages = 48;
 
+// A box colour index that stands for no colour (the document's colours have indices from 0).
+constexpr int16_t kBoxNoColor = -3;
+
 // Bits of the box record's flag words.
 constexpr uint32_t kBoxNoBackground = 0x1;     // first flags word: no fill
 constexpr uint32_t kBoxAnchorCustom = 0x4;     // second flags word: custom anchored position

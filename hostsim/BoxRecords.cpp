@@ -22,7 +22,6 @@ constexpr int64_t kFarthest = int64_t(6) * kMaxSpreadWidth;
 constexpr Fixed kMaxFrameWidth = 864 * kOne;
 constexpr int kMaxColumns = 30;
 constexpr Fixed kMaxGutter = 288 * kOne;
-constexpr int16_t kNoColor = -3;
 constexpr int32_t kPictureUpToDate = 3;
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
@@ -34,8 +33,10 @@ bool ContentKind(int k) {
 }
 bool ShapeType(int s) { return s == 1 || (s >= 3 && s <= 11); }
 
-// Built-in colours and the no-colour index; the document's own colours follow them.
-bool ColorIndex(const HostDocument*, int32_t index) { return index >= kNoColor && index <= 0x7FFF; }
+// A colour of the document's list, or no colour.
+bool ColorIndex(const HostDocument* doc, int32_t index) {
+  return index == hostapi::kBoxNoColor || (doc != nullptr && doc->colors.Find(index) != nullptr);
+}
 
 bool Outline(HostHandle h) { return h == 0 || Boxes().IsShape(h); }
 
@@ -142,7 +143,7 @@ HostBoxRecord DefaultRecord(int32_t content, int16_t shape) {
   r.backgroundShade = r.backgroundOpacity = kOne;
   r.frameColor = 1;
   r.frameShade = r.frameOpacity = kOne;
-  r.gapColor = kNoColor;
+  r.gapColor = hostapi::kBoxNoColor;
   r.gapOpacity = kOne;
   r.columns = 1;
   r.gutter = 12 * kOne;
@@ -323,7 +324,9 @@ int32_t SetCheckedValue(int32_t picture, bool valueOk, const char* name, nlohman
 }
 
 int32_t SetPictureColor(int32_t p, int16_t color) {
-  if (PictureOwner(p) != nullptr && !ColorIndex(nullptr, color)) return hostapi::kErrBadId;
+  const HostBox* box = PictureOwner(p);
+  if (box != nullptr && !ColorIndex(Host::Current().documents().DocumentOf(box->document), color))
+    return hostapi::kErrBadId;
   return SetViewValue(p, "color", color);
 }
 int32_t SetPictureShade(int32_t p, Fixed v) { return SetCheckedValue(p, Percentage(v), "shade", Points(v) * 100); }

@@ -139,6 +139,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["windowVisible"] = WindowVisible(doc);
   saved["preferences"] = doc.preferences;
   saved["layers"] = LayersJson(doc);
+  saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
   return saved;
 }

@@ -134,6 +134,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterPageFunctions(*this);
   RegisterGuideFunctions(*this);
   RegisterLayerFunctions(*this);
+  RegisterColorFunctions(*this);
 }
 
 // ---- Module ----

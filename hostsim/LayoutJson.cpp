@@ -75,17 +75,9 @@ std::u16string PageLabel(const LayoutContent& c, int32_t pageNumber) {
   return section->prefix + FormatNumber(section->start + pageNumber - section->firstPage, section->style);
 }
 
-std::string ColorName(const HostDocument&, int32_t index) {
-  switch (index) {
-    case -3: return "None";
-    case 0: return "White";
-    case 1: return "Black";
-    case 5: return "Cyan";
-    case 6: return "Magenta";
-    case 7: return "Yellow";
-    case 8: return "Registration";
-    default: return "colour " + std::to_string(index);
-  }
+std::string ColorName(const HostDocument& doc, int32_t index) {
+  const HostColor* c = doc.colors.Find(index);
+  return c != nullptr ? Utf16ToUtf8(c->name) : "None";
 }
 
 json LayersJson(const HostDocument& doc) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/Colors.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
 #include "Common/Vorn_CreateObject/BoxTags.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
@@ -64,6 +65,16 @@ int32_t NewHostLayer(ConversionContext* ctx, const LayerRecord& r) {
   return id;
 }
 
+// A layer's colour names a swatch of the document or an object of the file (InDesign keeps the
+// colours of layers as objects of their own); for any other id the host keeps its colour.
+bool LayerColorKnown(ConversionContext* ctx, int32_t id) {
+  {
+    const SwatchListLock list(ctx->recordArrays.swatches);
+    if (list.Find(id) != nullptr) return true;
+  }
+  return IsPagedFormat(*ctx) ? FindObjectEntry(*ctx, id, false) != nullptr : FindDirEntry(*ctx, id) != nullptr;
+}
+
 // Visibility, printing, lock, keep-runaround and colour of a new host layer.
 void SetLayerSettings(ConversionContext* ctx, LayerRecord& r, bool keepUnlocked) {
   const int32_t doc = ctx->hostDocument;
@@ -81,7 +92,7 @@ void SetLayerSettings(ConversionContext* ctx, LayerRecord& r, bool keepUnlocked)
   }
   XTSetLayerKeepRunaround(doc, id, int16_t(r.valueC));
   SwatchRecord swatch{};
-  if (FindSwatchById(ctx, &swatch, r.colour) != 0) {
+  if (LayerColorKnown(ctx, r.colour) && FindSwatchById(ctx, &swatch, r.colour) != 0) {
     for (int i = 0; i < 3; ++i) r.builderColour[i] = swatch.rgb[i];
     const hostapi::HostRGB rgb{r.builderColour[0], r.builderColour[1], r.builderColour[2]};
     XTSetLayerColor(doc, id, &rgb);

@@ -268,5 +268,6 @@ void RegisterShapeFunctions(Host& host);
 void RegisterPageFunctions(Host& host);
 void RegisterGuideFunctions(Host& host);
 void RegisterLayerFunctions(Host& host);
+void RegisterColorFunctions(Host& host);
 
 }  // namespace hostsim
