@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ItemFacts.h"
+
+namespace vorn {
+struct TextRec;
+}
+
 namespace vorndump {
 
 struct DocumentFacts {
@@ -19,9 +25,16 @@ struct DocumentFacts {
   std::vector<std::string> fontFamilies;
   bool salvage = false, defaultPageSize = false, damaged = false;
   int32_t missingSpreads = 0, missingSpreadLayers = 0, fontProblems = 0, itemProblems = 0;
+  std::vector<SpreadFact> spreadItems;  // master spreads first
 };
 
-// Reads the document model of a file held in memory (no builder stage runs). The read driver's
+// A text record's units, ASCII as it is and anything else as '?'.
+std::string NarrowText(const vorn::TextRec& rec);
+// The name of the layer with that uid, or "" when the document has none such.
+std::string LayerName(const vorn::ConversionContext& ctx, int32_t uid);
+
+// Reads the document model of a file held in memory (no builder stage runs) and walks the items
+// of its spreads. The read driver's
 // log goes to a temporary folder that is removed afterwards.
 DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes);
 
