@@ -5,6 +5,7 @@
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/Layers.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "Common/Vorn_CreateObject/Spreads.h"

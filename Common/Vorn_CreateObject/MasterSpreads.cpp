@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "Common/Vorn_CreateObject/Spreads.h"

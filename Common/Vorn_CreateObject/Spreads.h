@@ -20,9 +20,7 @@ void MasterSpreadName(ConversionContext* ctx, const SpreadRecord* master, int32_
 // Starts a section at host page p when one of the document's sections begins at page node P.
 void ApplySectionRule(ConversionContext* ctx, int32_t p, const ItemNode* page);
 
-// What the spread stages call beyond this folder: the reader's item walk of one spread and the
-// text-chain links (0: document spreads, 1: a master).
-void ConvertSpreadItems(ConversionContext* ctx, SpreadRecord* spread);
+// The links of the text frames converted since the last call (0: document spreads, 1: a master).
 void LinkTextChains(ConversionContext* ctx, int32_t masterPass);
 
 }  // namespace vorn
