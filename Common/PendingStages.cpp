@@ -20,13 +20,6 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 void ReadSwatchList(ConversionContext*) { LogPending("ReadSwatchList"); }
 // Swatches: the second swatch list.
 void ReadSecondSwatchList(ConversionContext*) { LogPending("ReadSecondSwatchList"); }
-// Text attributes: the decoder of one attribute list.
-void DecodeTextAttrs(ConversionContext*, const AttrRecord*, TextAttrBlock*) { LogPending("DecodeTextAttrs"); }
-// Style sheets: the reader of one style list.
-StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
-  LogPending("ReadStyleList");
-  return nullptr;
-}
 // Builder: the colours ("Colors").
 int32_t BuildColorList(ConversionContext*) {
   LogPending("BuildColorList");

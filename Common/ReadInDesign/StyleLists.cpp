@@ -1,0 +1,133 @@
+// Style lists: the workspace's lists of character and paragraph styles, read into chains.
+#include "Common/ReadInDesign/StyleLists.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/ReadInDesign/ReadDriver.h"
+#include "Common/ReadInDesign/TextAttrs.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t kFirstVersionWithUidLists = 5;
+
+// Appends nodes to one chain; knows every uid the chain holds.
+class StyleTreeReader {
+ public:
+  StyleTreeReader(ConversionContext* ctx, StyleRecord** chain) : ctx_(ctx), tail_(chain) {
+    for (; *tail_ != nullptr; tail_ = &(*tail_)->next) uids_.insert((*tail_)->uid);
+  }
+
+  void Read(int32_t uid, int32_t depth) {
+    if (!uids_.insert(uid).second) return;
+    if (depth > kMaxStyleGroupDepth) {
+      ++ctx_->problemFlags.styleProblems;
+      return;
+    }
+    AttrRecord* object = ReadObject(*ctx_, uid, false);
+    StyleRecord* node = object != nullptr ? NewModelNode<StyleRecord>() : nullptr;
+    if (node == nullptr) {
+      FreeAttrList(object);
+      ++ctx_->problemFlags.styleProblems;
+      return;
+    }
+    node->uid = uid;
+    *tail_ = node;
+    tail_ = &node->next;
+    TakeRecords(object, node, depth);
+  }
+
+ private:
+  // Moves the kept records into the node, reads the group name and the children; frees the rest.
+  void TakeRecords(AttrRecord* chain, StyleRecord* node, int32_t depth) {
+    while (chain != nullptr) {
+      AttrRecord* record = std::exchange(chain, chain->next);
+      record->next = nullptr;
+      switch (record->id) {
+        case kStyleDataAttr:
+          ReplaceSlot(&node->styleData, record);
+          break;
+        case kTextAttrListAttr:
+          ReplaceSlot(&node->attrList, record);
+          break;
+        case kStyleGroupAttr:
+          ReplaceSlot(&node->groupRecord, record);
+          break;
+        case kStyleGroupNameAttr:
+          ReadGroupName(record, node);
+          FreeAttrList(record);
+          break;
+        case kStyleChildListA:
+        case kStyleChildListB:
+          ReadChildren(record, depth);
+          FreeAttrList(record);
+          break;
+        default:
+          FreeAttrList(record);
+      }
+    }
+  }
+
+  void ReadGroupName(const AttrRecord* record, StyleRecord* node) {
+    if (!HasAttrData(record)) return;
+    ByteCursor c = AttrCursor(*ctx_, record);
+    ReadIDStringNarrow(*ctx_, &node->groupName, &c);
+  }
+
+  // The child count is the low 16 bits (signed) of the int32 at 8; the uids follow from 12.
+  void ReadChildren(const AttrRecord* record, int32_t depth) {
+    if (!HasAttrData(record)) return;
+    ByteCursor c = AttrCursor(*ctx_, record);
+    c.Skip(8);
+    const int32_t count = int16_t(ReadInt32(*ctx_, c) & 0xFFFF);
+    for (const int32_t child : ReadUids(ctx_, c, count)) Read(child, depth + 1);
+  }
+
+  ConversionContext* ctx_;
+  StyleRecord** tail_;
+  std::unordered_set<int32_t> uids_;
+};
+
+std::vector<int32_t> StyleListUids(ConversionContext* ctx, const AttrRecord* list) {
+  ByteCursor c = AttrCursor(*ctx, list);
+  if (ctx->documentVersion[0] >= kFirstVersionWithUidLists) return ReadUids(ctx, c, list->length / 4);
+  const int32_t first = ReadInt32(*ctx, c);
+  const int16_t count = ReadInt16(*ctx, c);
+  if (!c.ok()) return {};
+  std::vector<int32_t> uids = ReadUids(ctx, c, count);
+  uids.insert(uids.begin(), first);
+  return uids;
+}
+
+}  // namespace
+
+StyleRecord* ReadStyleList(ConversionContext* ctx, int32_t listAttrId) {
+  const AttrRecord* list = FindAttr(ctx->documentObjects.workspace, listAttrId);
+  if (!HasAttrData(list)) return nullptr;
+  StyleRecord* chain = nullptr;
+  StyleTreeReader reader(ctx, &chain);
+  for (const int32_t uid : StyleListUids(ctx, list)) reader.Read(uid, 0);
+  return chain;
+}
+
+void ReadStyleTree(ConversionContext* ctx, StyleRecord** chain, int32_t uid) {
+  StyleTreeReader(ctx, chain).Read(uid, 0);
+}
+
+bool IsStyleNode(const StyleRecord* node) { return node != nullptr && HasAttrData(node->styleData); }
+
+void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {
+  const StyleRecord* node = paragraph ? ctx->documentLists.paragraphStyles : ctx->documentLists.characterStyles;
+  for (; node != nullptr; node = node->next) {
+    if (IsStyleNode(node) && node->uid == uid) {
+      *dest = node->block;
+      return;
+    }
+  }
+  *dest = ctx->defaultTextAttrs;
+}
+
+}  // namespace vorn

@@ -1,0 +1,36 @@
+// The document's character and paragraph styles: the style lists of the workspace read into
+// chains of StyleRecords (a style group stands before its children), and the copy of a style's
+// decoded block for the story reader.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/ReadInDesign/ConversionContext.h"
+
+namespace vorn {
+
+constexpr int32_t kStyleDataAttr = 560;      // next-style uid, based-on uid, keys, name
+constexpr int32_t kStyleGroupNameAttr = 10450;
+constexpr int32_t kStyleGroupAttr = 10468;   // uid of the group a style or group belongs to
+constexpr int32_t kStyleChildListA = 10451;  // child lists of a style group
+constexpr int32_t kStyleChildListB = 10460;
+constexpr int32_t kMaxStyleGroupDepth = 32;  // nesting of style groups followed
+
+// ReadStyleList (declared in ConversionStages.h for the read driver) reads the chain of a
+// workspace list: 558/559 before version 5 (a uid, an int16 count and that many uids; the
+// 4 bytes that follow in real files are not used), 10452/10453 from version 5 on (every int32
+// of the data: the no-style uid, the root group and the normal style).
+
+// Reads one style or style-group object (and, for a group, its children, depth first) and
+// appends its nodes to the chain. An object already in the chain is not read again; one that
+// cannot be read counts as a style problem.
+void ReadStyleTree(ConversionContext* ctx, StyleRecord** chain, int32_t uid);
+
+// A node that is a style (it has style data), not a style group.
+bool IsStyleNode(const StyleRecord* node);
+
+// Copies the block of the first style of the paragraph (flag set) or character chain with that
+// uid into dest, or the document's default block when no style matches.
+void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph);
+
+}  // namespace vorn
