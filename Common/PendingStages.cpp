@@ -3,6 +3,7 @@
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Public/HostWrappers.h"
@@ -30,11 +31,11 @@ int FindSwatchById(ConversionContext*, SwatchRecord*, int32_t) {
   LogPending("FindSwatchById");
   return 0;
 }
-// Builder: the character style sheets ("CharStyles").
-void BuildCharacterStyleSheets(ConversionContext*) { LogPending("BuildCharacterStyleSheets"); }
-// Builder: the paragraph style sheets ("ParaStyles").
-void BuildParagraphStyleSheets(ConversionContext*) { LogPending("BuildParagraphStyleSheets"); }
 #if VORN_HOST_VERSION != 8
+// Bullets and numbering: the numbering of a paragraph style or of a paragraph.
+void ApplyParagraphNumbering(ConversionContext*, int32_t, int32_t, TextAttrBlock*, HostParaRecord*) {
+  LogPending("ApplyParagraphNumbering");
+}
 // Builder: the numbering style sheets of host 9 ("ExtStyles").
 int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, HostParaRecord*) {
   LogPending("EnsureNumberingStyle");

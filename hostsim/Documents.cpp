@@ -116,10 +116,15 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   // The system window's own visibility while it exists.
   const HWND native = doc.window != nullptr ? HWND(doc.window->nativeWindow) : HWND(0);
   const bool visible = IsWindow(native) ? IsWindowVisible(native) != FALSE : doc.windowVisible;
-  return {{"name", Utf16ToUtf8(doc.name)},
-          {"windowVisible", visible},
-          {"preferences", doc.settings},
-          {"layouts", layouts}};
+  nlohmann::json saved = {{"name", Utf16ToUtf8(doc.name)},
+                          {"windowVisible", visible},
+                          {"preferences", doc.settings},
+                          {"layouts", layouts}};
+  if (Host* host = Host::CurrentOrNull()) {
+    saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet);
+    saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet);
+  }
+  return saved;
 }
 
 namespace {

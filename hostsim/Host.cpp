@@ -129,6 +129,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterPluginDialogFunctions(*this);
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
+  RegisterFontFunctions(*this);
+  RegisterStyleSheetFunctions(*this);
 }
 
 // ---- Module ----

@@ -119,6 +119,27 @@ void ReadStyleTree(ConversionContext* ctx, StyleRecord** chain, int32_t uid) {
 
 bool IsStyleNode(const StyleRecord* node) { return node != nullptr && HasAttrData(node->styleData); }
 
+namespace {
+
+int32_t UidAt(const ConversionContext* ctx, const AttrRecord* record, size_t offset) {
+  if (!HasAttrData(record)) return 0;
+  ByteCursor c = AttrCursor(*ctx, record);
+  c.Skip(offset);
+  return ReadInt32(*ctx, c);
+}
+
+}  // namespace
+
+int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node) { return UidAt(ctx, node->styleData, 0); }
+
+int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node) {
+  return UidAt(ctx, node->styleData, 4);
+}
+
+int32_t StyleGroupUid(const ConversionContext* ctx, const StyleRecord* node) {
+  return UidAt(ctx, node->groupRecord, 4);
+}
+
 void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {
   const StyleRecord* node = paragraph ? ctx->documentLists.paragraphStyles : ctx->documentLists.characterStyles;
   for (; node != nullptr; node = node->next) {

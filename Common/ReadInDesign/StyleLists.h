@@ -29,6 +29,12 @@ void ReadStyleTree(ConversionContext* ctx, StyleRecord** chain, int32_t uid);
 // A node that is a style (it has style data), not a style group.
 bool IsStyleNode(const StyleRecord* node);
 
+// The uids a node's records hold: the next style (style data at 0), the based-on style (style
+// data at 4) and the group it belongs to (10468 at 4); 0 when the record is missing or short.
+int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node);
+int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node);
+int32_t StyleGroupUid(const ConversionContext* ctx, const StyleRecord* node);
+
 // Copies the block of the first style of the paragraph (flag set) or character chain with that
 // uid into dest, or the document's default block when no style matches.
 void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph);

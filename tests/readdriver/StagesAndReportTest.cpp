@@ -44,10 +44,8 @@ TEST_F(ReadDriverTest, SoundDocumentRunsEveryStageInOrderAndReportsNothing) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ctx.masterMode, 0);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "CreateLayers", "BuildMasterSpreads",
-                                      "BuildDocumentSpreads", "RunEndStage"}));
+            (std::vector<std::string>{"BuildColorList", "EnsureNumberingStyle", "CreateLayers",
+                                      "BuildMasterSpreads", "BuildDocumentSpreads", "RunEndStage"}));
   for (const char* label : {"CreatDoc", "Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
                             "AddLayers", "MastSpreads", "CreatSpreads"}) {
     EXPECT_EQ(CounterValue(label), 1) << label;
@@ -105,9 +103,9 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(ctx.problemFlags.salvage, 1);
   EXPECT_TRUE(ctx.problems.damaged);
   EXPECT_EQ(StagesInLog(log()),
-            (std::vector<std::string>{"BuildColorList",
-                                      "BuildCharacterStyleSheets", "BuildParagraphStyleSheets",
-                                      "EnsureNumberingStyle", "CreateLayers", "RunEndStage"}));
+            (std::vector<std::string>{"BuildColorList", "EnsureNumberingStyle", "CreateLayers", "RunEndStage"}));
+  EXPECT_EQ(CounterValue("CharStyles"), 1);
+  EXPECT_EQ(CounterValue("ParaStyles"), 1);
   EXPECT_EQ(CounterValue("Salvaging"), 1);
   EXPECT_EQ(CounterValue("MastSpreads"), 0);
   EXPECT_EQ(CounterValue("CreatSpreads"), 0);

@@ -116,6 +116,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path logs = LogsFolder();
+  for (const std::string& file : options.fontFiles) {
+    if (!hostsim::InstallFontsFile(file, &error)) {
+      std::fprintf(stderr, "vornhost: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  for (const std::string& font : options.fonts) hostsim::InstallFontSpec(font);
 
   auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   platform::SetAnswerer(answerer);

@@ -1,0 +1,131 @@
+// Style inheritance, display names with group paths and positions in the style chains.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Common/ReadInDesign/StyleLists.h"
+#include "Common/ReadInDesign/TextAttrs.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t kNameMax = hostapi::kMaxStyleSheetName;
+constexpr int32_t kNameOffsetBefore6 = 20;
+constexpr int32_t kNameOffsetFrom6 = 24;
+
+StyleRecord* Chain(ConversionContext* ctx, int32_t kind) {
+  return kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+}
+
+// The first style (not group) of the chain with that uid.
+StyleRecord* FindStyle(StyleRecord* chain, int32_t uid) {
+  for (; chain != nullptr; chain = chain->next) {
+    if (IsStyleNode(chain) && chain->uid == uid) return chain;
+  }
+  return nullptr;
+}
+
+StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
+  for (; chain != nullptr; chain = chain->next) {
+    if (chain->uid == uid) return chain;
+  }
+  return nullptr;
+}
+
+// Resolves a style and the unresolved styles it is based on, ancestors first. The based-on chain
+// is followed with a visited set: a style whose base leads back into the chain counts as based
+// on nothing.
+void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset, bool defaultWhenMissing) {
+  std::vector<StyleRecord*> path;
+  std::unordered_set<int32_t> visited;
+  for (StyleRecord* s = style; s != nullptr && IsStyleNode(s) && s->resolved == 0 && visited.insert(s->uid).second;
+       s = FindStyle(chain, StyleBasedOnUid(ctx, s))) {
+    path.push_back(s);
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    StyleRecord* s = *it;
+    if (reset) ResetTextAttrBlock(ctx, &s->block);
+    const StyleRecord* base = FindStyle(chain, StyleBasedOnUid(ctx, s));
+    if (base != nullptr && base != s && base->resolved != 0) {
+      s->block = base->block;
+    } else if (defaultWhenMissing) {
+      s->block = ctx->defaultTextAttrs;
+    }
+    if (HasAttrData(s->attrList)) DecodeTextAttrs(ctx, s->attrList, &s->block);
+    s->resolved = 1;
+  }
+}
+
+// The style's name from its style data, cut to 63 characters.
+std::string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
+  if (!HasAttrData(style->styleData)) return {};
+  ByteCursor c = AttrCursor(*ctx, style->styleData);
+  c.Skip(ctx->documentVersion[0] < 6 ? kNameOffsetBefore6 : kNameOffsetFrom6);
+  DocString name;
+  ReadIDStringNarrow(*ctx, &name, &c);
+  return std::string(name.text, size_t(std::clamp<int16_t>(name.length, 0, kNameMax)));
+}
+
+void WriteDisplayName(StyleRecord* style, const std::string& text) {
+  const size_t n = std::min<size_t>(text.size(), kNameMax);
+  std::memcpy(style->name.text, text.data(), n);
+  style->name.text[n] = 0;
+  style->name.length = int16_t(n);
+}
+
+}  // namespace
+
+void ResolveCharStyle(ConversionContext* ctx, StyleRecord* style, bool reset) {
+  Resolve(ctx, ctx->documentLists.characterStyles, style, reset, !reset);
+}
+
+void ResolveCharStyles(ConversionContext* ctx, bool reset) {
+  StyleRecord* chain = ctx->documentLists.characterStyles;
+  for (StyleRecord* s = chain; s != nullptr; s = s->next) ResolveCharStyle(ctx, s, reset);
+  if (!reset && IsStyleNode(chain)) ctx->defaultTextAttrs = chain->block;
+}
+
+void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style) {
+  Resolve(ctx, ctx->documentLists.paragraphStyles, style, false, true);
+}
+
+void ResolveParaStyles(ConversionContext* ctx) {
+  StyleRecord* chain = ctx->documentLists.paragraphStyles;
+  for (StyleRecord* s = chain; s != nullptr; s = s->next) ResolveParaStyle(ctx, s);
+  if (IsStyleNode(chain)) ctx->defaultTextAttrs = chain->block;
+}
+
+void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
+  StyleRecord* chain = ctx->documentLists.characterStyles;
+  if (FindNode(chain, style->uid) != style) chain = ctx->documentLists.paragraphStyles;
+  std::string path;
+  std::unordered_set<int32_t> visited{style->uid};
+  for (int32_t group = StyleGroupUid(ctx, style); group != 0 && visited.insert(group).second;) {
+    const StyleRecord* node = FindNode(chain, group);
+    if (node == nullptr) break;
+    if (node->groupName.length > 0) path = std::string(node->groupName.text) + ":" + path;
+    group = StyleGroupUid(ctx, node);
+  }
+  WriteDisplayName(style, path + StyleName(ctx, style));
+}
+
+int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {
+  const StyleRecord* chain = Chain(ctx, kind);
+  int32_t count = 0;
+  if (kind == kCharacterStyleKind) {
+    for (const StyleRecord* s = chain; s != nullptr; s = s->next) ++count;
+  }
+  const int32_t noStyle = ctx->noStyleUid[kind == kCharacterStyleKind ? 1 : 0];
+  for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
+    ++count;
+    if (!IsStyleNode(s) || s->uid != uid) continue;
+    return s == chain || s->uid == noStyle ? 0 : count;
+  }
+  return 0;
+}
+
+}  // namespace vorn
