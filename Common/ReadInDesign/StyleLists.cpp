@@ -13,6 +13,7 @@ namespace vorn {
 namespace {
 
 constexpr int32_t kFirstVersionWithUidLists = 5;
+constexpr int32_t kFirstVersionWithWideStyleData = 6;  // keys and name 4 bytes further on
 
 // Appends nodes to one chain; knows every uid the chain holds.
 class StyleTreeReader {
@@ -138,6 +139,20 @@ int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node) {
 
 int32_t StyleGroupUid(const ConversionContext* ctx, const StyleRecord* node) {
   return UidAt(ctx, node->groupRecord, 4);
+}
+
+void ReadStyleName(const ConversionContext* ctx, const StyleRecord* node, DocString* out) {
+  *out = DocString{};
+  if (!HasAttrData(node->styleData)) return;
+  ByteCursor c = AttrCursor(*ctx, node->styleData);
+  if (c.Skip(ctx->documentVersion[0] < kFirstVersionWithWideStyleData ? 20 : 24)) ReadIDStringNarrow(*ctx, out, &c);
+}
+
+void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_t* key, int16_t* modifiers) {
+  ByteCursor c = AttrCursor(*ctx, node->styleData);
+  c.Skip(ctx->documentVersion[0] < kFirstVersionWithWideStyleData ? 12 : 16);
+  *key = ReadInt16(*ctx, c);
+  *modifiers = ReadInt16(*ctx, c);
 }
 
 void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {

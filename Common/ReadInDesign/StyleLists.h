@@ -34,6 +34,11 @@ bool IsStyleNode(const StyleRecord* node);
 int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node);
 int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node);
 int32_t StyleGroupUid(const ConversionContext* ctx, const StyleRecord* node);
+// The style's own name: the counted string of its style data at 20 (before version 6) or 24.
+void ReadStyleName(const ConversionContext* ctx, const StyleRecord* node, DocString* out);
+// The keyboard key and modifier bits of its style data, at 12 and 14 (before version 6) or 16
+// and 18; 0 when absent.
+void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_t* key, int16_t* modifiers);
 
 // Copies the block of the first style of the paragraph (flag set) or character chain with that
 // uid into dest, or the document's default block when no style matches.

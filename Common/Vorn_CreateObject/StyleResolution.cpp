@@ -14,8 +14,6 @@ namespace vorn {
 namespace {
 
 constexpr int32_t kNameMax = hostapi::kMaxStyleSheetName;
-constexpr int32_t kNameOffsetBefore6 = 20;
-constexpr int32_t kNameOffsetFrom6 = 24;
 
 StyleRecord* Chain(ConversionContext* ctx, int32_t kind) {
   return kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
@@ -62,11 +60,8 @@ void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, boo
 
 // The style's name from its style data, cut to 63 characters.
 std::string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
-  if (!HasAttrData(style->styleData)) return {};
-  ByteCursor c = AttrCursor(*ctx, style->styleData);
-  c.Skip(ctx->documentVersion[0] < 6 ? kNameOffsetBefore6 : kNameOffsetFrom6);
   DocString name;
-  ReadIDStringNarrow(*ctx, &name, &c);
+  ReadStyleName(ctx, style, &name);
   return std::string(name.text, size_t(std::clamp<int16_t>(name.length, 0, kNameMax)));
 }
 

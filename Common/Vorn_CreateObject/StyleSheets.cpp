@@ -64,12 +64,11 @@ void PutName(ConversionContext* ctx, const char* name, Record* record) {
 // The keyboard equivalent of the style data, when both the key and the modifiers are given.
 template <typename Record>
 void PutKeyboard(ConversionContext* ctx, const StyleRecord* style, Record* record) {
-  ByteCursor c = AttrCursor(*ctx, style->styleData);
-  c.Skip(ctx->documentVersion[0] < 6 ? 12 : 16);
-  const int16_t key = ReadInt16(*ctx, c);
-  const int16_t modifiers = ReadInt16(*ctx, c);
+  int16_t key = 0;
+  int16_t modifiers = 0;
+  ReadStyleKeys(ctx, style, &key, &modifiers);
   const int32_t hostKey = int32_t(key) * 257 - 34;
-  if (!c.ok() || key == 0 || modifiers == 0 || hostKey < INT16_MIN || hostKey > INT16_MAX) return;
+  if (key == 0 || modifiers == 0 || hostKey < INT16_MIN || hostKey > INT16_MAX) return;
   int32_t hostModifiers = 0;
   for (const auto& [bit, value] : kHostModifierBits) {
     if ((modifiers & bit) != 0) hostModifiers += value;

@@ -115,6 +115,7 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   if (!vorn::AttachDocImage(*ctx, bytes)) return facts;
   vorn::ReadDocumentModel(ctx.get(), 0);
   TakeFacts(*ctx, facts);
+  facts.styles = TakeStyleFacts(*ctx);
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

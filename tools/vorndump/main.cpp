@@ -77,6 +77,7 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"root", UidOrNull(d.root)},
                    {"workspace", UidOrNull(d.workspace)},
                    {"document", FactsJson(facts)},
+                   {"styles", vorndump::StyleFactsJson(facts.styles)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
 }
@@ -115,6 +116,7 @@ void PrintFacts(const vorndump::DocumentFacts& f) {
   std::cout << "\n  " << (f.salvage ? "salvaged, " : "") << "damaged " << (f.damaged ? "yes" : "no")
             << ", missing spreads " << f.missingSpreads << ", missing spread layers " << f.missingSpreadLayers
             << ", font problems " << f.fontProblems << ", item problems " << f.itemProblems << "\n";
+  vorndump::PrintStyleFacts(f.styles);
 }
 
 void PrintText(const std::string& path, const vorndump::DocumentView& d,
