@@ -1,12 +1,14 @@
 // Style lists: the workspace's lists of character and paragraph styles, read into chains.
 #include "Common/ReadInDesign/StyleLists.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/ReadInDesign/TextAttrs.h"
+#include "framework/KVPathText.h"
 
 namespace vorn {
 
@@ -75,7 +77,7 @@ class StyleTreeReader {
   void ReadGroupName(const AttrRecord* record, StyleRecord* node) {
     if (!HasAttrData(record)) return;
     ByteCursor c = AttrCursor(*ctx_, record);
-    ReadIDStringNarrow(*ctx_, &node->groupName, &c);
+    ReadNameText(*ctx_, &c, &node->groupName);
   }
 
   // The child count is the low 16 bits (signed) of the int32 at 8; the uids follow from 12.
@@ -145,7 +147,16 @@ void ReadStyleName(const ConversionContext* ctx, const StyleRecord* node, DocStr
   *out = DocString{};
   if (!HasAttrData(node->styleData)) return;
   ByteCursor c = AttrCursor(*ctx, node->styleData);
-  if (c.Skip(ctx->documentVersion[0] < kFirstVersionWithWideStyleData ? 20 : 24)) ReadIDStringNarrow(*ctx, out, &c);
+  if (c.Skip(ctx->documentVersion[0] < kFirstVersionWithWideStyleData ? 20 : 24)) ReadNameText(*ctx, &c, out);
+}
+
+void ReadNameText(const DocFile& doc, ByteCursor* cursor, DocString* out) {
+  TextRec units;
+  TextRecClear(&units);
+  ReadIDString(doc, nullptr, cursor, &units);
+  *out = DocString{};
+  const int32_t n = PathUnitsToBytes(units.units, TextRecLength(&units), out->text, kDocStringTextMax + 1);
+  out->length = int16_t(n >= 0 ? n : std::strlen(out->text));
 }
 
 void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_t* key, int16_t* modifiers) {

@@ -35,7 +35,11 @@ int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node);
 int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node);
 int32_t StyleGroupUid(const ConversionContext* ctx, const StyleRecord* node);
 // The style's own name: the counted string of its style data at 20 (before version 6) or 24.
+// Style and group names are kept as UTF-8, so that every character of a name survives on its
+// way to the host (ReadNameText).
 void ReadStyleName(const ConversionContext* ctx, const StyleRecord* node, DocString* out);
+// A counted string at the cursor as UTF-8 text (at most 511 bytes, whole characters).
+void ReadNameText(const DocFile& doc, ByteCursor* cursor, DocString* out);
 // The keyboard key and modifier bits of its style data, at 12 and 14 (before version 6) or 16
 // and 18; 0 when absent.
 void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_t* key, int16_t* modifiers);

@@ -409,7 +409,9 @@ bool TextAttrNumber(const DocFile& doc, const TextAttrEntry& entry, double* out)
   }
 }
 
-int32_t ConvertTextAttrNumber(TextAttrConversion conversion, double v) {
+namespace {
+
+int32_t ConvertNumber(TextAttrConversion conversion, double v) {
   switch (conversion) {
     case C::kLength:
       return ToFixed16(v);
@@ -428,6 +430,13 @@ int32_t ConvertTextAttrNumber(TextAttrConversion conversion, double v) {
       return TruncToInt32(v);
   }
   return 0;
+}
+
+}  // namespace
+
+int32_t ConvertTextAttrNumber(TextAttrConversion conversion, double v) {
+  const int32_t n = ConvertNumber(conversion, v);
+  return n == kAttrUnset ? kAttrUnset - 1 : n;  // a value from the file never reads as left open
 }
 
 void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id) {

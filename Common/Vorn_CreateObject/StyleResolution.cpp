@@ -8,6 +8,7 @@
 #include "Common/ReadInDesign/StyleLists.h"
 #include "Common/ReadInDesign/TextAttrs.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
+#include "framework/KVPathText.h"
 
 namespace vorn {
 
@@ -58,21 +59,34 @@ void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, boo
   }
 }
 
-// The style's name from its style data, cut to 63 characters.
-std::string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
+// The style's name from its style data, cut to 63 units.
+std::u16string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
   DocString name;
   ReadStyleName(ctx, style, &name);
-  return std::string(name.text, size_t(std::clamp<int16_t>(name.length, 0, kNameMax)));
-}
-
-void WriteDisplayName(StyleRecord* style, const std::string& text) {
-  const size_t n = std::min<size_t>(text.size(), kNameMax);
-  std::memcpy(style->name.text, text.data(), n);
-  style->name.text[n] = 0;
-  style->name.length = int16_t(n);
+  return CutName(NameUnits(name), kNameMax);
 }
 
 }  // namespace
+
+std::u16string NameUnits(const DocString& name) {
+  char16_t units[kDocStringTextMax + 1];
+  const int32_t n = PathBytesToUnits(name.text, std::clamp<int16_t>(name.length, 0, kDocStringTextMax), units,
+                                     kDocStringTextMax + 1);
+  return std::u16string(units, size_t(n));
+}
+
+std::u16string CutName(const std::u16string& name, int32_t units) {
+  if (name.size() <= size_t(units)) return name;
+  size_t n = size_t(units);
+  if (n > 0 && name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF) --n;  // never half a surrogate pair
+  return name.substr(0, n);
+}
+
+void SetDisplayName(StyleRecord* style, const std::u16string& name) {
+  const std::u16string cut = CutName(name, kNameMax);
+  const int32_t n = PathUnitsToBytes(cut.data(), int32_t(cut.size()), style->name.text, kDocStringTextMax + 1);
+  style->name.length = int16_t(n >= 0 ? n : int32_t(std::strlen(style->name.text)));
+}
 
 void ResolveCharStyle(ConversionContext* ctx, StyleRecord* style, bool reset) {
   Resolve(ctx, ctx->documentLists.characterStyles, style, reset, !reset);
@@ -97,15 +111,15 @@ void ResolveParaStyles(ConversionContext* ctx) {
 void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
   StyleRecord* chain = ctx->documentLists.characterStyles;
   if (FindNode(chain, style->uid) != style) chain = ctx->documentLists.paragraphStyles;
-  std::string path;
+  std::u16string path;
   std::unordered_set<int32_t> visited{style->uid};
   for (int32_t group = StyleGroupUid(ctx, style); group != 0 && visited.insert(group).second;) {
     const StyleRecord* node = FindNode(chain, group);
     if (node == nullptr) break;
-    if (node->groupName.length > 0) path = std::string(node->groupName.text) + ":" + path;
+    if (node->groupName.length > 0) path = NameUnits(node->groupName) + u":" + path;
     group = StyleGroupUid(ctx, node);
   }
-  WriteDisplayName(style, path + StyleName(ctx, style));
+  SetDisplayName(style, path + StyleName(ctx, style));
 }
 
 int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {

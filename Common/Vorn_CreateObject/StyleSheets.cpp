@@ -47,18 +47,18 @@ class HostRecord {
   Record* record_ = nullptr;
 };
 
-void NameToTextRec(ConversionContext* ctx, const char* name, TextRec* out) {
-  TextRecFromCString(ctx, out, name, DefaultTextEncoding(ctx));
+// The display name of a style as the host's text.
+void NameToTextRec(const StyleRecord* style, TextRec* out) {
+  const std::u16string units = NameUnits(style->name);
+  TextRecSet(out, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
 }
 
 template <typename Record>
-void PutName(ConversionContext* ctx, const char* name, Record* record) {
-  TextRec units;
-  NameToTextRec(ctx, name, &units);
-  const int32_t n = std::min(TextRecLength(&units), hostapi::kMaxStyleSheetName);
+void PutName(const std::u16string& name, Record* record) {
+  const std::u16string cut = CutName(name, hostapi::kMaxStyleSheetName);
   std::fill(std::begin(record->name), std::end(record->name), u'\0');
-  std::copy(units.units, units.units + n, record->name);
-  record->nameLength = int16_t(n);
+  std::copy(cut.begin(), cut.end(), record->name);
+  record->nameLength = int16_t(cut.size());
 }
 
 // The keyboard equivalent of the style data, when both the key and the modifiers are given.
@@ -80,7 +80,7 @@ void PutKeyboard(ConversionContext* ctx, const StyleRecord* style, Record* recor
 // Name, provisional links and keyboard equivalent of a new record.
 template <typename Record>
 void PutHead(ConversionContext* ctx, const StyleRecord* style, int32_t kind, Record* record) {
-  PutName(ctx, style->name.text, record);
+  PutName(NameUnits(style->name), record);
   record->basedOn = int16_t(StyleIndexInChain(ctx, kind, StyleBasedOnUid(ctx, style)));
   record->next = int16_t(StyleIndexInChain(ctx, kind, StyleNextUid(ctx, style)));
   PutKeyboard(ctx, style, record);
@@ -96,20 +96,20 @@ void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* pa
 // Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended and
 // writes the name it took back into the style. False when no name was taken.
 template <typename Record>
-bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record, int32_t kind) {
+bool AddWithFreeName(StyleRecord* style, Record* record, int32_t kind) {
   int32_t index = 0;
   if (AddStyleSheetRecord(&index, record, kind) != 0) return true;
-  const std::string name(style->name.text, size_t(std::max<int16_t>(style->name.length, 0)));
+  const std::u16string name = NameUnits(style->name);
   for (int32_t n = 2; n <= kMaxNameSuffix; ++n) {
-    const std::string suffix = " " + std::to_string(n);
-    const std::string tried = name.substr(0, size_t(hostapi::kMaxStyleSheetName) - suffix.size()) + suffix;
-    PutName(ctx, tried.c_str(), record);
+    const std::string digits = " " + std::to_string(n);
+    const std::u16string suffix(digits.begin(), digits.end());
+    const std::u16string tried = CutName(name, hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+    PutName(tried, record);
     if (AddStyleSheetRecord(&index, record, kind) == 0) continue;
-    std::memcpy(style->name.text, tried.c_str(), tried.size() + 1);
-    style->name.length = int16_t(tried.size());
+    SetDisplayName(style, tried);
     return true;
   }
-  VORN_LOG("No style sheet was made for \"%s\": the host refused every name", name.c_str());
+  VORN_LOG("No style sheet was made for \"%s\": the host refused every name", style->name.text);
   return false;
 }
 
@@ -125,7 +125,7 @@ void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
     return;
   }
   TextRec name;
-  NameToTextRec(ctx, style->name.text, &name);
+  NameToTextRec(style, &name);
   CharStyleSheetRecord existing{};
   int32_t index = 0;
   if (FindCharStyleSheetByName(ctx, &name, &existing, &index) != 0) {
@@ -133,7 +133,7 @@ void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
     SetCharStyleSheet(index, &existing);
     return;
   }
-  AddWithFreeName(ctx, style, record, kCharSheets);
+  AddWithFreeName(style, record, kCharSheets);
 }
 
 // The host tab record of a tab stop.
@@ -179,19 +179,15 @@ void PutParagraph(ConversionContext* ctx, StyleRecord* style, ParaStyleSheetReco
 }
 
 // "NormalParagraphStyle" replaces the host's normal style sheet and takes its name.
-void ReplaceNormalSheet(ConversionContext* ctx, StyleRecord* style, ParaStyleSheetRecord* record) {
+void ReplaceNormalSheet(StyleRecord* style, ParaStyleSheetRecord* record) {
   ParaStyleSheetRecord normal{};
   if (GetParaStyleSheetOfDoc(0, &normal) == 0) return;
   record->marker = hostapi::kParaSheetNormal;
   std::copy(std::begin(normal.name), std::end(normal.name), record->name);
   record->nameLength = normal.nameLength;
   record->normalFlags = normal.normalFlags;
-  char name[4 * hostapi::kMaxStyleSheetName + 1] = {};
-  int32_t count = std::clamp<int32_t>(normal.nameLength, 0, hostapi::kMaxStyleSheetName);
-  UnitsToCString(ctx, name, normal.name, &count, DefaultTextEncoding(ctx));
-  std::memcpy(style->name.text, name, size_t(std::min<int32_t>(count, hostapi::kMaxStyleSheetName)));
-  style->name.text[std::min<int32_t>(count, hostapi::kMaxStyleSheetName)] = 0;
-  style->name.length = int16_t(std::min<int32_t>(count, hostapi::kMaxStyleSheetName));
+  const int32_t count = std::clamp<int32_t>(normal.nameLength, 0, hostapi::kMaxStyleSheetName);
+  SetDisplayName(style, std::u16string(normal.name, size_t(count)));
   SetParaStyleSheet(0, record);
 }
 
@@ -208,15 +204,15 @@ void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
   if (std::strcmp(style->name.text, kNoParagraphStyle) == 0) {
     ctx->noStyleUid[0] = style->uid;
   } else if (std::strcmp(style->name.text, kNormalParagraphStyle) == 0) {
-    ReplaceNormalSheet(ctx, style, record);
+    ReplaceNormalSheet(style, record);
   } else {
     TextRec name;
-    NameToTextRec(ctx, style->name.text, &name);
+    NameToTextRec(style, &name);
     int32_t index = 0;
     if (FindParaStyleSheetByName(ctx, &name, nullptr, &index) != 0) {
       SetParaStyleSheet(index, record);
     } else {
-      AddWithFreeName(ctx, style, record, kParaSheets);
+      AddWithFreeName(style, record, kParaSheets);
     }
   }
   if (tabs != 0) XTDisposeHandle(tabs);
@@ -225,7 +221,7 @@ void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
 // The style sheet made for a style: its index, or -1.
 int32_t SheetIndexOf(ConversionContext* ctx, const StyleRecord* style, int32_t kind) {
   TextRec name;
-  NameToTextRec(ctx, style->name.text, &name);
+  NameToTextRec(style, &name);
   int32_t index = -1;
   const int32_t sheets = kind == kCharacterStyleKind ? kCharSheets : kParaSheets;
   return FindStyleSheetByName(ctx, &name, nullptr, sheets, &index) != 0 ? index : -1;
@@ -234,7 +230,7 @@ int32_t SheetIndexOf(ConversionContext* ctx, const StyleRecord* style, int32_t k
 template <typename Record>
 void LinkSheet(ConversionContext* ctx, const StyleRecord* style, int32_t kind, int32_t sheets) {
   TextRec name;
-  NameToTextRec(ctx, style->name.text, &name);
+  NameToTextRec(style, &name);
   Record record{};
   int32_t index = 0;
   if (FindStyleSheetByName(ctx, &name, &record, sheets, &index) == 0) return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Common/ReadInDesign/ConversionStages.h"
 
@@ -32,6 +33,12 @@ void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style);
 // Writes the style's display name: its group path ("Chapter:Sub:") and its name from the style
 // data, cut to 63 characters. The path follows the style's group links upward.
 void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style);
+
+// Style names: the UTF-16 units of a name kept as UTF-8, a name cut to a number of units without
+// splitting a character, and the display name written into a style (cut to 63 units).
+std::u16string NameUnits(const DocString& name);
+std::u16string CutName(const std::u16string& name, int32_t units);
+void SetDisplayName(StyleRecord* style, const std::u16string& name);
 
 // The provisional index of a style in its chain, 0 for none, the chain's head or a no-style.
 int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ inline FixtureData TextAttrGroups(const std::vector<AttrValue>& values) {
     d.I32(v.attrId).I16(int16_t(8 + v.type)).I16(1).I32(v.valueId).I16(v.type).Append(v.value);
   }
   return d;
+}
+
+// What every real document's default list holds for text to have a size and a scale.
+inline std::vector<AttrValue> TextBasics(double size) {
+  return {DoubleValue(6915, size), DoubleValue(6918, 1.0), DoubleValue(6933, 1.0)};
 }
 
 // The file form of a text attribute list: int16 group count, then the groups.
@@ -79,7 +85,21 @@ class StyleDocument : public DocumentFixture {
     if (spec.withStyleData) o.Attr(560, StyleData(spec));
     if (spec.withAttrList) o.Attr(575, TextAttrList(spec.attrs));
     Place(paragraph, uid, spec.group);
+    specs_[uid] = spec;
     return uid;
+  }
+
+  // Sets a style's based-on and next styles afterwards (for links to styles made later).
+  void Relink(int32_t uid, int32_t basedOn, int32_t next) {
+    StyleSpec& spec = specs_[uid];
+    spec.basedOn = basedOn;
+    spec.next = next;
+    for (FixtureObject& o : model.objects) {
+      if (o.uid != uid) continue;
+      for (FixtureAttr& a : o.attrs) {
+        if (a.id == 560) a.data = StyleData(spec);
+      }
+    }
   }
 
   int32_t AddGroup(bool paragraph, const std::string& name, int32_t parent = 0) {
@@ -95,7 +115,25 @@ class StyleDocument : public DocumentFixture {
 
   std::vector<uint8_t> Bytes() {
     for (bool paragraph : {true, false}) WriteKind(paragraph);
+    if (!families_.empty()) Workspace().Attr(15878, FixtureData().UidList(families_));
     return DocumentFixture::Bytes();
+  }
+
+  // A font family of the uid-list form (kind 1) whose faces are named by their style names; the
+  // default face is the one at defaultFace. Answers the family's uid.
+  int32_t AddFontFamily(const std::string& family, const std::vector<std::string>& faces, int16_t defaultFace) {
+    const int32_t uid = NextUid();
+    FixtureData d;
+    d.I16(1).Append(Name(family)).Append(Name(family)).I16(defaultFace).I16(defaultFace).I16(-1);
+    d.I16(int16_t(faces.size()));
+    for (const std::string& face : faces) {
+      const std::string full = family + " " + face;
+      d.Append(Name(face)).Append(Name(full)).Append(Name(full)).Append(Name(face)).Append(Name(full));
+      d.I32(1).Append(CountedStringInt32Count("1.0"));
+    }
+    model.Add(uid, kFontFamilyClassId).Attr(15877, d);
+    families_.push_back(uid);
+    return uid;
   }
 
   // The root group's uid of a kind (version 5 on).
@@ -188,6 +226,8 @@ class StyleDocument : public DocumentFixture {
 
   KindLists paragraph_;
   KindLists character_;
+  std::vector<int32_t> families_;
+  std::map<int32_t, StyleSpec> specs_;
 };
 
 }  // namespace vorn::test

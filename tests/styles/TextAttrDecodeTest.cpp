@@ -57,7 +57,7 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
       {ByteValue(6954, 0xFF), &TextAttrBlock::underline, 255, "a byte is unsigned"},
       {DoubleValue(6955, 258.9), &TextAttrBlock::fontFamily, 258, "truncated toward zero"},
       {DoubleValue(6918, 1.2), &TextAttrBlock::horizontalScale, 78643, "scale fraction"},
-      {DoubleValue(6933, 1e300), &TextAttrBlock::verticalScale, INT_MAX, "saturates"},
+      {DoubleValue(6933, 1e300), &TextAttrBlock::verticalScale, INT_MAX - 1, "saturates below the unset marker"},
       {Int16Value(6921, 3), &TextAttrBlock::specialChar, 0x49540000, "reference position"},
       {Int32Value(107531, 107640), &TextAttrBlock::numberFormat, 3, "third number format"},
       {Int32Value(6941, 70), &TextAttrBlock::language, 1, "French by the language key"},

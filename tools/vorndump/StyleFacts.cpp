@@ -14,7 +14,7 @@ using nlohmann::json;
 using vorn::TextAttrBlock;
 using vorn::TextAttrConversion;
 
-// ASCII as it is, anything else as '?'.
+// ASCII as it is, anything else as '?' (texts the reader keeps in a narrow code page).
 std::string Printable(const char* text) {
   std::string s(text);
   for (char& c : s) {
@@ -113,7 +113,7 @@ std::string GroupPath(const vorn::ConversionContext& ctx, const vorn::StyleRecor
     const vorn::StyleRecord* node = chain;
     while (node != nullptr && node->uid != g) node = node->next;
     if (node == nullptr) break;
-    if (node->groupName.length > 0) path = Printable(node->groupName.text) + (path.empty() ? "" : ":" + path);
+    if (node->groupName.length > 0) path = std::string(node->groupName.text) + (path.empty() ? "" : ":" + path);
     g = vorn::StyleGroupUid(&ctx, node);
   }
   return path;
@@ -127,11 +127,11 @@ std::vector<StyleFact> Styles(vorn::ConversionContext& ctx, const vorn::StyleRec
     f.group = !vorn::IsStyleNode(s);
     f.groupPath = GroupPath(ctx, chain, s);
     if (f.group) {
-      f.name = Printable(s->groupName.text);
+      f.name = s->groupName.text;
     } else {
       vorn::DocString name;
       vorn::ReadStyleName(&ctx, s, &name);
-      f.name = Printable(name.text);
+      f.name = name.text;
       f.basedOn = vorn::StyleBasedOnUid(&ctx, s);
       f.next = vorn::StyleNextUid(&ctx, s);
       vorn::ReadStyleKeys(&ctx, s, &f.key, &f.modifiers);
