@@ -177,7 +177,9 @@ KVObject* KVDictionary::ObjectFor(const char* key) {
   return found != 0 ? entries_[lastIndex_].value : nullptr;
 }
 
-KVObject* KVDictionary::ObjectFor(const KVString* key) { return key != nullptr ? ObjectFor(key->Data()) : nullptr; }
+KVObject* KVDictionary::ObjectFor(const KVString* key) {
+  return key != nullptr ? ObjectFor(key->Data()) : nullptr;
+}
 
 KVObject* KVDictionary::ObjectForWithPosition(const char* key, int32_t* position) {
   KVObject* object = ObjectFor(key);
@@ -221,7 +223,9 @@ double KVDictionary::NumberFor(const char* key) {
 
 double KVDictionary::NumberFor(const KVString* key) { return key != nullptr ? NumberFor(key->Data()) : 0; }
 
-KVObject* KVDictionary::ObjectAt(int32_t n) const { return n >= 0 && n < count_ ? entries_[n].value : nullptr; }
+KVObject* KVDictionary::ObjectAt(int32_t n) const {
+  return n >= 0 && n < count_ ? entries_[n].value : nullptr;
+}
 
 int32_t KVDictionary::IntAt(int32_t n) const {
   const KVString* text = TextValue(ObjectAt(n));

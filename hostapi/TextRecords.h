@@ -34,30 +34,30 @@ constexpr int16_t kScaleVertical = 0x01;
 constexpr int16_t kScaleLigatureBits = 0x1C;
 
 // The host's limits of character values.
-constexpr Fixed kMinFontSize = 2 * kFixedOne;       // 2 pt
-constexpr Fixed kMaxFontSize = 720 * kFixedOne;     // 720 pt
-constexpr Fixed kMinScale = kFixedOne / 4;          // 25 %
-constexpr Fixed kMaxScale = 4 * kFixedOne;          // 400 %
-constexpr Fixed kMaxTrack = 500 * kFixedOne;        // tracking and kerning, 1/200 em either way
+constexpr Fixed kMinFontSize = 2 * kFixedOne;    // 2 pt
+constexpr Fixed kMaxFontSize = 720 * kFixedOne;  // 720 pt
+constexpr Fixed kMinScale = kFixedOne / 4;       // 25 %
+constexpr Fixed kMaxScale = 4 * kFixedOne;       // 400 %
+constexpr Fixed kMaxTrack = 500 * kFixedOne;     // tracking and kerning, 1/200 em either way
 
 // The character record of a text position (112 bytes).
 struct HostCharRecord {
-  int16_t fontId;         // host font id, -1 for none
-  int16_t styleBits;      // kStyle...
-  Fixed size;             // points
-  Fixed scale;            // horizontal, or vertical with kScaleVertical
-  int16_t scaleFlags;     // kScaleVertical, kScaleLigatureBits
+  int16_t fontId;      // host font id, -1 for none
+  int16_t styleBits;   // kStyle...
+  Fixed size;          // points
+  Fixed scale;         // horizontal, or vertical with kScaleVertical
+  int16_t scaleFlags;  // kScaleVertical, kScaleLigatureBits
   int16_t reserved0;
-  Fixed kerning;          // 1/200 em
-  Fixed tracking;         // 1/200 em
-  Fixed baselineShift;    // a fraction of the size, negative upward
-  uint8_t language;       // host language code
+  Fixed kerning;        // 1/200 em
+  Fixed tracking;       // 1/200 em
+  Fixed baselineShift;  // a fraction of the size, negative upward
+  uint8_t language;     // host language code
   uint8_t reserved1[3];
-  int32_t ligatures;      // bits 0..1
-  Fixed shade;            // of the text colour
+  int32_t ligatures;  // bits 0..1
+  Fixed shade;        // of the text colour
   Fixed opacity;
-  int16_t colorIndex;     // host colour
-  uint8_t blendMode;      // 1: the text blends with what lies below
+  int16_t colorIndex;  // host colour
+  uint8_t blendMode;   // 1: the text blends with what lies below
   uint8_t reserved2;
   int32_t hostReserved[16];
 };
@@ -72,7 +72,7 @@ struct HostParaRule {
   int16_t colorIndex;
   uint8_t blendMode;
   uint8_t reserved;
-  Fixed leftIndent;   // points
+  Fixed leftIndent;  // points
   Fixed rightIndent;
   Fixed offset;
 };
@@ -102,8 +102,8 @@ constexpr uint8_t kAlignForced = 4;
 
 // The numbering part of a host-9 paragraph record (40 bytes).
 struct HostParaNumbering {
-  int32_t numberingAsset;    // the paragraph's numbering asset, 0 none
-  int32_t listKind;          // 11 numbering style, 12 outline style
+  int32_t numberingAsset;  // the paragraph's numbering asset, 0 none
+  int32_t listKind;        // 11 numbering style, 12 outline style
   int32_t numberingChanged;
   int32_t startNumber;
   uint8_t restartNumbering;
@@ -118,24 +118,24 @@ struct HostParaNoNumbering {};
 // The paragraph record of a text range: 188 bytes on host 9, 148 on host 8.
 template <typename Numbering>
 struct HostParaRecordOf {
-  int16_t flags;  // kPara...
-  uint8_t hyphenation;        // the hyphenation and justification set
-  uint8_t alignment;          // kAlign...
+  int16_t flags;        // kPara...
+  uint8_t hyphenation;  // the hyphenation and justification set
+  uint8_t alignment;    // kAlign...
   uint8_t dropCapCharacters;
   uint8_t dropCapLines;
   uint8_t keepStartLines;
   uint8_t keepEndLines;
-  uint8_t language;           // host language code
+  uint8_t language;  // host language code
   uint8_t reserved0[3];
   Fixed leftIndent;
   Fixed firstLineIndent;
   Fixed rightIndent;
-  Fixed leading;              // 0: automatic
+  Fixed leading;  // 0: automatic
   Fixed spaceBefore;
   Fixed spaceAfter;
   HostParaRule ruleAbove;
   HostParaRule ruleBelow;
-  int32_t reserved1;          // -1
+  int32_t reserved1;  // -1
   [[no_unique_address]] Numbering numbering;
   int32_t gridOffset;
   int32_t hostReserved[10];
@@ -147,11 +147,11 @@ static_assert(sizeof(HostParaRecord8) == 148, "the host-8 paragraph record is 14
 
 // One tab of a paragraph (16 bytes).
 struct HostTabRecord {
-  int16_t type;         // 0 left, 1 center, 2 right, 3 aligned on a character
-  int16_t reserved;     // 0
-  int32_t alignment;    // type 3: 1 on ".", 2 on ",", else the character
-  char16_t leader[2];   // fill characters, blanks for none
-  Fixed position;       // points
+  int16_t type;        // 0 left, 1 center, 2 right, 3 aligned on a character
+  int16_t reserved;    // 0
+  int32_t alignment;   // type 3: 1 on ".", 2 on ",", else the character
+  char16_t leader[2];  // fill characters, blanks for none
+  Fixed position;      // points
 };
 static_assert(sizeof(HostTabRecord) == 16, "a tab record is 16 bytes");
 constexpr int32_t kMaxTabs = 100;
@@ -227,11 +227,11 @@ constexpr int32_t kFontMissing = 2;
 
 // A font to add to the list (24 bytes).
 struct HostFontEntry {
-  int16_t id;               // the number it is known by (negative for a missing font)
+  int16_t id;  // the number it is known by (negative for a missing font)
   int16_t reserved;
   int32_t familyUnitCount;
   const char16_t* familyUnits;
-  const char* styleName;    // 0-terminated, may be empty
+  const char* styleName;  // 0-terminated, may be empty
 };
 static_assert(sizeof(HostFontEntry) == 24, "a font entry is 24 bytes");
 

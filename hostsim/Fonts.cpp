@@ -103,7 +103,8 @@ bool InstallFontSpec(const std::string& spec) {
   if (font.family.empty()) return false;
   font.fullName = font.style == "Regular" ? font.family : font.family + " " + font.style;
   font.weight = font.style.find("Bold") != std::string::npos ? FW_BOLD : FW_NORMAL;
-  font.italic = font.style.find("Italic") != std::string::npos || font.style.find("Oblique") != std::string::npos;
+  font.italic =
+      font.style.find("Italic") != std::string::npos || font.style.find("Oblique") != std::string::npos;
   platform::InstallFont(font);
   return true;
 }

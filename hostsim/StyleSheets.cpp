@@ -148,8 +148,8 @@ std::u16string NameOf(const Sheet& s) {
 }
 
 bool SameName(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
 }
 
 std::u16string SheetName(const HostStyleSheet& s, int32_t kind) {
@@ -163,8 +163,8 @@ bool NameIsValid(const Sheet& s) {
 }
 
 bool CharacterIsValid(const hostapi::HostCharRecord& c) {
-  return c.size >= hostapi::kMinFontSize && c.size <= hostapi::kMaxFontSize && c.scale >= hostapi::kMinScale &&
-         c.scale <= hostapi::kMaxScale;
+  return c.size >= hostapi::kMinFontSize && c.size <= hostapi::kMaxFontSize &&
+         c.scale >= hostapi::kMinScale && c.scale <= hostapi::kMaxScale;
 }
 
 // The status of storing a sheet of that name in the space (other than the asset replaced).
@@ -197,7 +197,8 @@ AssetSpace* Space(int32_t id) { return Host::Current().assets().SpaceFor(Host::C
 HostStyleSheet* SheetById(AssetSpace* space, int32_t kind, int32_t assetId) {
   std::vector<HostStyleSheet>* sheets = space != nullptr ? space->Sheets(kind) : nullptr;
   if (sheets == nullptr) return nullptr;
-  auto it = std::find_if(sheets->begin(), sheets->end(), [&](const HostStyleSheet& s) { return s.assetId == assetId; });
+  auto it = std::find_if(sheets->begin(), sheets->end(),
+                         [&](const HostStyleSheet& s) { return s.assetId == assetId; });
   return it == sheets->end() ? nullptr : &*it;
 }
 

@@ -20,18 +20,12 @@ json StyleNames(int16_t bits) {
   static const struct {
     int16_t bit;
     const char* name;
-  } kNames[] = {{hostapi::kStyleBold, "bold"},
-                {hostapi::kStyleItalic, "italic"},
-                {hostapi::kStyleUnderline, "underline"},
-                {hostapi::kStyleOutline, "outline"},
-                {hostapi::kStyleShadow, "shadow"},
-                {hostapi::kStyleSuperscript, "superscript"},
-                {hostapi::kStyleSubscript, "subscript"},
-                {hostapi::kStyleNoBreak, "noBreak"},
-                {hostapi::kStyleSuperior, "superior"},
-                {hostapi::kStyleStrikethrough, "strikethrough"},
-                {hostapi::kStyleAllCaps, "allCaps"},
-                {hostapi::kStyleSmallCaps, "smallCaps"}};
+  } kNames[] = {{hostapi::kStyleBold, "bold"},           {hostapi::kStyleItalic, "italic"},
+                {hostapi::kStyleUnderline, "underline"}, {hostapi::kStyleOutline, "outline"},
+                {hostapi::kStyleShadow, "shadow"},       {hostapi::kStyleSuperscript, "superscript"},
+                {hostapi::kStyleSubscript, "subscript"}, {hostapi::kStyleNoBreak, "noBreak"},
+                {hostapi::kStyleSuperior, "superior"},   {hostapi::kStyleStrikethrough, "strikethrough"},
+                {hostapi::kStyleAllCaps, "allCaps"},     {hostapi::kStyleSmallCaps, "smallCaps"}};
   json names = json::array();
   for (const auto& n : kNames) {
     if ((bits & n.bit) != 0) names.push_back(n.name);
@@ -78,11 +72,16 @@ const char* AlignmentName(uint8_t a) {
 
 json RuleJson(const hostapi::HostParaRule& r, bool on, bool textWidth) {
   if (!on) return nullptr;
-  return {{"weight", Points(r.weight)},           {"lineStyle", r.lineStyle},
-          {"tint", Percent(r.tint)},              {"opacity", Percent(r.opacity)},
-          {"color", ColorName(r.colorIndex)},     {"colorIndex", r.colorIndex},
-          {"leftIndent", Points(r.leftIndent)},   {"rightIndent", Points(r.rightIndent)},
-          {"offset", Points(r.offset)},           {"length", textWidth ? "text" : "indents"}};
+  return {{"weight", Points(r.weight)},
+          {"lineStyle", r.lineStyle},
+          {"tint", Percent(r.tint)},
+          {"opacity", Percent(r.opacity)},
+          {"color", ColorName(r.colorIndex)},
+          {"colorIndex", r.colorIndex},
+          {"leftIndent", Points(r.leftIndent)},
+          {"rightIndent", Points(r.rightIndent)},
+          {"offset", Points(r.offset)},
+          {"length", textWidth ? "text" : "indents"}};
 }
 
 void AddParagraph(json& a, const hostapi::HostParaRecord& p) {
@@ -105,8 +104,10 @@ void AddParagraph(json& a, const hostapi::HostParaRecord& p) {
   a["dropCapCharacters"] = p.dropCapCharacters;
   a["dropCapLines"] = p.dropCapLines;
   a["lockToGrid"] = flag(hostapi::kParaLockToGrid);
-  a["ruleAbove"] = RuleJson(p.ruleAbove, flag(hostapi::kParaRuleAbove), flag(hostapi::kParaRuleAboveTextWidth));
-  a["ruleBelow"] = RuleJson(p.ruleBelow, flag(hostapi::kParaRuleBelow), flag(hostapi::kParaRuleBelowTextWidth));
+  a["ruleAbove"] =
+      RuleJson(p.ruleAbove, flag(hostapi::kParaRuleAbove), flag(hostapi::kParaRuleAboveTextWidth));
+  a["ruleBelow"] =
+      RuleJson(p.ruleBelow, flag(hostapi::kParaRuleBelow), flag(hostapi::kParaRuleBelowTextWidth));
   if (p.numbering.numberingAsset != 0) {
     a["numbering"] = {{"asset", p.numbering.numberingAsset},
                       {"kind", p.numbering.listKind == 12 ? "outline" : "numbering"},
@@ -135,7 +136,9 @@ json TabsJson(const std::vector<hostapi::HostTabRecord>& tabs) {
   for (const hostapi::HostTabRecord& t : tabs) {
     json tab = {{"position", Points(t.position)}, {"type", TabTypeName(t.type)}};
     if (t.type == 3) {
-      tab["alignOn"] = t.alignment == 1 ? "." : t.alignment == 2 ? "," : Utf16ToUtf8(std::u16string(1, char16_t(t.alignment)));
+      tab["alignOn"] = t.alignment == 1   ? "."
+                       : t.alignment == 2 ? ","
+                                          : Utf16ToUtf8(std::u16string(1, char16_t(t.alignment)));
     }
     std::u16string leader;
     for (char16_t c : t.leader) {
@@ -153,13 +156,14 @@ json LinkName(const std::vector<HostStyleSheet>& sheets, int16_t link, bool para
   const HostStyleSheet& s = sheets[size_t(link - 1)];
   const char16_t* name = paragraph ? s.paragraph.name : s.character.name;
   const int16_t length = paragraph ? s.paragraph.nameLength : s.character.nameLength;
-  return Utf16ToUtf8(std::u16string(name, size_t(std::clamp<int16_t>(length, 0, hostapi::kMaxStyleSheetName))));
+  return Utf16ToUtf8(
+      std::u16string(name, size_t(std::clamp<int16_t>(length, 0, hostapi::kMaxStyleSheetName))));
 }
 
 template <typename Sheet>
 json SheetHead(const Sheet& s, const std::vector<HostStyleSheet>& list, bool paragraph) {
-  json j = {{"name", Utf16ToUtf8(std::u16string(s.name, size_t(std::clamp<int16_t>(
-                                                             s.nameLength, 0, hostapi::kMaxStyleSheetName))))},
+  json j = {{"name", Utf16ToUtf8(std::u16string(
+                         s.name, size_t(std::clamp<int16_t>(s.nameLength, 0, hostapi::kMaxStyleSheetName))))},
             {"basedOn", LinkName(list, s.basedOn, paragraph)}};
   if (paragraph) j["next"] = LinkName(list, s.next, paragraph);
   j["keyboard"] = s.key != 0 ? json{{"key", s.key}, {"modifiers", s.modifiers}} : json(nullptr);

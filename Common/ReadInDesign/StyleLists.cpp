@@ -133,7 +133,9 @@ int32_t UidAt(const ConversionContext* ctx, const AttrRecord* record, size_t off
 
 }  // namespace
 
-int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node) { return UidAt(ctx, node->styleData, 0); }
+int32_t StyleNextUid(const ConversionContext* ctx, const StyleRecord* node) {
+  return UidAt(ctx, node->styleData, 0);
+}
 
 int32_t StyleBasedOnUid(const ConversionContext* ctx, const StyleRecord* node) {
   return UidAt(ctx, node->styleData, 4);
@@ -167,7 +169,8 @@ void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_
 }
 
 void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {
-  const StyleRecord* node = paragraph ? ctx->documentLists.paragraphStyles : ctx->documentLists.characterStyles;
+  const StyleRecord* node =
+      paragraph ? ctx->documentLists.paragraphStyles : ctx->documentLists.characterStyles;
   for (; node != nullptr; node = node->next) {
     if (IsStyleNode(node) && node->uid == uid) {
       *dest = node->block;

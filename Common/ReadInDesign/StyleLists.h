@@ -9,7 +9,7 @@
 
 namespace vorn {
 
-constexpr int32_t kStyleDataAttr = 560;      // next-style uid, based-on uid, keys, name
+constexpr int32_t kStyleDataAttr = 560;  // next-style uid, based-on uid, keys, name
 constexpr int32_t kStyleGroupNameAttr = 10450;
 constexpr int32_t kStyleGroupAttr = 10468;   // uid of the group a style or group belongs to
 constexpr int32_t kStyleChildListA = 10451;  // child lists of a style group

@@ -150,51 +150,51 @@ struct TextAttrBlock {
   int32_t ruleBelowGapTint;      // 7036
   int32_t attr7037;              // 7037
   // ---- Further character and paragraph values ----
-  int32_t glyph;          // 7006: the int32 after the counted byte string
-  int32_t attr7007;       // 7007
-  int32_t attr7008;       // 7008
-  int32_t attr7009;       // 7009
-  int32_t attr7010;       // 7010
-  int32_t attr7011;       // 7011
-  int32_t attr7019;       // 7019
-  int32_t specialChar;    // 6921, 7018: 5, 7, 11, 12 or the reference tag "IT"; 0 none
-  LeadInRecord leadIn;    // 7029
-  int32_t attr7020;       // 7020
-  int32_t attr7021;       // 7021
-  int32_t attr7022;       // 7022
-  int32_t attr7023;       // 7023
-  int32_t attr7034;       // 7034
-  int32_t attr7052;       // 7052
-  int32_t attr7114;       // 7114
+  int32_t glyph;        // 7006: the int32 after the counted byte string
+  int32_t attr7007;     // 7007
+  int32_t attr7008;     // 7008
+  int32_t attr7009;     // 7009
+  int32_t attr7010;     // 7010
+  int32_t attr7011;     // 7011
+  int32_t attr7019;     // 7019
+  int32_t specialChar;  // 6921, 7018: 5, 7, 11, 12 or the reference tag "IT"; 0 none
+  LeadInRecord leadIn;  // 7029
+  int32_t attr7020;     // 7020
+  int32_t attr7021;     // 7021
+  int32_t attr7022;     // 7022
+  int32_t attr7023;     // 7023
+  int32_t attr7034;     // 7034
+  int32_t attr7052;     // 7052
+  int32_t attr7114;     // 7114
   // ---- Bullets and numbering ----
-  int32_t numberingAsset;         // builder: host numbering asset id
-  int32_t listKind;               // builder: 11 or 12
-  int32_t listType;               // 107521: 0 none, 1 bullets, 2 and more numbered
-  int32_t listUid;                // 107543
-  int32_t listLevel;              // 107521, 107544
-  int32_t restartNumbering;       // 107549
-  TextRec numberingText;          // 107550
-  int32_t startNumber;            // 107527
-  int32_t numberFormat;           // 107531: 1-based position in the format list, 0 absent
-  int32_t attr107545;             // 107545
-  int32_t numberCharacterStyle;   // 107552: uid
-  int32_t numberAlignment;        // 107554
-  TextRec numberFormatText;       // 107555
-  int32_t bulletFontFamily;       // 107539: uid
-  TextRec bulletFontStyle;        // 107540
-  int32_t bulletCharacterStyle;   // 107551: uid
-  int32_t bulletAlignment;        // 107553
-  int32_t bulletCharacter;        // 107526: int32 at value offset 4
-  int32_t bulletKind;             // 107526: int32 at value offset 0; 2 for a glyph
-  TextRec bulletText;             // 107556
-  int32_t numberingChanged;       // builder: set to 0 by the numbering code
-  int32_t numberPlaceholders;     // builder
-  int32_t rangeParagraphs;        // builder
+  int32_t numberingAsset;          // builder: host numbering asset id
+  int32_t listKind;                // builder: 11 or 12
+  int32_t listType;                // 107521: 0 none, 1 bullets, 2 and more numbered
+  int32_t listUid;                 // 107543
+  int32_t listLevel;               // 107521, 107544
+  int32_t restartNumbering;        // 107549
+  TextRec numberingText;           // 107550
+  int32_t startNumber;             // 107527
+  int32_t numberFormat;            // 107531: 1-based position in the format list, 0 absent
+  int32_t attr107545;              // 107545
+  int32_t numberCharacterStyle;    // 107552: uid
+  int32_t numberAlignment;         // 107554
+  TextRec numberFormatText;        // 107555
+  int32_t bulletFontFamily;        // 107539: uid
+  TextRec bulletFontStyle;         // 107540
+  int32_t bulletCharacterStyle;    // 107551: uid
+  int32_t bulletAlignment;         // 107553
+  int32_t bulletCharacter;         // 107526: int32 at value offset 4
+  int32_t bulletKind;              // 107526: int32 at value offset 0; 2 for a glyph
+  TextRec bulletText;              // 107556
+  int32_t numberingChanged;        // builder: set to 0 by the numbering code
+  int32_t numberPlaceholders;      // builder
+  int32_t rangeParagraphs;         // builder
   int32_t rangeFirstParagraphEnd;  // builder
-  int32_t tabAfterNumber;         // builder
-  int32_t negativeLeftIndent;     // builder
-  TextRec textAfterLevel;         // builder
-  int32_t attr77839;              // 77839
+  int32_t tabAfterNumber;          // builder
+  int32_t negativeLeftIndent;      // builder
+  TextRec textAfterLevel;          // builder
+  int32_t attr77839;               // 77839
 };
 
 }  // namespace vorn

@@ -344,9 +344,8 @@ void ApplySpecial(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEn
 
 // The ids that ResetTextAttrBlock leaves open (6914 stands for its third value).
 // 6941 (the language) has a rule of its own and is set by name.
-constexpr int32_t kUnsetIds[] = {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933,
-                                 6939, 6948, 6954, 6955, 6956, 6972, 6973, 6978, 6980,
-                                 7020, 7021, 7022, 7023, 7034, 7052, 7114};
+constexpr int32_t kUnsetIds[] = {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933, 6939, 6948, 6954, 6955,
+                                 6956, 6972, 6973, 6978, 6980, 7020, 7021, 7022, 7023, 7034, 7052, 7114};
 
 }  // namespace
 
@@ -453,9 +452,8 @@ void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrE
 void DecodeTextAttrs(ConversionContext* ctx, const AttrRecord* list, TextAttrBlock* block) {
   if (!HasAttrData(list)) list = FindAttr(ctx->documentObjects.workspace, kTextAttrListAttr);
   if (!HasAttrData(list)) return;
-  const bool intact = ForEachTextAttrEntry(*ctx, AttrCursor(*ctx, list), [&](const TextAttrEntry& e) {
-    ApplyTextAttr(ctx, block, e, e.attrId);
-  });
+  const bool intact = ForEachTextAttrEntry(
+      *ctx, AttrCursor(*ctx, list), [&](const TextAttrEntry& e) { ApplyTextAttr(ctx, block, e, e.attrId); });
   if (!intact) ctx->problems.damaged = true;
 }
 

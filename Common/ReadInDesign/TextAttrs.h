@@ -24,14 +24,14 @@ constexpr int32_t kTextAttrListAttr = 575;
 
 // How a value's number becomes a member.
 enum class TextAttrConversion : uint8_t {
-  kTrunc,           // truncated toward zero
-  kLength,          // v x 65536 (16.16 points)
-  kLengthOrZero,    // -1 gives 0, otherwise as kLength
-  kPercent,         // -1 gives 65536, otherwise v x 65536 / 100
-  kFraction,        // v x 65536 / 100
-  kZeroIsTwo,       // 0 gives 2, otherwise truncated
-  kEm200,           // 0 and 100000000 give 0, otherwise v x 13107200 rounded half away from zero
-  kSpecial,         // decoded by its own rule (ApplyTextAttr)
+  kTrunc,         // truncated toward zero
+  kLength,        // v x 65536 (16.16 points)
+  kLengthOrZero,  // -1 gives 0, otherwise as kLength
+  kPercent,       // -1 gives 65536, otherwise v x 65536 / 100
+  kFraction,      // v x 65536 / 100
+  kZeroIsTwo,     // 0 gives 2, otherwise truncated
+  kEm200,         // 0 and 100000000 give 0, otherwise v x 13107200 rounded half away from zero
+  kSpecial,       // decoded by its own rule (ApplyTextAttr)
 };
 
 // One attribute id the decoder knows: its name, the block member it sets (none for the ids

@@ -17,7 +17,8 @@ namespace {
 constexpr int32_t kNameMax = hostapi::kMaxStyleSheetName;
 
 StyleRecord* Chain(ConversionContext* ctx, int32_t kind) {
-  return kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  return kind == kCharacterStyleKind ? ctx->documentLists.characterStyles
+                                     : ctx->documentLists.paragraphStyles;
 }
 
 // The first style (not group) of the chain with that uid.
@@ -38,10 +39,12 @@ StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
 // Resolves a style and the unresolved styles it is based on, ancestors first. The based-on chain
 // is followed with a visited set: a style whose base leads back into the chain counts as based
 // on nothing.
-void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset, bool defaultWhenMissing) {
+void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset,
+             bool defaultWhenMissing) {
   std::vector<StyleRecord*> path;
   std::unordered_set<int32_t> visited;
-  for (StyleRecord* s = style; s != nullptr && IsStyleNode(s) && s->resolved == 0 && visited.insert(s->uid).second;
+  for (StyleRecord* s = style;
+       s != nullptr && IsStyleNode(s) && s->resolved == 0 && visited.insert(s->uid).second;
        s = FindStyle(chain, StyleBasedOnUid(ctx, s))) {
     path.push_back(s);
   }
@@ -84,7 +87,8 @@ std::u16string CutName(const std::u16string& name, int32_t units) {
 
 void SetDisplayName(StyleRecord* style, const std::u16string& name) {
   const std::u16string cut = CutName(name, kNameMax);
-  const int32_t n = PathUnitsToBytes(cut.data(), int32_t(cut.size()), style->name.text, kDocStringTextMax + 1);
+  const int32_t n =
+      PathUnitsToBytes(cut.data(), int32_t(cut.size()), style->name.text, kDocStringTextMax + 1);
   style->name.length = int16_t(n >= 0 ? n : int32_t(std::strlen(style->name.text)));
 }
 

@@ -78,9 +78,10 @@ int32_t AddStyleSheetRecord(int32_t* outIndex, const void* record, int32_t kind)
   SpaceUse use;
   if (use.space() == 0 || record == nullptr) return 0;
   int32_t id = 0;
-  const int32_t status = kind == kCharSheets
-                             ? XTAddCharStyleSheet(use.space(), static_cast<const CharStyleSheetRecord*>(record), &id)
-                             : XTAddParaStyleSheet(use.space(), record, &id);
+  const int32_t status =
+      kind == kCharSheets
+          ? XTAddCharStyleSheet(use.space(), static_cast<const CharStyleSheetRecord*>(record), &id)
+          : XTAddParaStyleSheet(use.space(), record, &id);
   if (status != 0) return 0;
   use.Changed(kind);
   if (outIndex != nullptr) *outIndex = Count(use.space(), kind) - 1;
@@ -99,9 +100,10 @@ int32_t ReplaceStyleSheetAt(int32_t index, const void* record, int32_t kind) {
   SpaceUse use;
   int32_t id = 0;
   if (use.space() == 0 || XTAssetIdAt(use.space(), kind, index, &id) != 0) return 0;
-  const int32_t status = kind == kCharSheets
-                             ? XTSetCharStyleSheet(use.space(), id, static_cast<const CharStyleSheetRecord*>(record))
-                             : XTSetParaStyleSheet(use.space(), id, record);
+  const int32_t status =
+      kind == kCharSheets
+          ? XTSetCharStyleSheet(use.space(), id, static_cast<const CharStyleSheetRecord*>(record))
+          : XTSetParaStyleSheet(use.space(), id, record);
   if (status != 0) return 0;
   use.Changed(kind);
   return 1;

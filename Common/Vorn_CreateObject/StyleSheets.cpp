@@ -256,7 +256,8 @@ int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t ui
 
 void ResolveStyleReferences(ConversionContext* ctx, int32_t kind) {
   const bool character = kind == kCharacterStyleKind;
-  const StyleRecord* chain = character ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  const StyleRecord* chain =
+      character ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
   for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
     if (!IsStyleNode(s) || s->name.length == 0) continue;
     if (character) {

@@ -42,7 +42,8 @@ constexpr Range kRanges[] = {
 };
 
 constexpr int32_t TextAttrBlock::*kColors[] = {&TextAttrBlock::fillColor, &TextAttrBlock::strokeColor,
-                                               &TextAttrBlock::ruleAboveColor, &TextAttrBlock::ruleBelowColor};
+                                               &TextAttrBlock::ruleAboveColor,
+                                               &TextAttrBlock::ruleBelowColor};
 
 bool Allowed(int32_t v, const Range& r) {
   if (v == kAttrUnset) return true;

@@ -16,7 +16,9 @@ TEST_F(ReadDriverTest, Host8ParagraphStyleSheetsKeepEveryMemberButNumbering) {
   doc.AddStyle(true, {"[No paragraph style]", 0, 0, TextBasics(12)});
   FixtureData tabs;
   tabs.I16(1).F64(36).I16(1).I16(0);
-  doc.AddStyle(true, {"Quote", 0, 0,
+  doc.AddStyle(true, {"Quote",
+                      0,
+                      0,
                       {DoubleValue(6939, 16), DoubleValue(6934, 18), Int16Value(6917, 1),
                        RecordValue(6953, 6922, tabs), Int32Value(107521, 2), DoubleValue(6915, 11)}});
   int16_t status = 0;

@@ -64,7 +64,7 @@ TEST(KVArrayTest, InsertSetAndRemoveKeepTheOrder) {
   a->InsertAt(x.get(), 9);  // beyond the end: nothing
   EXPECT_EQ(Texts(a.get()), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   a->SetAt(x.get(), 2);
-  a->SetAt(x.get(), 40);  // past the end: appended
+  a->SetAt(x.get(), 40);          // past the end: appended
   a->ReplaceAt(first.get(), 40);  // no append
   EXPECT_EQ(Texts(a.get()), (std::vector<std::string>{"a", "b", "x", "d", "e", "x"}));
   EXPECT_EQ(c->RefCount(), 1) << "the replaced element was released";

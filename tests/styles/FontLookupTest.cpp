@@ -83,7 +83,8 @@ TEST_F(FontLookupTest, AFaceFoundByItsFamilyAnswersSoOnEveryQuery) {
   EXPECT_EQ(FindHostFontId("Courier New", "Italic", &id), 0) << "the id stands for the family";
   EXPECT_EQ(id, HostId("Courier New"));
   int16_t again = 0;
-  EXPECT_EQ(FindHostFontId("Courier New", "Italic", &again), 0) << "so a caller adds the italic bits again and again";
+  EXPECT_EQ(FindHostFontId("Courier New", "Italic", &again), 0)
+      << "so a caller adds the italic bits again and again";
   EXPECT_EQ(again, id);
 }
 
@@ -123,9 +124,9 @@ TEST(StyleBitsTest, StyleNamesGiveBoldAndItalicBits) {
   const struct {
     const char* name;
     int32_t bits;
-  } cases[] = {{"Plain", 0},      {"Regular", 0},     {"Roman", 0},        {"Bold", 1},
-               {"Italic", 2},     {"Oblique", 2},     {"BoldItalic", 3},   {"Bold Italic", 3},
-               {"Bold Oblique", 3}, {"bold", 0},      {"Semibold", 0},     {"", 0}};
+  } cases[] = {{"Plain", 0},        {"Regular", 0}, {"Roman", 0},      {"Bold", 1},
+               {"Italic", 2},       {"Oblique", 2}, {"BoldItalic", 3}, {"Bold Italic", 3},
+               {"Bold Oblique", 3}, {"bold", 0},    {"Semibold", 0},   {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(StyleBits(c.name), c.bits) << c.name;
   EXPECT_EQ(StyleBits(nullptr), 0);
 }

@@ -26,7 +26,9 @@ inline AttrValue ByteValue(int32_t id, uint8_t v) { return {id, 6916, 1, Fixture
 inline AttrValue Int16Value(int32_t id, int16_t v) { return {id, 6916, 2, FixtureData().I16(v)}; }
 inline AttrValue Int32Value(int32_t id, int32_t v) { return {id, 6917, 4, FixtureData().I32(v)}; }
 inline AttrValue DoubleValue(int32_t id, double v) { return {id, 7087, 8, FixtureData().F64(v)}; }
-inline AttrValue PointValue(int32_t id, double x, double y) { return {id, 6946, 16, FixtureData().F64(x).F64(y)}; }
+inline AttrValue PointValue(int32_t id, double x, double y) {
+  return {id, 6946, 16, FixtureData().F64(x).F64(y)};
+}
 // A value of any layout; its type is its size.
 inline AttrValue RecordValue(int32_t id, int32_t valueId, const FixtureData& value) {
   return {id, valueId, int16_t(value.size()), value};
@@ -121,7 +123,8 @@ class StyleDocument : public DocumentFixture {
 
   // A font family of the uid-list form (kind 1) whose faces are named by their style names; the
   // default face is the one at defaultFace. Answers the family's uid.
-  int32_t AddFontFamily(const std::string& family, const std::vector<std::string>& faces, int16_t defaultFace) {
+  int32_t AddFontFamily(const std::string& family, const std::vector<std::string>& faces,
+                        int16_t defaultFace) {
     const int32_t uid = NextUid();
     FixtureData d;
     d.I16(1).Append(Name(family)).Append(Name(family)).I16(defaultFace).I16(defaultFace).I16(-1);

@@ -23,7 +23,9 @@ struct ListLayout {
 
 class StyleListTest : public ReadDriverTest, public ::testing::WithParamInterface<ListLayout> {
  protected:
-  StyleDocument NewDocument() const { return StyleDocument(GetParam().major, GetParam().order, GetParam().format); }
+  StyleDocument NewDocument() const {
+    return StyleDocument(GetParam().major, GetParam().order, GetParam().format);
+  }
 };
 
 TEST_P(StyleListTest, TheListGivesEveryStyleInOrderWithItsRecords) {
@@ -36,8 +38,9 @@ TEST_P(StyleListTest, TheListGivesEveryStyleInOrderWithItsRecords) {
   ConversionContext& ctx = ReadModel(doc.Bytes());
 
   const StyleRecord* para = ctx.documentLists.paragraphStyles;
-  const std::vector<int32_t> expected =
-      GetParam().major < 5 ? std::vector<int32_t>{a, b, c} : std::vector<int32_t>{a, doc.RootGroup(true), b, c};
+  const std::vector<int32_t> expected = GetParam().major < 5
+                                            ? std::vector<int32_t>{a, b, c}
+                                            : std::vector<int32_t>{a, doc.RootGroup(true), b, c};
   EXPECT_EQ(Uids(para), expected);
   for (const StyleRecord* s = para; s != nullptr; s = s->next) {
     EXPECT_EQ(s->resolved, 0);
@@ -128,7 +131,8 @@ TEST_F(ReadDriverTest, GroupsNestedTooDeeplyAreCutAndCounted) {
   StyleDocument doc(5);
   doc.AddStyle(true, {"[No paragraph style]", 0, 0, {}});
   int32_t parent = 0;
-  for (int i = 0; i < kMaxStyleGroupDepth + 5; ++i) parent = doc.AddGroup(true, "G" + std::to_string(i), parent);
+  for (int i = 0; i < kMaxStyleGroupDepth + 5; ++i)
+    parent = doc.AddGroup(true, "G" + std::to_string(i), parent);
   ConversionContext& ctx = ReadModel(doc.Bytes());
   EXPECT_EQ(ChainLength(ctx.documentLists.paragraphStyles), kMaxStyleGroupDepth + 2);
   EXPECT_EQ(ctx.problemFlags.styleProblems, 1);
@@ -158,7 +162,8 @@ TEST_F(ReadDriverTest, CopyingAStyleTakesItsBlockAndOtherwiseTheDefaultBlock) {
   const int32_t noData = doc.AddStyle(true, {"NoData", 0, 0, {}, 0, 0, 0, false});
   const int32_t emphasis = doc.AddStyle(false, {"Emphasis", 0, 0, {}});
   ConversionContext& ctx = ReadModel(doc.Bytes());
-  for (StyleRecord* s = ctx.documentLists.paragraphStyles; s != nullptr; s = s->next) s->block.fontSize = s->uid;
+  for (StyleRecord* s = ctx.documentLists.paragraphStyles; s != nullptr; s = s->next)
+    s->block.fontSize = s->uid;
   TextAttrBlock out{};
   CopyStyleAttrs(&ctx, none, &out, true);
   EXPECT_EQ(out.fontSize, none);

@@ -101,7 +101,9 @@ TEST_F(StyleSampleDetails, TheResumesStylesKeepTheirLinksSizesAndLeading) {
     const char* name;
     const char* basedOn;
     double size, leading;
-  } expected[] = {{"Label", nullptr, 11, 12}, {"Body", "Label", 11, 12}, {"SubHead", "Body", 10, 11},
+  } expected[] = {{"Label", nullptr, 11, 12},
+                  {"Body", "Label", 11, 12},
+                  {"SubHead", "Body", 10, 11},
                   {"List", "Body", 11, 12}};
   for (const auto& e : expected) {
     const nlohmann::json sheet = SheetNamed(para, e.name);

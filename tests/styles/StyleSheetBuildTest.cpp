@@ -67,8 +67,9 @@ TEST_F(StyleSheetBuildTest, GroupPathsFollowTheGroupLinksUpward) {
   doc.AddStyle(true, {"Deep", head, 0, {}, inner});
   doc.AddStyle(true, {std::string(60, 'x'), 0, 0, {}, chapter});
   Build(doc);
-  EXPECT_EQ(Names("paragraphStyles"), (std::vector<std::string>{"Normal", "Chapter:Heading", "Chapter:Inner:Deep",
-                                                                "Chapter:" + std::string(55, 'x')}));
+  EXPECT_EQ(Names("paragraphStyles"),
+            (std::vector<std::string>{"Normal", "Chapter:Heading", "Chapter:Inner:Deep",
+                                      "Chapter:" + std::string(55, 'x')}));
   EXPECT_EQ(Sheet("paragraphStyles", "Chapter:Heading")["basedOn"], "Normal");
   EXPECT_EQ(Sheet("paragraphStyles", "Chapter:Inner:Deep")["basedOn"], "Chapter:Heading");
   EXPECT_EQ(Sheet("paragraphStyles", "Chapter:Inner:Deep")["attributes"]["size"], 18.0) << "inherited";
@@ -89,8 +90,10 @@ TEST_F(StyleSheetBuildTest, RefusedNamesAreTriedWithANumberAndEqualNamesShareOne
   ConversionContext& ctx = Build(doc);
   EXPECT_EQ(Names("characterStyles"),
             (std::vector<std::string>{"Normal", "heading", "Heading 2", "HEADING 3", "Emphasis"}));
-  EXPECT_EQ(Sheet("characterStyles", "Emphasis")["attributes"]["size"], 11.0) << "the second one's attributes";
-  EXPECT_EQ(Sheet("characterStyles", "heading")["attributes"]["typeStyles"], nlohmann::json::array({"underline"}));
+  EXPECT_EQ(Sheet("characterStyles", "Emphasis")["attributes"]["size"], 11.0)
+      << "the second one's attributes";
+  EXPECT_EQ(Sheet("characterStyles", "heading")["attributes"]["typeStyles"],
+            nlohmann::json::array({"underline"}));
   EXPECT_EQ(Sheet("characterStyles", "Heading 2")["basedOn"], nullptr) << "the no-style makes no sheet";
   EXPECT_EQ(Names("paragraphStyles"), (std::vector<std::string>{"Normal", "Body"}));
   EXPECT_EQ(Sheet("paragraphStyles", "Body")["attributes"]["size"], 13.0);
@@ -150,7 +153,8 @@ TEST_F(StyleSheetBuildTest, BasedOnCyclesEndTheChain) {
   ConversionContext& ctx = Build(doc);
   EXPECT_EQ(Sheet("paragraphStyles", "A")["basedOn"], "B");
   EXPECT_EQ(Sheet("paragraphStyles", "B")["basedOn"], "A");
-  EXPECT_EQ(Sheet("paragraphStyles", "A")["attributes"]["size"], 20.0) << "A is based on B, which ended the chain";
+  EXPECT_EQ(Sheet("paragraphStyles", "A")["attributes"]["size"], 20.0)
+      << "A is based on B, which ended the chain";
   EXPECT_EQ(Sheet("paragraphStyles", "Self")["attributes"]["size"], 12.0) << "based on itself: the default";
   EXPECT_EQ(Node(ctx, self)->resolved, 1);
 }
@@ -215,7 +219,8 @@ TEST_F(StyleSheetBuildTest, FontsMapToSystemFacesOrToMissingFonts) {
   doc.AddStyle(false, {"[No character style]", 0, 0, {}});
   doc.AddStyle(false, {"Strong", 0, 0, {RecordValue(6914, 6914, doc.Name("Bold").U8(0))}});
   doc.AddStyle(false, {"Old", 0, 0, {Int32Value(6955, minion)}});
-  doc.AddStyle(false, {"Old Bold", 0, 0, {Int32Value(6955, minion), RecordValue(6914, 6914, doc.Name("Bold").U8(0))}});
+  doc.AddStyle(
+      false, {"Old Bold", 0, 0, {Int32Value(6955, minion), RecordValue(6914, 6914, doc.Name("Bold").U8(0))}});
   Build(doc);
   const nlohmann::json normal = Sheet("paragraphStyles", "Body")["attributes"]["font"];
   EXPECT_EQ(normal["family"], "Arial");

@@ -57,7 +57,8 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
       {ByteValue(6954, 0xFF), &TextAttrBlock::underline, 255, "a byte is unsigned"},
       {DoubleValue(6955, 258.9), &TextAttrBlock::fontFamily, 258, "truncated toward zero"},
       {DoubleValue(6918, 1.2), &TextAttrBlock::horizontalScale, 78643, "scale fraction"},
-      {DoubleValue(6933, 1e300), &TextAttrBlock::verticalScale, INT_MAX - 1, "saturates below the unset marker"},
+      {DoubleValue(6933, 1e300), &TextAttrBlock::verticalScale, INT_MAX - 1,
+       "saturates below the unset marker"},
       {Int16Value(6921, 3), &TextAttrBlock::specialChar, 0x49540000, "reference position"},
       {Int32Value(107531, 107640), &TextAttrBlock::numberFormat, 3, "third number format"},
       {Int32Value(6941, 70), &TextAttrBlock::language, 1, "French by the language key"},
@@ -71,7 +72,7 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
 
 TEST_P(TextAttrDecodeTest, NegativeTrackingRoundsHalfAwayFromZero) {
   EXPECT_EQ(Decode({DoubleValue(6923, -0.5)}).tracking, -6553600);
-  EXPECT_EQ(Decode({DoubleValue(6923, 0.00001)}).tracking, 131);  // 131.072
+  EXPECT_EQ(Decode({DoubleValue(6923, 0.00001)}).tracking, 131);      // 131.072
   EXPECT_EQ(Decode({DoubleValue(6923, -0.0000382)}).tracking, -501);  // -500.69
 }
 
@@ -80,7 +81,7 @@ TEST_P(TextAttrDecodeTest, SpecialCharactersAndListKindsMapTheirCodes) {
     int32_t id;
     int16_t v;
     int32_t code;
-  } cases[] = {{6921, 1, 5}, {6921, 2, 7}, {6921, 0, 0}, {6921, 9, 0},
+  } cases[] = {{6921, 1, 5}, {6921, 2, 7},  {6921, 0, 0}, {6921, 9, 0},
                {7018, 0, 0}, {7018, 1, 11}, {7018, 5, 12}};
   for (const auto& c : cases) {
     EXPECT_EQ(Decode({Int16Value(c.id, c.v)}).specialChar, c.code) << c.id << " " << c.v;
@@ -114,7 +115,8 @@ FixtureData FontStyleValue(StyleDocument& doc, const std::string& face, uint8_t 
 
 TEST_P(TextAttrDecodeTest, FontStyleKeepsTheFaceNameAndTheNumbersWhenFlagged) {
   StyleDocument names(GetParam().major, GetParam().order, GetParam().format);
-  const TextAttrBlock& flagged = Decode({RecordValue(6914, 6914, FontStyleValue(names, "Bold Italic", 1, 3, -2))});
+  const TextAttrBlock& flagged =
+      Decode({RecordValue(6914, 6914, FontStyleValue(names, "Bold Italic", 1, 3, -2))});
   EXPECT_STREQ(flagged.fontStyleName.text, "Bold Italic");
   EXPECT_EQ(flagged.fontStyleNumbers[0], 3);
   EXPECT_EQ(flagged.fontStyleNumbers[1], -2);
@@ -184,9 +186,9 @@ TEST_P(TextAttrDecodeTest, PointsGlyphsAndBulletsReadTheirOwnLayouts) {
 
 TEST_P(TextAttrDecodeTest, CountedStringsFillTheTextMembers) {
   StyleDocument names(GetParam().major, GetParam().order, GetParam().format);
-  const TextAttrBlock& block = Decode({RecordValue(107555, 107707, names.Name("^#.^t")),
-                                       RecordValue(107540, 6914, names.Name("Light")),
-                                       RecordValue(107556, 107708, names.Name("*"))});
+  const TextAttrBlock& block =
+      Decode({RecordValue(107555, 107707, names.Name("^#.^t")),
+              RecordValue(107540, 6914, names.Name("Light")), RecordValue(107556, 107708, names.Name("*"))});
   EXPECT_EQ(Narrow(block.numberFormatText), "^#.^t");
   EXPECT_EQ(Narrow(block.bulletFontStyle), "Light");
   EXPECT_EQ(Narrow(block.bulletText), "*");
@@ -213,16 +215,18 @@ TEST_P(TextAttrDecodeTest, LeadInRecordsGiveStyleCodesAndCount) {
 }
 
 TEST_P(TextAttrDecodeTest, ValuesThatAreNoLeadInRecordOnlyClearTheStyle) {
-  const TextAttrBlock& realFileForm = Decode({RecordValue(7029, 7096, LeadIn(541, "")), DoubleValue(6915, 9)});
+  const TextAttrBlock& realFileForm =
+      Decode({RecordValue(7029, 7096, LeadIn(541, "")), DoubleValue(6915, 9)});
   EXPECT_EQ(realFileForm.leadIn.characterStyle, 0) << "18 bytes are too short";
-  EXPECT_EQ(Decode({RecordValue(7029, 7000, LeadIn(541, "12"))}).leadIn.characterStyle, 0) << "wrong value id";
+  EXPECT_EQ(Decode({RecordValue(7029, 7000, LeadIn(541, "12"))}).leadIn.characterStyle, 0)
+      << "wrong value id";
   EXPECT_EQ(Decode({Int32Value(7029, 0)}).leadIn.count, 0);
 }
 
 TEST_P(TextAttrDecodeTest, IgnoredIdsAndValuesWithoutANumberChangeNothing) {
-  const TextAttrBlock& block = Decode({DoubleValue(6927, 5), DoubleValue(7040, 5), DoubleValue(107522, 5),
-                                       RecordValue(6915, 6952, FixtureData().I32(1).I32(2).I32(3)),
-                                       DoubleValue(6950, 3)});
+  const TextAttrBlock& block =
+      Decode({DoubleValue(6927, 5), DoubleValue(7040, 5), DoubleValue(107522, 5),
+              RecordValue(6915, 6952, FixtureData().I32(1).I32(2).I32(3)), DoubleValue(6950, 3)});
   EXPECT_EQ(block.fontSize, 0) << "a 12-byte value holds no number";
   EXPECT_EQ(block.spaceBefore, 3 * 65536);
 }
@@ -265,8 +269,8 @@ TEST_P(TextAttrDecodeTest, ResettingMarksTheOpenMembersAndKeepsTheStrokeColour) 
   ResetTextAttrBlock(ctx_, &block);
   EXPECT_EQ(block.strokeColor, 14);
   EXPECT_EQ(block.attr6977, 19660);
-  for (int32_t id : {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933, 6939, 6948, 6954, 6955, 6956,
-                     6972, 6973, 6978, 6980, 7020, 7021, 7022, 7023, 7034, 7052, 7114}) {
+  for (int32_t id : {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933, 6939, 6948, 6954, 6955,
+                     6956, 6972, 6973, 6978, 6980, 7020, 7021, 7022, 7023, 7034, 7052, 7114}) {
     EXPECT_EQ(block.*(FindTextAttrMember(id)->member), kAttrUnset) << id;
   }
   EXPECT_EQ(block.language, kAttrUnset);
@@ -288,8 +292,9 @@ TEST(TextAttrTableTest, TheTableIsOrderedAndEveryRowNamesItsMember) {
     EXPECT_EQ(FindTextAttrMember(row.id), &row);
     EXPECT_EQ(row.member == nullptr, row.conversion == TextAttrConversion::kSpecial) << row.id;
   }
-  for (int32_t ignored : {6927, 6937, 6940, 6942, 7012, 7017, 7024, 7027, 7028, 7030, 7039, 7051, 7053, 7113,
-                          107522, 107525, 107528, 107530, 107532, 107538, 107541, 107542, 107546, 107548}) {
+  for (int32_t ignored :
+       {6927, 6937, 6940,   6942,   7012,   7017,   7024,   7027,   7028,   7030,   7039,   7051,
+        7053, 7113, 107522, 107525, 107528, 107530, 107532, 107538, 107541, 107542, 107546, 107548}) {
     EXPECT_EQ(FindTextAttrMember(ignored), nullptr) << ignored;
   }
 }

@@ -64,9 +64,9 @@ TEST_F(TextAttributesTest, ScaleIsVerticalOnlyWhenTheHorizontalOneIsFull) {
   const struct {
     int32_t h, v, scale;
     bool vertical;
-  } cases[] = {{kFixedOne, 78643, 78643, true},   {52428, kFixedOne, 52428, false},
-               {52428, 78643, 52428, false},      {kFixedOne, 0, kFixedOne, false},
-               {0, 78643, kFixedOne, false},      {kFixedOne, kFixedOne, kFixedOne, false}};
+  } cases[] = {{kFixedOne, 78643, 78643, true}, {52428, kFixedOne, 52428, false},
+               {52428, 78643, 52428, false},    {kFixedOne, 0, kFixedOne, false},
+               {0, 78643, kFixedOne, false},    {kFixedOne, kFixedOne, kFixedOne, false}};
   for (const auto& c : cases) {
     TextAttrBlock b = Block();
     b.horizontalScale = c.h;
@@ -92,8 +92,9 @@ TEST_F(TextAttributesTest, StyleBitsBaselineAndValuesComeFromTheirAttributes) {
   b.language = 3;
   b.fillTint = 32768;
   const HostCharRecord r = Character(b);
-  EXPECT_EQ(r.styleBits, hostapi::kStyleSuperscript | hostapi::kStyleUnderline | hostapi::kStyleStrikethrough |
-                             hostapi::kStyleNoBreak | hostapi::kStyleSmallCaps);
+  EXPECT_EQ(r.styleBits, hostapi::kStyleSuperscript | hostapi::kStyleUnderline |
+                             hostapi::kStyleStrikethrough | hostapi::kStyleNoBreak |
+                             hostapi::kStyleSmallCaps);
   EXPECT_EQ(r.scaleFlags & hostapi::kScaleLigatureBits, hostapi::kScaleLigatureBits);
   EXPECT_EQ(r.baselineShift, -(3 * kFixedOne) / 10) << "a fraction of the size, negative upward";
   EXPECT_EQ(r.tracking, 655360);

@@ -25,7 +25,8 @@ std::string Printable(const char* text) {
 
 std::string RecText(const vorn::TextRec& rec) {
   std::string s;
-  for (int32_t i = 0; i < rec.count && i < vorn::kTextRecStorage; ++i) s += rec.units[i] < 0x80 ? char(rec.units[i]) : '?';
+  for (int32_t i = 0; i < rec.count && i < vorn::kTextRecStorage; ++i)
+    s += rec.units[i] < 0x80 ? char(rec.units[i]) : '?';
   return s;
 }
 
@@ -51,7 +52,9 @@ json TabsJson(const TextAttrBlock& b) {
   json tabs = json::array();
   for (int32_t i = 0; i < b.tabCount && i < vorn::kMaxTabStops; ++i) {
     const vorn::TabStop& t = b.tabs[i];
-    tabs.push_back({{"position", Points(int32_t(t.position))}, {"type", t.type}, {"alignChar", t.alignChar},
+    tabs.push_back({{"position", Points(int32_t(t.position))},
+                    {"type", t.type},
+                    {"alignChar", t.alignChar},
                     {"leaders", t.leaderCount}});
   }
   return tabs;
@@ -61,26 +64,45 @@ json TabsJson(const TextAttrBlock& b) {
 json SpecialValue(int32_t id, const TextAttrBlock& b) {
   switch (id) {
     case 6914:
-      return {{"face", Printable(b.fontStyleName.text)}, {"numbers", {b.fontStyleNumbers[0], b.fontStyleNumbers[1]}}};
-    case 6917: return b.alignment;
-    case 6921: case 7018: return b.specialChar;
-    case 6941: return b.language;
-    case 6953: return TabsJson(b);
-    case 6985: return {b.point6985[0], b.point6985[1]};
-    case 6986: return {b.point6986[0], b.point6986[1]};
-    case 7006: return b.glyph;
+      return {{"face", Printable(b.fontStyleName.text)},
+              {"numbers", {b.fontStyleNumbers[0], b.fontStyleNumbers[1]}}};
+    case 6917:
+      return b.alignment;
+    case 6921:
+    case 7018:
+      return b.specialChar;
+    case 6941:
+      return b.language;
+    case 6953:
+      return TabsJson(b);
+    case 6985:
+      return {b.point6985[0], b.point6985[1]};
+    case 6986:
+      return {b.point6986[0], b.point6986[1]};
+    case 7006:
+      return b.glyph;
     case 7029:
-      return {{"characterStyle", b.leadIn.characterStyle}, {"codes", {b.leadIn.firstCode, b.leadIn.secondCode}},
+      return {{"characterStyle", b.leadIn.characterStyle},
+              {"codes", {b.leadIn.firstCode, b.leadIn.secondCode}},
               {"count", b.leadIn.count}};
-    case 107521: return b.listType;
-    case 107526: return {{"kind", b.bulletKind}, {"character", b.bulletCharacter}};
-    case 107531: return b.numberFormat;
-    case 107544: return b.listLevel;
-    case 107540: return RecText(b.bulletFontStyle);
-    case 107550: return RecText(b.numberingText);
-    case 107555: return RecText(b.numberFormatText);
-    case 107556: return RecText(b.bulletText);
-    default: return nullptr;
+    case 107521:
+      return b.listType;
+    case 107526:
+      return {{"kind", b.bulletKind}, {"character", b.bulletCharacter}};
+    case 107531:
+      return b.numberFormat;
+    case 107544:
+      return b.listLevel;
+    case 107540:
+      return RecText(b.bulletFontStyle);
+    case 107550:
+      return RecText(b.numberingText);
+    case 107555:
+      return RecText(b.numberFormatText);
+    case 107556:
+      return RecText(b.bulletText);
+    default:
+      return nullptr;
   }
 }
 
@@ -99,21 +121,24 @@ std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrR
       *block = TextAttrBlock{};
       vorn::ApplyTextAttr(&ctx, block.get(), e, e.attrId);
       fact.name = row->name;
-      fact.value = row->member != nullptr ? Converted(*row, (*block).*(row->member)) : SpecialValue(e.attrId, *block);
+      fact.value =
+          row->member != nullptr ? Converted(*row, (*block).*(row->member)) : SpecialValue(e.attrId, *block);
     }
     out.push_back(std::move(fact));
   });
   return out;
 }
 
-std::string GroupPath(const vorn::ConversionContext& ctx, const vorn::StyleRecord* chain, const vorn::StyleRecord* s) {
+std::string GroupPath(const vorn::ConversionContext& ctx, const vorn::StyleRecord* chain,
+                      const vorn::StyleRecord* s) {
   std::string path;
   std::unordered_set<int32_t> seen{s->uid};
   for (int32_t g = vorn::StyleGroupUid(&ctx, s); g != 0 && seen.insert(g).second;) {
     const vorn::StyleRecord* node = chain;
     while (node != nullptr && node->uid != g) node = node->next;
     if (node == nullptr) break;
-    if (node->groupName.length > 0) path = std::string(node->groupName.text) + (path.empty() ? "" : ":" + path);
+    if (node->groupName.length > 0)
+      path = std::string(node->groupName.text) + (path.empty() ? "" : ":" + path);
     g = vorn::StyleGroupUid(&ctx, node);
   }
   return path;
@@ -145,7 +170,8 @@ std::vector<StyleFact> Styles(vorn::ConversionContext& ctx, const vorn::StyleRec
 json AttributesJson(const std::vector<AttrFact>& attrs) {
   json out = json::array();
   for (const AttrFact& a : attrs) {
-    out.push_back({{"id", a.id}, {"name", a.name.empty() ? json(nullptr) : json(a.name)}, {"value", a.value}});
+    out.push_back(
+        {{"id", a.id}, {"name", a.name.empty() ? json(nullptr) : json(a.name)}, {"value", a.value}});
   }
   return out;
 }
@@ -190,7 +216,8 @@ void PrintStyles(const char* kind, const std::vector<StyleFact>& styles) {
 
 StyleFacts TakeStyleFacts(vorn::ConversionContext& ctx) {
   StyleFacts f;
-  f.defaultAttributes = Attributes(ctx, vorn::FindAttr(ctx.documentObjects.workspace, vorn::kTextAttrListAttr));
+  f.defaultAttributes =
+      Attributes(ctx, vorn::FindAttr(ctx.documentObjects.workspace, vorn::kTextAttrListAttr));
   f.paragraphStyles = Styles(ctx, ctx.documentLists.paragraphStyles);
   f.characterStyles = Styles(ctx, ctx.documentLists.characterStyles);
   f.styleProblems = ctx.problemFlags.styleProblems;

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 
@@ -23,10 +22,10 @@ struct AttrFact {
 
 struct StyleFact {
   int32_t uid = 0;
-  bool group = false;        // a style group, not a style
-  std::string name;          // the style's name, or the group's name
-  std::string groupPath;     // the groups it sits in, outermost first, ":" between
-  int32_t basedOn = 0;       // uids, 0 for none
+  bool group = false;     // a style group, not a style
+  std::string name;       // the style's name, or the group's name
+  std::string groupPath;  // the groups it sits in, outermost first, ":" between
+  int32_t basedOn = 0;    // uids, 0 for none
   int32_t next = 0;
   int16_t key = 0;
   int16_t modifiers = 0;

@@ -7,9 +7,8 @@
 
 #include <cstdint>
 #include <map>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "hostapi/TextRecords.h"
 
