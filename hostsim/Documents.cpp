@@ -141,6 +141,10 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["layers"] = LayersJson(doc);
   saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
+  if (Host* host = Host::CurrentOrNull()) {
+    saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
+    saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+  }
   return saved;
 }
 

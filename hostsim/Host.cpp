@@ -135,6 +135,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterGuideFunctions(*this);
   RegisterLayerFunctions(*this);
   RegisterColorFunctions(*this);
+  RegisterFontFunctions(*this);
+  RegisterStyleSheetFunctions(*this);
 }
 
 // ---- Module ----

@@ -24,6 +24,8 @@
 #include "hostsim/Application.h"
 #include "hostsim/Boxes.h"
 #include "hostsim/Documents.h"
+#include "hostsim/Fonts.h"
+#include "hostsim/StyleSheets.h"
 
 namespace hostsim {
 
@@ -149,6 +151,9 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  // The font list and the asset spaces with their style sheets.
+  FontTable& fonts() { return fonts_; }
+  AssetSpaces& assets() { return assets_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -223,6 +228,8 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  FontTable fonts_;
+  AssetSpaces assets_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -269,5 +276,7 @@ void RegisterPageFunctions(Host& host);
 void RegisterGuideFunctions(Host& host);
 void RegisterLayerFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
+void RegisterFontFunctions(Host& host);
+void RegisterStyleSheetFunctions(Host& host);
 
 }  // namespace hostsim
