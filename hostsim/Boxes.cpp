@@ -28,6 +28,13 @@ bool BoxModel::RemoveBox(int32_t id) {
   return true;
 }
 
+void BoxModel::RemoveBoxesOf(int32_t document) {
+  std::vector<int32_t> ids;
+  for (const auto& [id, box] : boxes_)
+    if (box.document == document) ids.push_back(id);
+  for (int32_t id : ids) RemoveBox(id);
+}
+
 hostapi::HostHandle BoxModel::NewHandle(std::vector<uint8_t> bytes) {
   const hostapi::HostHandle h = nextHandle_++;
   handles_[h].bytes = std::move(bytes);

@@ -111,9 +111,9 @@ const char* ShapeName(int shape) {
     case 3: return "polyline";
     case 4: return "bezierLine";
     case 5: return "rectangle";
-    case 6: return "roundedRectangle";
-    case 7: return "bevelledRectangle";
-    case 8: return "concaveRectangle";
+    case 6: return "bevelledRectangle";
+    case 7: return "concaveRectangle";
+    case 8: return "roundedRectangle";
     case 9: return "oval";
     case 10: return "polygon";
     default: return "bezier";
@@ -189,7 +189,7 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
                   : json({{"color", ColorName(doc, r.backgroundColor)},
                           {"shade", Percent(r.backgroundShade)},
                           {"opacity", Percent(r.backgroundOpacity)}});
-  if (r.shapeType >= hostapi::kShapeRounded && r.shapeType <= hostapi::kShapeConcave)
+  if (r.shapeType >= hostapi::kShapeBevelled && r.shapeType <= hostapi::kShapeRounded)
     j["cornerRadius"] = Points(r.cornerRadius);
   if (hostapi::IsOutlineShape(r.shapeType)) j["path"] = PathJson(box, o);
   if (r.contentKind == hostapi::kContentText)

@@ -7,6 +7,7 @@
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
+#include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "Public/HostWrappers.h"
 
 namespace vorn {
@@ -80,17 +81,41 @@ int32_t CreateRulerGuide(int32_t kind, double position, int32_t number, int32_t 
 
 namespace {
 
+// The spread index of a page of the view shown, 0 for a page the host does not know.
+int32_t SpreadOfPage(ConversionContext* ctx, int32_t page) {
+  hostapi::HostPageRecord r{};
+  return GetPageInfo(ctx->hostDocument, page, 0, &r) == 0 ? r.spread : 0;
+}
+
+// The number of the first page of a spread of the view shown: from the page record of the page
+// being built when it is of that spread, else looked for among the pages (spreads hold their
+// pages in order); 0 when the spread has none.
+int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread) {
+  const int32_t* current = ctx->currentPageRecord;
+  if (current[0] == spread && current[4] >= 1 && current[3] >= current[4]) return current[3] - (current[4] - 1);
+  int32_t layout = 0, last = 0;
+  XTLayoutOfDocument(ctx->hostDocument, &layout);
+  XTGetLastPage(ctx->hostDocument, uint8_t(XTMasterViewShown(layout) != 0 ? 1 : 0), &last);
+  int32_t low = 1, high = last;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (SpreadOfPage(ctx, middle) < spread) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low <= last && SpreadOfPage(ctx, low) == spread ? low : 0;
+}
+
 // The page numbers of a spread of the view shown.
 std::vector<int32_t> PagesOfSpread(ConversionContext* ctx, int32_t spread) {
   std::vector<int32_t> pages;
-  int32_t last = 0;
-  int32_t layout = 0;
-  XTLayoutOfDocument(ctx->hostDocument, &layout);
-  XTGetLastPage(ctx->hostDocument, uint8_t(XTMasterViewShown(layout) != 0 ? 1 : 0), &last);
-  for (int32_t page = 1; page <= last; ++page) {
-    hostapi::HostPageRecord r{};
-    if (GetPageInfo(ctx->hostDocument, page, 0, &r) == 0 && r.spread == spread) pages.push_back(page);
-  }
+  const int32_t first = FirstPageOfSpread(ctx, spread);
+  int32_t box = 0;
+  if (first == 0 || XTGetSpreadBox(ctx->hostDocument, spread, &box) != 0) return pages;
+  const SpreadBoxPages record(box);
+  for (int32_t k = 0; k < record.count(); ++k) pages.push_back(first + k);
   return pages;
 }
 

@@ -171,6 +171,24 @@ TEST_F(HostBoxModel, LayersAreMadeOnceByNameAndGuardTheirBoxes) {
   XTDisposeBoxRecord(r, 1);
 }
 
+TEST_F(HostBoxModel, ClosingADocumentTakesItsBoxesAndTheirShapes) {
+  HostHandle shape = 0;
+  int32_t contour = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 0, 0, 0, 0, 0, 0), 0);
+  HostBoxRecord* r = NewRecord(10);
+  r->shape = shape;
+  int32_t box = 0;
+  ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  Install(0, 0, 10, 10);
+  ASSERT_EQ(XTCloseDocument(doc, 1), 0);
+  EXPECT_TRUE(host->boxes().boxes().empty());
+  EXPECT_EQ(host->boxes().liveHandles(), 0u);
+  EXPECT_EQ(XTBoxExists(box), 0);
+}
+
 TEST_F(HostBoxModel, DropShadowsAreCheckedAndSaved) {
   const int32_t box = Install(0, 0, 10, 10);
   hostapi::HostDropShadowRecord shadow{};

@@ -96,6 +96,7 @@ TEST_F(PageOps, OverriddenMasterGuidesGoAndTheOthersLoseTheirIds) {
   for (int32_t id : {7, 8, 7}) CreateRulerGuide(hostapi::kGuideVertical, id * kPt, 2, 0, id);
   CreateRulerGuide(hostapi::kGuideHorizontal, 9 * kPt, 2, 1, 7);
   CreateRulerGuide(hostapi::kGuideHorizontal, 9 * kPt, 2, 1, 8);
+  ctx.currentPageRecord[0] = 0;  // no page being built: the spread's pages are looked for
   DeleteOverriddenMasterGuide(&ctx, 2, 7);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideVertical, 0), 1);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideHorizontal, 1), 1);

@@ -42,6 +42,8 @@ class BoxModel {
   HostBox& AddBox();
   HostBox* BoxById(int32_t id);
   bool RemoveBox(int32_t id);
+  // Removes every box of a document (it was closed).
+  void RemoveBoxesOf(int32_t document);
   // Box references are the ids offset, so that a reference is never taken for an id.
   static constexpr int32_t kRefOffset = 0x40000000;
   HostBox* BoxByRef(int32_t ref) { return BoxById(ref - kRefOffset); }
