@@ -35,15 +35,15 @@ constexpr bool IsOutlineShape(int shape) { return shape == 3 || shape == 4 || sh
 // Run-around kinds: 0 none, 1 the item's own edges (with outsets), 2 the picture's outline.
 struct HostRunaround {
   uint8_t kind;
-  uint8_t options[3];   // three option bytes
-  int32_t leading;      // a 32-bit value the host keeps
+  uint8_t options[3];  // three option bytes
+  int32_t leading;     // a 32-bit value the host keeps
   Fixed firstOffset;
-  Fixed outsets[4];     // top, left, bottom, right
+  Fixed outsets[4];  // top, left, bottom, right
   Fixed secondOffset;
   int16_t flags;
   int16_t value;
-  Fixed percentage;     // 16.16 fraction
-  HostHandle outline;   // a shape (see HostShapeHeader), 0 for none; the host owns it once set
+  Fixed percentage;    // 16.16 fraction
+  HostHandle outline;  // a shape (see HostShapeHeader), 0 for none; the host owns it once set
 };
 static_assert(sizeof(HostRunaround) == 44, "run-around settings are 44 bytes");
 
@@ -64,21 +64,21 @@ constexpr int kMaxSpreadPages = 48;
 constexpr int16_t kBoxNoColor = -3;
 
 // Bits of the box record's flag words.
-constexpr uint32_t kBoxNoBackground = 0x1;     // first flags word: no fill
-constexpr uint32_t kBoxAnchorCustom = 0x4;     // second flags word: custom anchored position
-constexpr uint32_t kBoxPathFlipped = 0x80;     // second flags word: text on a path flipped
-constexpr uint32_t kBoxPictureFlipped = 0x100; // second flags word: picture mirrored
+constexpr uint32_t kBoxNoBackground = 0x1;      // first flags word: no fill
+constexpr uint32_t kBoxAnchorCustom = 0x4;      // second flags word: custom anchored position
+constexpr uint32_t kBoxPathFlipped = 0x80;      // second flags word: text on a path flipped
+constexpr uint32_t kBoxPictureFlipped = 0x100;  // second flags word: picture mirrored
 // The edit word: bit 0x2 is set while the plug-in grows a text box.
 constexpr uint16_t kBoxBeingGrown = 0x2;
 
 // The record of one box. The same record describes a spread (made by XTGetSpreadBox): then its
 // page list holds the spread's pages.
 struct HostBoxRecord {
-  uint8_t contentKind;   // kContent...
-  uint8_t shapeType;     // kShape...
+  uint8_t contentKind;  // kContent...
+  uint8_t shapeType;    // kShape...
   int16_t reserved0;
-  uint32_t flags1;       // kBoxNoBackground; bit 3; bit 4
-  uint32_t flags2;       // kBoxAnchorCustom, kBoxPathFlipped, kBoxPictureFlipped; bits 4-6, 13
+  uint32_t flags1;  // kBoxNoBackground; bit 3; bit 4
+  uint32_t flags2;  // kBoxAnchorCustom, kBoxPathFlipped, kBoxPictureFlipped; bits 4-6, 13
   // Fill.
   int16_t backgroundColor;  // host colour index
   int16_t backgroundBlend;
@@ -112,12 +112,12 @@ struct HostBoxRecord {
   HostRunaround pictureRunaround;
   uint32_t overprint[2];
   // Text boxes.
-  uint32_t textFlags;   // bit 3 text-frame option; bit 10 insets differ
+  uint32_t textFlags;  // bit 3 text-frame option; bit 10 insets differ
   uint8_t columns;
   uint8_t textOption;
   int16_t reserved1;
   Fixed gutter;
-  Fixed insets[4];      // top, left, bottom, right
+  Fixed insets[4];  // top, left, bottom, right
   int32_t textReserved[2];
   int32_t textOptionValues[2];
   uint8_t textOnPath[4];
@@ -148,11 +148,11 @@ static_assert(sizeof(HostBoxRecord) == 336 + 40 * kMaxSpreadPages, "box records 
 // ---- Pages ----
 // The page record of a page number: five 16-bit values.
 struct HostPageRecord {
-  int16_t spread;       // index of the spread that holds the page, in the view shown
-  int16_t view;         // 0 document pages, 1 master pages
-  int16_t state;        // 0, or kPageInvalid
-  int16_t pageNumber;   // the page's number in the view shown (from 1)
-  int16_t pageInSpread; // the page's place in its spread (from 1)
+  int16_t spread;        // index of the spread that holds the page, in the view shown
+  int16_t view;          // 0 document pages, 1 master pages
+  int16_t state;         // 0, or kPageInvalid
+  int16_t pageNumber;    // the page's number in the view shown (from 1)
+  int16_t pageInSpread;  // the page's place in its spread (from 1)
 };
 static_assert(sizeof(HostPageRecord) == 10, "page records are five 16-bit values");
 constexpr int16_t kPageInvalid = 2001;
@@ -204,19 +204,19 @@ struct HostRGB {
 
 // ---- Drop shadows (DropShadow XTension) ----
 struct HostDropShadowRecord {
-  int32_t distance;   // 16.16 points
-  int32_t angle;      // 16.16 degrees
-  int32_t size;       // blur, 16.16 points
-  int32_t opacity;    // 16.16 fraction
-  int32_t scale;      // 16.16 fraction
+  int32_t distance;  // 16.16 points
+  int32_t angle;     // 16.16 degrees
+  int32_t size;      // blur, 16.16 points
+  int32_t opacity;   // 16.16 fraction
+  int32_t scale;     // 16.16 fraction
   int32_t reserved0;
-  int32_t shade;      // 16.16 fraction
+  int32_t shade;  // 16.16 fraction
   uint8_t enabled;
   uint8_t reserved1[2];
   uint8_t synchronised;
-  uint8_t multiply;   // blend the shadow with what lies below
+  uint8_t multiply;  // blend the shadow with what lies below
   uint8_t reserved2;
-  int16_t color;      // host colour index
+  int16_t color;  // host colour index
 };
 static_assert(sizeof(HostDropShadowRecord) == 36, "drop-shadow records are 36 bytes");
 

@@ -50,11 +50,14 @@ int32_t CheckBoxRecord(const HostDocument* doc, const HostBoxRecord& r) {
   if (!ContentKind(r.contentKind) || !ShapeType(r.shapeType)) return hostapi::kErrBadParam;
   if (!ColorIndex(doc, r.backgroundColor) || !ColorIndex(doc, r.frameColor) || !ColorIndex(doc, r.gapColor))
     return hostapi::kErrBadId;
-  const bool shadesOk = Percentage(r.backgroundShade) && Percentage(r.backgroundOpacity) && Percentage(r.frameShade) &&
-                        Percentage(r.frameOpacity) && Percentage(r.gapShade) && Percentage(r.gapOpacity);
+  const bool shadesOk = Percentage(r.backgroundShade) && Percentage(r.backgroundOpacity) &&
+                        Percentage(r.frameShade) && Percentage(r.frameOpacity) && Percentage(r.gapShade) &&
+                        Percentage(r.gapOpacity);
   if (!shadesOk || !InRange(r.frameWidth, 0, kMaxFrameWidth)) return hostapi::kErrBadParam;
-  if (!std::all_of(r.bounds, r.bounds + 4, Coordinate) || !Coordinate(r.cornerRadius)) return hostapi::kErrBadParam;
-  if (!Outline(r.shape) || !Runaround(r.runaround) || !Runaround(r.pictureRunaround)) return hostapi::kErrBadId;
+  if (!std::all_of(r.bounds, r.bounds + 4, Coordinate) || !Coordinate(r.cornerRadius))
+    return hostapi::kErrBadParam;
+  if (!Outline(r.shape) || !Runaround(r.runaround) || !Runaround(r.pictureRunaround))
+    return hostapi::kErrBadId;
   if (r.contentKind == hostapi::kContentText && (r.columns < 1 || r.gutter < 0)) return hostapi::kErrBadParam;
   return 0;
 }
@@ -110,7 +113,8 @@ bool SpreadPageOk(const LayoutContent& c, const HostPage& old, const hostapi::Ho
       !Coordinate(p.rect[3]))
     return false;
   if (!std::all_of(p.margins, p.margins + 4, [](Fixed m) { return m >= 0; })) return false;
-  if (int64_t(p.margins[0]) + p.margins[1] >= c.pageHeight || int64_t(p.margins[2]) + p.margins[3] >= c.pageWidth)
+  if (int64_t(p.margins[0]) + p.margins[1] >= c.pageHeight ||
+      int64_t(p.margins[2]) + p.margins[3] >= c.pageWidth)
     return false;
   return p.columns >= 1 && p.columns <= kMaxColumns && InRange(p.gutter, 0, kMaxGutter);
 }
@@ -134,7 +138,9 @@ int32_t PutSpreadRecord(const SpreadAccess& box, const HostBoxRecord& r) {
 
 // ---- Records ----
 
-int32_t DisposeBoxRecord(HostBoxRecord* r, int32_t) { return Boxes().ReleaseRecord(r) ? 0 : hostapi::kErrBadId; }
+int32_t DisposeBoxRecord(HostBoxRecord* r, int32_t) {
+  return Boxes().ReleaseRecord(r) ? 0 : hostapi::kErrBadId;
+}
 
 HostBoxRecord DefaultRecord(int32_t content, int16_t shape) {
   HostBoxRecord r{};
@@ -329,8 +335,12 @@ int32_t SetPictureColor(int32_t p, int16_t color) {
     return hostapi::kErrBadId;
   return SetViewValue(p, "color", color);
 }
-int32_t SetPictureShade(int32_t p, Fixed v) { return SetCheckedValue(p, Percentage(v), "shade", Points(v) * 100); }
-int32_t SetPictureOpacity(int32_t p, Fixed v) { return SetCheckedValue(p, Percentage(v), "opacity", Points(v) * 100); }
+int32_t SetPictureShade(int32_t p, Fixed v) {
+  return SetCheckedValue(p, Percentage(v), "shade", Points(v) * 100);
+}
+int32_t SetPictureOpacity(int32_t p, Fixed v) {
+  return SetCheckedValue(p, Percentage(v), "opacity", Points(v) * 100);
+}
 int32_t SetPictureViewMode(int32_t p, int16_t v) { return SetViewValue(p, "mode", v); }
 int32_t SetPictureViewScale1(int32_t p, Fixed v) { return SetCheckedValue(p, v > 0, "scale1", Points(v)); }
 int32_t SetPictureViewScale2(int32_t p, Fixed v) { return SetCheckedValue(p, v > 0, "scale2", Points(v)); }

@@ -29,7 +29,8 @@ std::vector<HostGuide>* GuideList(int32_t doc, int32_t number, int32_t kind, int
     return &s->guides[k];
   }
   const int32_t masterPages = PageCount(c, true);
-  const PagePlace p = number <= masterPages ? FindPage(c, true, number) : FindPage(c, false, number - masterPages);
+  const PagePlace p =
+      number <= masterPages ? FindPage(c, true, number) : FindPage(c, false, number - masterPages);
   if (!p) return nullptr;
   *status = 0;
   return &p.page().guides[k];
@@ -44,7 +45,8 @@ int32_t GuideCount(int32_t doc, int32_t number, int32_t kind, int32_t which, int
   return 0;
 }
 
-int32_t GetGuide(int32_t doc, int32_t number, int32_t kind, int32_t index, HostGuideRecord* out, int32_t which) {
+int32_t GetGuide(int32_t doc, int32_t number, int32_t kind, int32_t index, HostGuideRecord* out,
+                 int32_t which) {
   int32_t status = 0;
   std::vector<HostGuide>* list = GuideList(doc, number, kind, which, &status);
   if (list == nullptr) return status;
@@ -54,7 +56,8 @@ int32_t GetGuide(int32_t doc, int32_t number, int32_t kind, int32_t index, HostG
   return 0;
 }
 
-int32_t SetGuide(int32_t doc, int32_t number, int32_t kind, int32_t index, const HostGuideRecord* guide, int32_t which) {
+int32_t SetGuide(int32_t doc, int32_t number, int32_t kind, int32_t index, const HostGuideRecord* guide,
+                 int32_t which) {
   int32_t status = 0;
   std::vector<HostGuide>* list = GuideList(doc, number, kind, which, &status);
   if (list == nullptr) return status;

@@ -40,7 +40,8 @@ int32_t LayerNameExists(int32_t doc, int32_t, const char* name) {
   HostDocument* d = Doc(doc);
   std::u16string n;
   if (d == nullptr || !ReadName(name, &n)) return 0;
-  return std::any_of(d->layers.layers.begin(), d->layers.layers.end(), [&](const HostLayer& l) { return l.name == n; })
+  return std::any_of(d->layers.layers.begin(), d->layers.layers.end(),
+                     [&](const HostLayer& l) { return l.name == n; })
              ? 1
              : 0;
 }
@@ -49,7 +50,8 @@ int32_t NewLayer(int32_t doc, const char* name, int32_t* out) {
   HostDocument* d = Doc(doc);
   if (d == nullptr) return hostapi::kErrBadId;
   std::u16string n;
-  if (out == nullptr || !ReadName(name, &n) || LayerNameExists(doc, 0, name) != 0) return hostapi::kErrBadParam;
+  if (out == nullptr || !ReadName(name, &n) || LayerNameExists(doc, 0, name) != 0)
+    return hostapi::kErrBadParam;
   if (d->layers.layers.size() >= kMaxLayers || d->layers.nextId > kMaxLayerId) return hostapi::kErrBadParam;
   HostLayer l;
   l.id = d->layers.nextId++;
@@ -76,10 +78,18 @@ int32_t Change(int32_t doc, int32_t layer, F&& change) {
   return 0;
 }
 
-int32_t ShowLayer(int32_t doc, int32_t layer) { return Change(doc, layer, [](HostLayer& l) { l.visible = true; }); }
-int32_t HideLayer(int32_t doc, int32_t layer) { return Change(doc, layer, [](HostLayer& l) { l.visible = false; }); }
-int32_t LockLayer(int32_t doc, int32_t layer) { return Change(doc, layer, [](HostLayer& l) { l.locked = true; }); }
-int32_t UnlockLayer(int32_t doc, int32_t layer) { return Change(doc, layer, [](HostLayer& l) { l.locked = false; }); }
+int32_t ShowLayer(int32_t doc, int32_t layer) {
+  return Change(doc, layer, [](HostLayer& l) { l.visible = true; });
+}
+int32_t HideLayer(int32_t doc, int32_t layer) {
+  return Change(doc, layer, [](HostLayer& l) { l.visible = false; });
+}
+int32_t LockLayer(int32_t doc, int32_t layer) {
+  return Change(doc, layer, [](HostLayer& l) { l.locked = true; });
+}
+int32_t UnlockLayer(int32_t doc, int32_t layer) {
+  return Change(doc, layer, [](HostLayer& l) { l.locked = false; });
+}
 
 int32_t SetLayerPrintable(int32_t doc, int32_t layer, int32_t printable) {
   int32_t status = 0;
@@ -106,13 +116,15 @@ int32_t MoveLayer(int32_t doc, int32_t layer, int32_t position) {
   int32_t status = 0;
   if (Layer(doc, layer, &status) == nullptr) return status;
   std::vector<HostLayer>& list = Doc(doc)->layers.layers;
-  if (position != -1 && (position == layer || Doc(doc)->layers.Find(position) == nullptr)) return hostapi::kErrBadParam;
+  if (position != -1 && (position == layer || Doc(doc)->layers.Find(position) == nullptr))
+    return hostapi::kErrBadParam;
   auto it = std::find_if(list.begin(), list.end(), [layer](const HostLayer& l) { return l.id == layer; });
   const HostLayer moved = *it;
   list.erase(it);
   auto at = list.begin();
   if (position != -1)
-    at = std::find_if(list.begin(), list.end(), [position](const HostLayer& l) { return l.id == position; }) + 1;
+    at = std::find_if(list.begin(), list.end(), [position](const HostLayer& l) { return l.id == position; }) +
+         1;
   list.insert(at, moved);
   return 0;
 }

@@ -62,8 +62,8 @@ std::u16string FormatNumber(int32_t n, int32_t style) {
 }  // namespace
 
 const char* NumberingName(int32_t style) {
-  static const char* const kNames[] = {"arabic", "upperRoman", "lowerRoman", "upperLetters", "lowerLetters",
-                                       "chinese"};
+  static const char* const kNames[] = {"arabic",       "upperRoman",   "lowerRoman",
+                                       "upperLetters", "lowerLetters", "chinese"};
   return style >= 1 && style <= 6 ? kNames[style - 1] : "arabic";
 }
 
@@ -84,7 +84,8 @@ json LayersJson(const HostDocument& doc) {
   json layers = json::array();
   for (const HostLayer& l : doc.layers.layers) {
     char color[8];
-    std::snprintf(color, sizeof color, "#%02X%02X%02X", l.color.red >> 8, l.color.green >> 8, l.color.blue >> 8);
+    std::snprintf(color, sizeof color, "#%02X%02X%02X", l.color.red >> 8, l.color.green >> 8,
+                  l.color.blue >> 8);
     layers.push_back({{"name", Utf16ToUtf8(l.name)},
                       {"visible", l.visible},
                       {"locked", l.locked},
@@ -107,16 +108,26 @@ const char* KindName(const hostapi::HostBoxRecord& r) {
 
 const char* ShapeName(int shape) {
   switch (shape) {
-    case 1: return "line";
-    case 3: return "polyline";
-    case 4: return "bezierLine";
-    case 5: return "rectangle";
-    case 6: return "bevelledRectangle";
-    case 7: return "concaveRectangle";
-    case 8: return "roundedRectangle";
-    case 9: return "oval";
-    case 10: return "polygon";
-    default: return "bezier";
+    case 1:
+      return "line";
+    case 3:
+      return "polyline";
+    case 4:
+      return "bezierLine";
+    case 5:
+      return "rectangle";
+    case 6:
+      return "bevelledRectangle";
+    case 7:
+      return "concaveRectangle";
+    case 8:
+      return "roundedRectangle";
+    case 9:
+      return "oval";
+    case 10:
+      return "polygon";
+    default:
+      return "bezier";
   }
 }
 
@@ -129,7 +140,8 @@ struct Origin {
 Origin OriginOf(const HostSpread& spread, const HostBox& box) {
   Origin o;
   const int32_t page = PageOfBox(spread, box);
-  const HostPage* p = page >= 0 ? &spread.pages[size_t(page)] : (spread.pages.empty() ? nullptr : &spread.pages[0]);
+  const HostPage* p =
+      page >= 0 ? &spread.pages[size_t(page)] : (spread.pages.empty() ? nullptr : &spread.pages[0]);
   o.page = page >= 0 ? json(page) : json(nullptr);
   if (p != nullptr) o.x = p->rect[1], o.y = p->rect[0];
   return o;
@@ -148,22 +160,27 @@ json PathJson(const HostBox& box, const Origin& o) {
     }
     json pairs = json::array();
     for (const hostapi::HostPoint& q : p.points) pairs.push_back({Points(q.h - o.x), Points(q.v - o.y)});
-    contours.back()["points"].push_back({{"kind", p.kind}, {"handleIn", pairs[0]}, {"point", pairs[1]}, {"handleOut", pairs[2]}});
+    contours.back()["points"].push_back(
+        {{"kind", p.kind}, {"handleIn", pairs[0]}, {"point", pairs[1]}, {"handleOut", pairs[2]}});
   }
   return {{"closed", (s.header.flags & hostapi::kShapeClosed) != 0}, {"contours", contours}};
 }
 
 json RunaroundJson(const hostapi::HostRunaround& r) {
   static const char* const kTypes[] = {"none", "item", "picture"};
-  return {{"type", r.kind < 3 ? json(kTypes[r.kind]) : json(r.kind)},
-          {"outsets", {Points(r.outsets[0]), Points(r.outsets[1]), Points(r.outsets[2]), Points(r.outsets[3])}},
-          {"outline", r.outline != 0}};
+  return {
+      {"type", r.kind < 3 ? json(kTypes[r.kind]) : json(r.kind)},
+      {"outsets", {Points(r.outsets[0]), Points(r.outsets[1]), Points(r.outsets[2]), Points(r.outsets[3])}},
+      {"outline", r.outline != 0}};
 }
 
 json FrameJson(const HostDocument& doc, const hostapi::HostBoxRecord& r) {
-  return {{"width", Points(r.frameWidth)},     {"color", ColorName(doc, r.frameColor)},
-          {"shade", Percent(r.frameShade)},    {"opacity", Percent(r.frameOpacity)},
-          {"style", r.frameStyle},             {"arrowheads", (r.frameOptions >> 2) & 0xF},
+  return {{"width", Points(r.frameWidth)},
+          {"color", ColorName(doc, r.frameColor)},
+          {"shade", Percent(r.frameShade)},
+          {"opacity", Percent(r.frameOpacity)},
+          {"style", r.frameStyle},
+          {"arrowheads", (r.frameOptions >> 2) & 0xF},
           {"gapColor", (r.frameOptions & 2) != 0 ? json(nullptr) : json(ColorName(doc, r.gapColor))}};
 }
 
@@ -193,16 +210,19 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
     j["cornerRadius"] = Points(r.cornerRadius);
   if (hostapi::IsOutlineShape(r.shapeType)) j["path"] = PathJson(box, o);
   if (r.contentKind == hostapi::kContentText)
-    j["text"] = {{"columns", r.columns},
-                 {"gutter", Points(r.gutter)},
-                 {"insets", {Points(r.insets[0]), Points(r.insets[1]), Points(r.insets[2]), Points(r.insets[3])}}};
+    j["text"] = {
+        {"columns", r.columns},
+        {"gutter", Points(r.gutter)},
+        {"insets", {Points(r.insets[0]), Points(r.insets[1]), Points(r.insets[2]), Points(r.insets[3])}}};
   if (box.dropShadow) {
     const hostapi::HostDropShadowRecord& d = *box.dropShadow;
-    j["dropShadow"] = {{"distance", Points(d.distance)}, {"angle", Points(d.angle)}, {"size", Points(d.size)},
-                       {"opacity", Percent(d.opacity)},  {"shade", Percent(d.shade)}, {"color", ColorName(doc, d.color)},
+    j["dropShadow"] = {{"distance", Points(d.distance)}, {"angle", Points(d.angle)},
+                       {"size", Points(d.size)},         {"opacity", Percent(d.opacity)},
+                       {"shade", Percent(d.shade)},      {"color", ColorName(doc, d.color)},
                        {"multiply", d.multiply != 0}};
   }
-  if (r.contentKind == hostapi::kContentPicture && !box.pictureView.empty()) j["pictureView"] = box.pictureView;
+  if (r.contentKind == hostapi::kContentPicture && !box.pictureView.empty())
+    j["pictureView"] = box.pictureView;
   return j;
 }
 
@@ -219,13 +239,17 @@ json PageJson(const LayoutContent& c, const HostPage& p, int32_t number, bool do
   json j = {{"width", Points(p.rect[3] - p.rect[1])},
             {"height", Points(p.rect[2] - p.rect[0])},
             {"side", c.facing ? (p.left ? "left" : "right") : "single"},
-            {"margins", {{"top", Points(p.margins[0])}, {"bottom", Points(p.margins[1])},
-                         {"left", Points(p.margins[2])}, {"right", Points(p.margins[3])}}},
+            {"margins",
+             {{"top", Points(p.margins[0])},
+              {"bottom", Points(p.margins[1])},
+              {"left", Points(p.margins[2])},
+              {"right", Points(p.margins[3])}}},
             {"columns", p.columns},
             {"gutter", Points(p.gutter)},
             {"guides", GuidesJson(p.guides, p.rect[1], p.rect[0])}};
   if (document) {
-    const bool blank = p.master < 1 || size_t(p.master) > c.masters.size() || c.masters[size_t(p.master - 1)].blank;
+    const bool blank =
+        p.master < 1 || size_t(p.master) > c.masters.size() || c.masters[size_t(p.master - 1)].blank;
     j["master"] = blank ? json(nullptr) : json(Utf16ToUtf8(c.masters[size_t(p.master - 1)].name));
     j["label"] = Utf16ToUtf8(PageLabel(c, number));
   }

@@ -229,12 +229,14 @@ void RemoveMasterItems(LayoutContent&, HostSpread& spread, size_t pageIndex) {
     std::erase(spread.boxes, id);
     Boxes().RemoveBox(id);
   }
-  for (auto& list : spread.pages[pageIndex].guides) std::erase_if(list, [](const HostGuide& g) { return g.fromMaster; });
+  for (auto& list : spread.pages[pageIndex].guides)
+    std::erase_if(list, [](const HostGuide& g) { return g.fromMaster; });
 }
 
 }  // namespace
 
-void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, size_t pageIndex, int32_t master) {
+void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, size_t pageIndex,
+                       int32_t master) {
   RemoveMasterItems(c, spread, pageIndex);
   HostPage& page = spread.pages[pageIndex];
   page.master = master;

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "hostsim/Host.h"
 
@@ -69,7 +68,8 @@ HostPage NewPage(const HostLayout& layout, bool left);
 // document's first layer.
 void StartLayoutContent(HostDocument& doc, HostLayout& layout);
 // Replaces the master items of a document page with copies of master `master`'s items.
-void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, size_t pageIndex, int32_t master);
+void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, size_t pageIndex,
+                       int32_t master);
 
 // ---- Boxes ----
 // A box's bounds (top, left, bottom, right), from its outline when it has one.

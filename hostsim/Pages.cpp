@@ -57,7 +57,8 @@ int32_t InsertOnePage(HostDocument& doc, HostLayout& layout, int32_t after, int3
   size_t spreadIndex = 0;
   const bool newSpread = after == 0 || (code & hostapi::kInsertNewSpread) != 0;
   // A new spread follows the whole spread of the page it comes after.
-  if (newSpread && after != 0 && size_t(at.pageIndex + 1) != at.spread->pages.size()) return hostapi::kErrBadParam;
+  if (newSpread && after != 0 && size_t(at.pageIndex + 1) != at.spread->pages.size())
+    return hostapi::kErrBadParam;
   if (newSpread) {
     HostSpread s;
     s.id = Host::Current().boxes().NewSpreadId();
@@ -102,7 +103,8 @@ int32_t GetPageInfo(int32_t layout, int32_t page, int32_t, HostPageRecord* out) 
   LayoutContent& c = a.content();
   const bool master = MasterView(c);
   const PagePlace p = FindPage(c, master, page);
-  *out = HostPageRecord{int16_t(p.spreadIndex), int16_t(master ? 1 : 0), 0, int16_t(page), int16_t(p.pageIndex + 1)};
+  *out = HostPageRecord{int16_t(p.spreadIndex), int16_t(master ? 1 : 0), 0, int16_t(page),
+                        int16_t(p.pageIndex + 1)};
   if (!p) {
     out->state = hostapi::kPageInvalid;
     return hostapi::kErrBadParam;

@@ -32,7 +32,8 @@ ShapeData ReadShape(const HostMemoryBlock& block) {
   const size_t held = (block.bytes.size() - sizeof(HostShapeHeader)) / sizeof(HostShapePoint);
   const size_t n = std::min(held, size_t(std::max(s.header.pointCount, 0)));
   s.points.resize(n);
-  if (n > 0) std::memcpy(s.points.data(), block.bytes.data() + sizeof(HostShapeHeader), n * sizeof(HostShapePoint));
+  if (n > 0)
+    std::memcpy(s.points.data(), block.bytes.data() + sizeof(HostShapeHeader), n * sizeof(HostShapePoint));
   s.header.pointCount = int32_t(n);
   return s;
 }
@@ -199,11 +200,12 @@ int32_t AddContour(HostHandle h, int32_t, int32_t* out) {
   return 0;
 }
 
-int32_t AddShapePoint(HostHandle h, int32_t contour, int32_t at, int32_t kind, Fixed v1, Fixed h1, Fixed v2, Fixed h2,
-                      Fixed v3, Fixed h3) {
+int32_t AddShapePoint(HostHandle h, int32_t contour, int32_t at, int32_t kind, Fixed v1, Fixed h1, Fixed v2,
+                      Fixed h2, Fixed v3, Fixed h3) {
   ShapeAccess a = Access(h);
   if (!a.ok()) return hostapi::kErrBadId;
-  if (!ValidContour(a, contour) || at != -1 || (kind != 1 && kind != 2 && kind != 4)) return hostapi::kErrBadParam;
+  if (!ValidContour(a, contour) || at != -1 || (kind != 1 && kind != 2 && kind != 4))
+    return hostapi::kErrBadParam;
   if (int32_t(a.data.points.size()) >= kMaxShapePoints) return hostapi::kErrBadParam;
   HostShapePoint p{int16_t(kind), int16_t(contour), {{v1, h1}, {v2, h2}, {v3, h3}}};
   // After the contour's last point, so that contours stay in one run each.

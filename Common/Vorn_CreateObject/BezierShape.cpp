@@ -22,23 +22,18 @@ int32_t HostPointKind(int32_t type) {
 }
 
 // Adds a point whose three pairs go to the host vertical coordinate first.
-void AddPoint(hostapi::HostHandle shape, int32_t contour, int32_t kind, const FixedPoint& in, const FixedPoint& at,
-              const FixedPoint& out) {
+void AddPoint(hostapi::HostHandle shape, int32_t contour, int32_t kind, const FixedPoint& in,
+              const FixedPoint& at, const FixedPoint& out) {
   XTAddShapePoint(shape, contour, -1, kind, TruncToInt32(in.y), TruncToInt32(in.x), TruncToInt32(at.y),
                   TruncToInt32(at.x), TruncToInt32(out.y), TruncToInt32(out.x));
 }
 
 // Sets or clears the closed bit of the shape's header.
 void MarkClosed(hostapi::HostHandle shape, bool closed) {
-  void* bytes = nullptr;
-  int32_t size = 0;
-  if (XTGetHandleSize(shape, &size) != 0 || size < int32_t(sizeof(hostapi::HostShapeHeader))) return;
-  if (XTLockHandle(shape, &bytes) != 0 || bytes == nullptr) return;
   hostapi::HostShapeHeader header;
-  std::memcpy(&header, bytes, sizeof header);
+  if (!ReadShapeHeader(shape, &header)) return;
   header.flags = closed ? header.flags | hostapi::kShapeClosed : header.flags & ~hostapi::kShapeClosed;
-  std::memcpy(bytes, &header, sizeof header);
-  XTUnlockHandle(shape);
+  WriteShapeHeader(shape, header);
 }
 
 void AddSubpath(hostapi::HostHandle shape, PathGeometry geometry, int32_t index) {
@@ -62,6 +57,25 @@ void AddSubpath(hostapi::HostHandle shape, PathGeometry geometry, int32_t index)
 }
 
 }  // namespace
+
+bool ReadShapeHeader(hostapi::HostHandle shape, hostapi::HostShapeHeader* header) {
+  void* bytes = nullptr;
+  int32_t size = 0;
+  if (XTGetHandleSize(shape, &size) != 0 || size < int32_t(sizeof *header)) return false;
+  if (XTLockHandle(shape, &bytes) != 0 || bytes == nullptr) return false;
+  std::memcpy(header, bytes, sizeof *header);
+  XTUnlockHandle(shape);
+  return true;
+}
+
+void WriteShapeHeader(hostapi::HostHandle shape, const hostapi::HostShapeHeader& header) {
+  void* bytes = nullptr;
+  int32_t size = 0;
+  if (XTGetHandleSize(shape, &size) != 0 || size < int32_t(sizeof header)) return;
+  if (XTLockHandle(shape, &bytes) != 0 || bytes == nullptr) return;
+  std::memcpy(bytes, &header, sizeof header);
+  XTUnlockHandle(shape);
+}
 
 hostapi::HostHandle BuildBezierShape(PathGeometry geometry) {
   if (geometry == 0) return 0;

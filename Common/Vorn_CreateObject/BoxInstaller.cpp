@@ -75,14 +75,8 @@ void WriteCommonSettings(const BoxRecord& b, HostBoxRecord* r) {
 }
 
 int32_t ContourCount(hostapi::HostHandle shape) {
-  void* bytes = nullptr;
-  int32_t size = 0;
-  if (XTGetHandleSize(shape, &size) != 0 || size < int32_t(sizeof(hostapi::HostShapeHeader))) return 0;
-  if (XTLockHandle(shape, &bytes) != 0 || bytes == nullptr) return 0;
   hostapi::HostShapeHeader header;
-  std::memcpy(&header, bytes, sizeof header);
-  XTUnlockHandle(shape);
-  return header.contourCount;
+  return ReadShapeHeader(shape, &header) ? header.contourCount : 0;
 }
 
 // A closed outline with one contour and a coloured frame grows by the frame where the stroke
@@ -100,6 +94,11 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   hostapi::Fixed to[4] = {from[0], from[1], from[2], from[3]};
   XTInsetRect(to, -Fx(amount), -Fx(amount));
   XTMapShape(shape, from, to);
+  hostapi::HostShapeHeader header;
+  if (ReadShapeHeader(shape, &header)) {
+    header.contourCount = contours;
+    WriteShapeHeader(shape, header);
+  }
   for (int32_t c = 0; c < contours; ++c) XTUpdateContour(shape, c);
   XTUpdateShape(shape);
   XTGetShapeBounds(shape, to);
@@ -208,8 +207,8 @@ void InstallPicture(ConversionContext* ctx, int32_t id, BoxRecord* box) {
   const int32_t status = XTSetXTBox(r, id, 0, &second);
   DisposeBoxRecord(r, 1);
   if (status != 0 || second != 0) {
-    VORN_LOG("XTSetXTBox returned errors: %d(%#x),%d(%#x), skipping PictureView logic.", status, status, second,
-             second);
+    VORN_LOG("XTSetXTBox returned errors: %d(%#x),%d(%#x), skipping PictureView logic.", status, status,
+             second, second);
     return;
   }
   if (handling == kPictureUse) SetPictureView(ctx, id, box->picture);
@@ -279,7 +278,8 @@ hostapi::HostDropShadowRecord DropShadowRecord(const BoxRecord& box) {
 }
 
 int32_t BuildBoxFromItem(ConversionContext* ctx, BoxRecord* box) {
-  const int32_t requested = box->contentType == kContentNone && box->shapeType > 4 ? kContentPicture : box->contentType;
+  const int32_t requested =
+      box->contentType == kContentNone && box->shapeType > 4 ? kContentPicture : box->contentType;
   HostBoxRecord* r = nullptr;
   if (XTNewBoxRecord(ctx->hostDocument, requested, int16_t(box->shapeType), &r) != 0 || r == nullptr)
     return kNoBoxRecord;

@@ -14,6 +14,10 @@ namespace vorn {
 // The host shape of an outline, or 0 when there is no geometry, the host gives no shape or the
 // shape is empty. The caller keeps and frees the geometry.
 hostapi::HostHandle BuildBezierShape(PathGeometry geometry);
+// The header of a host shape (a host memory handle): read, false when the handle holds none; and
+// written back.
+bool ReadShapeHeader(hostapi::HostHandle shape, hostapi::HostShapeHeader* header);
+void WriteShapeHeader(hostapi::HostHandle shape, const hostapi::HostShapeHeader& header);
 // Copy the box's (the picture's: only when the box names a picture file) run-around block into a
 // host box record; a block's outline becomes a host shape and its geometry is freed.
 void SetBoxRunaround(ConversionContext* ctx, hostapi::HostBoxRecord* record, BoxRecord* box);

@@ -30,7 +30,9 @@ class FetchedRecord {
 
 }  // namespace
 
-int32_t DisposeBoxRecord(hostapi::HostBoxRecord* record, int32_t flag) { return XTDisposeBoxRecord(record, flag); }
+int32_t DisposeBoxRecord(hostapi::HostBoxRecord* record, int32_t flag) {
+  return XTDisposeBoxRecord(record, flag);
+}
 
 int32_t DeleteBox(int32_t box, uint8_t flag) { return XTDeleteBox(box, flag); }
 

@@ -14,7 +14,8 @@ bool ReadBoxTag(int32_t box, uint32_t tag, int32_t* value) {
   void* bytes = nullptr;
   bool read = false;
   int32_t size = 0;
-  if (XTGetHandleSize(block, &size) == 0 && size >= 4 && XTLockHandle(block, &bytes) == 0 && bytes != nullptr) {
+  if (XTGetHandleSize(block, &size) == 0 && size >= 4 && XTLockHandle(block, &bytes) == 0 &&
+      bytes != nullptr) {
     uint8_t b[4];
     std::memcpy(b, bytes, sizeof b);
     *value = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);

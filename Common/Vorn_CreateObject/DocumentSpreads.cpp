@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/Layers.h"
-#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
@@ -83,8 +83,8 @@ int32_t InsertSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& 
 
 // Places, sets up and gives their masters to the host pages of the spread just made, whose first
 // page is f.
-void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& nodes, const hostapi::HostPageRecord& r,
-                      int32_t f, double x1) {
+void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& nodes,
+                      const hostapi::HostPageRecord& r, int32_t f, double x1) {
   const int32_t doc = ctx->hostDocument;
   int32_t spreadBox = 0;
   if (XTGetSpreadBox(doc, r.spread, &spreadBox) != 0) return;
@@ -155,7 +155,8 @@ int32_t BuildDocumentSpreads(ConversionContext* ctx) {
   DocumentPass pass;
   hostapi::HostPageRecord first{};
   hostapi::Fixed x = 0, y = 0;
-  if (GetPageInfo(ctx->hostDocument, 1, 0, &first) == 0 && XTGetPagePosition(ctx->hostDocument, &first, &x, &y) == 0)
+  if (GetPageInfo(ctx->hostDocument, 1, 0, &first) == 0 &&
+      XTGetPagePosition(ctx->hostDocument, &first, &x, &y) == 0)
     pass.x1 = x;
   for (SpreadRecord* s = ctx->documentLists.spreads; s != nullptr; s = s->next) {
     BuildSpread(ctx, s, pass);

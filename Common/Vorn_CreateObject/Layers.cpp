@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Common/ReadInDesign/Swatches.h"
-#include "Common/Vorn_CreateObject/Colors.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
 #include "Common/Vorn_CreateObject/BoxTags.h"
+#include "Common/Vorn_CreateObject/Colors.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -72,7 +72,8 @@ bool LayerColorKnown(ConversionContext* ctx, int32_t id) {
     const SwatchListLock list(ctx->recordArrays.swatches);
     if (list.Find(id) != nullptr) return true;
   }
-  return IsPagedFormat(*ctx) ? FindObjectEntry(*ctx, id, false) != nullptr : FindDirEntry(*ctx, id) != nullptr;
+  return IsPagedFormat(*ctx) ? FindObjectEntry(*ctx, id, false) != nullptr
+                             : FindDirEntry(*ctx, id) != nullptr;
 }
 
 // Visibility, printing, lock, keep-runaround and colour of a new host layer.
@@ -162,7 +163,8 @@ bool FindLayerRecord(ConversionContext* ctx, int32_t uid, LayerRecord* out) {
   return false;
 }
 
-int32_t ChooseBoxLayer(ConversionContext* ctx, const LayerRecord& r, int32_t ignoreWrap, int32_t runaroundKind) {
+int32_t ChooseBoxLayer(ConversionContext* ctx, const LayerRecord& r, int32_t ignoreWrap,
+                       int32_t runaroundKind) {
   RunAroundLayerState& s = ctx->runAroundLayers;
   if (FixRunArounds() && s.ignoreLayer != 0 && ignoreWrap != 0) {
     ++s.ignoreCount;

@@ -28,7 +28,8 @@ bool FindLayerRecord(ConversionContext* ctx, int32_t uid, LayerRecord* out);
 // The host layer for a box of layer record r: the ignore-run-around layer for a box that ignores
 // wrap, the run-around layer for a box with a run-around (Fix RunArounds on), else r's own layer.
 // Counts the box into the run-around layer state.
-int32_t ChooseBoxLayer(ConversionContext* ctx, const LayerRecord& r, int32_t ignoreWrap, int32_t runaroundKind);
+int32_t ChooseBoxLayer(ConversionContext* ctx, const LayerRecord& r, int32_t ignoreWrap,
+                       int32_t runaroundKind);
 // Moves a box to a host layer (a locked layer is unlocked around the move); a layer id of 0 or
 // less leaves the box where it is. The host is told about the box either way.
 void PutBoxOnLayer(ConversionContext* ctx, int32_t box, int32_t layer);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
@@ -103,7 +103,8 @@ void SetUpMaster(ConversionContext* ctx, SpreadRecord* master, int32_t i) {
 // The master spread other than `self` whose uid is `uid`; the search ends at the first master
 // without a child list, as the masters' order ends there.
 SpreadRecord* MasterByUid(ConversionContext* ctx, const SpreadRecord* self, int32_t uid) {
-  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr && m->childLists != nullptr; m = m->next) {
+  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr && m->childLists != nullptr;
+       m = m->next) {
     if (m == self || m->childLists->key != uid) continue;
     return ShowsMasterItems(ctx, m) ? m : nullptr;
   }
@@ -116,8 +117,8 @@ int32_t AppliedMasterUid(ConversionContext* ctx, const ItemNode* page) {
   return ReadInt32(*ctx, c);
 }
 
-void ConvertBasedOn(ConversionContext* ctx, SpreadRecord* master, int32_t i, std::unordered_set<int32_t>& done,
-                    int32_t depth) {
+void ConvertBasedOn(ConversionContext* ctx, SpreadRecord* master, int32_t i,
+                    std::unordered_set<int32_t>& done, int32_t depth) {
   if (depth > kMaxBasedOnDepth || !ShowsMasterItems(ctx, master)) return;
   int32_t previous = 0;
   for (const ItemNode* page : PageNodes(master)) {
@@ -159,9 +160,11 @@ void ConvertMasterItems(ConversionContext* ctx, SpreadRecord* master, int32_t n)
 int32_t BuildMasterSpreads(ConversionContext* ctx) {
   if (ctx == nullptr) return 0;
   int32_t i = kFirstMasterPosition;
-  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr; m = m->next) SetUpMaster(ctx, m, i++);
+  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr; m = m->next)
+    SetUpMaster(ctx, m, i++);
   i = kFirstMasterPosition;
-  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr; m = m->next) BuildMastersOnMasters(ctx, m, i++);
+  for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr; m = m->next)
+    BuildMastersOnMasters(ctx, m, i++);
   int32_t result = 0;
   i = kFirstMasterPosition;
   for (SpreadRecord* m = ctx->documentLists.masterSpreads; m != nullptr; m = m->next, ++i) {

@@ -52,7 +52,8 @@ void ForEachBoxOfSpread(int32_t document, int32_t spread, F f) {
 // (which = 0); every helper translates them to the host's numbering across both views.
 int32_t GuideCount(int32_t number, int32_t kind, int32_t which);
 int32_t GetGuide(int32_t number, int32_t kind, int32_t index, hostapi::HostGuideRecord* out, int32_t which);
-int32_t SetGuide(int32_t number, int32_t kind, int32_t index, const hostapi::HostGuideRecord* guide, int32_t which);
+int32_t SetGuide(int32_t number, int32_t kind, int32_t index, const hostapi::HostGuideRecord* guide,
+                 int32_t which);
 int32_t DeleteGuide(int32_t number, int32_t kind, int32_t index, int32_t which);
 // Adds a guide; answers the host's index of it (0 without a current document).
 int32_t AddGuide(int32_t number, int32_t kind, const hostapi::HostGuideRecord* guide, int32_t which);

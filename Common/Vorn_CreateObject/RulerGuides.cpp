@@ -45,7 +45,8 @@ int32_t HostGuideNumber(int32_t document, int32_t number, int32_t which) {
 int32_t GuideCount(int32_t number, int32_t kind, int32_t which) {
   const int32_t doc = CurrentDocument();
   int32_t count = 0;
-  if (XTCheckStatus(XTGuideCount(doc, HostGuideNumber(doc, number, which), kind, which, &count)) != 0) return 0;
+  if (XTCheckStatus(XTGuideCount(doc, HostGuideNumber(doc, number, which), kind, which, &count)) != 0)
+    return 0;
   return count;
 }
 
@@ -54,7 +55,8 @@ int32_t GetGuide(int32_t number, int32_t kind, int32_t index, hostapi::HostGuide
   return XTCheckStatus(XTGetGuide(doc, HostGuideNumber(doc, number, which), kind, index, out, which));
 }
 
-int32_t SetGuide(int32_t number, int32_t kind, int32_t index, const hostapi::HostGuideRecord* guide, int32_t which) {
+int32_t SetGuide(int32_t number, int32_t kind, int32_t index, const hostapi::HostGuideRecord* guide,
+                 int32_t which) {
   const int32_t doc = CurrentDocument();
   return XTCheckStatus(XTSetGuide(doc, HostGuideNumber(doc, number, which), kind, index, guide, which));
 }
@@ -92,7 +94,8 @@ int32_t SpreadOfPage(ConversionContext* ctx, int32_t page) {
 // pages in order); 0 when the spread has none.
 int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread) {
   const int32_t* current = ctx->currentPageRecord;
-  if (current[0] == spread && current[4] >= 1 && current[3] >= current[4]) return current[3] - (current[4] - 1);
+  if (current[0] == spread && current[4] >= 1 && current[3] >= current[4])
+    return current[3] - (current[4] - 1);
   int32_t layout = 0, last = 0;
   XTLayoutOfDocument(ctx->hostDocument, &layout);
   XTGetLastPage(ctx->hostDocument, uint8_t(XTMasterViewShown(layout) != 0 ? 1 : 0), &last);
@@ -156,7 +159,8 @@ void DeleteMasterGuidesOnPage(ConversionContext* ctx, int32_t spread) {
 void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spread, int32_t itemId) {
   ForEachGuideOwner(ctx, spread, [itemId](int32_t number, int32_t which) {
     for (int32_t kind : kGuideKinds)
-      DeleteGuidesWhere(number, kind, which, [itemId](const hostapi::HostGuideRecord& g) { return g.itemId == itemId; });
+      DeleteGuidesWhere(number, kind, which,
+                        [itemId](const hostapi::HostGuideRecord& g) { return g.itemId == itemId; });
   });
 }
 

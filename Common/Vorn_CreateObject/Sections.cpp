@@ -24,12 +24,18 @@ struct SectionData {
 // The host's numbering style of a section's style code.
 int32_t NumberingStyle(int32_t code) {
   switch (code) {
-    case 19474: return 6;
-    case 19478: return 2;
-    case 19479: return 3;
-    case 19480: return 4;
-    case 19481: return 5;
-    default: return kArabic;  // 19475 to 19477 and every other code
+    case 19474:
+      return 6;
+    case 19478:
+      return 2;
+    case 19479:
+      return 3;
+    case 19480:
+      return 4;
+    case 19481:
+      return 5;
+    default:
+      return kArabic;  // 19475 to 19477 and every other code
   }
 }
 

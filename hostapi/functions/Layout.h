@@ -64,11 +64,13 @@ HOSTAPI_FUNCTION(XTGuideCount, XGE, 3, int32_t(int32_t, int32_t, int32_t, int32_
 // (document, number, kind, index, out guide, which)
 HOSTAPI_FUNCTION(XTGetGuide, XGE, 4, int32_t(int32_t, int32_t, int32_t, int32_t, HostGuideRecord*, int32_t))
 // (document, number, kind, index, guide, which) replaces a guide
-HOSTAPI_FUNCTION(XTSetGuide, XGE, 5, int32_t(int32_t, int32_t, int32_t, int32_t, const HostGuideRecord*, int32_t))
+HOSTAPI_FUNCTION(XTSetGuide, XGE, 5,
+                 int32_t(int32_t, int32_t, int32_t, int32_t, const HostGuideRecord*, int32_t))
 // (document, number, kind, index, which)
 HOSTAPI_FUNCTION(XTDeleteGuide, XGE, 6, int32_t(int32_t, int32_t, int32_t, int32_t, int32_t))
 // (document, number, kind, guide, which, out index of the new guide)
-HOSTAPI_FUNCTION(XTAddGuide, XGE, 7, int32_t(int32_t, int32_t, int32_t, const HostGuideRecord*, int32_t, int32_t*))
+HOSTAPI_FUNCTION(XTAddGuide, XGE, 7,
+                 int32_t(int32_t, int32_t, int32_t, const HostGuideRecord*, int32_t, int32_t*))
 
 // ---- Rectangles (XFSb): top, left, bottom, right ----
 // (rectangle, dx, dy) moves the left and right edges in by dx, top and bottom by dy

@@ -97,7 +97,8 @@ TEST_F(HostBoxModel, ShapesGiveExactBoundsAndStayWithTheirBox) {
   ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
   // An arch from (x 0, y 100) to (x 100, y 100) whose handles stand at y 0: its top is y 25.
   ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 100 * kPt, 0, 100 * kPt, 0, 0, 0), 0);
-  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 0, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt), 0);
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 0, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt),
+            0);
   EXPECT_EQ(XTAddShapePoint(shape, contour + 1, -1, 1, 0, 0, 0, 0, 0, 0), hostapi::kErrBadParam);
   EXPECT_EQ(XTAddShapePoint(shape, contour, -1, 3, 0, 0, 0, 0, 0, 0), hostapi::kErrBadParam);
   ASSERT_EQ(XTEndContour(shape, contour), 0);

@@ -102,15 +102,16 @@ TEST_F(HostPages, MasterPagesAreNumberedAfterTheTwoBlankOnesAndCopyTheirItemsOnt
   EXPECT_EQ(pageOne["boxes"][0]["page"], 0);
   EXPECT_EQ(pageOne["boxes"][0]["bounds"], nlohmann::json({100.0, 50.0, 200.0, 150.0}));
   EXPECT_EQ(pageOne["pages"][0]["master"], "A");
-  EXPECT_EQ(pageOne["pages"][0]["guides"], nlohmann::json::parse(R"([{"orientation":"horizontal","position":300.0}])"));
+  EXPECT_EQ(pageOne["pages"][0]["guides"],
+            nlohmann::json::parse(R"([{"orientation":"horizontal","position":300.0}])"));
 }
 
 TEST_F(HostPages, SectionsNumberTheirPagesWithPrefixAndStyle) {
   MakeDocument(false);
   for (int32_t p = 1; p < 7; ++p) ASSERT_EQ(Insert(p, kNewSpread), 0);
   const hostapi::HostString ch = Str("Ch"), five = Str("ABCDE");
-  ASSERT_EQ(XTStartSection(doc, 3, 4, 3, ch), 0);  // lower roman from iv
-  ASSERT_EQ(XTStartSection(doc, 6, 26, 4, ch), 0);  // upper letters from Z
+  ASSERT_EQ(XTStartSection(doc, 3, 4, 3, ch), 0);                        // lower roman from iv
+  ASSERT_EQ(XTStartSection(doc, 6, 26, 4, ch), 0);                       // upper letters from Z
   EXPECT_EQ(XTStartSection(doc, 2, 1, 1, five), hostapi::kErrBadParam);  // a prefix of 5
   EXPECT_EQ(XTStartSection(doc, 2, 1, 7, ch), hostapi::kErrBadParam);
   EXPECT_EQ(XTStartSection(doc, 2, 0, 1, ch), hostapi::kErrBadParam);
@@ -124,7 +125,8 @@ TEST_F(HostPages, SectionsNumberTheirPagesWithPrefixAndStyle) {
   EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "Chiv", "Chv", "Chvi", "ChZ", "ChAA"}));
   const nlohmann::json sections = SavedLayout()["sections"];
   ASSERT_EQ(sections.size(), 3u);
-  EXPECT_EQ(sections[1], nlohmann::json::parse(R"({"firstPage":3,"numbering":"lowerRoman","prefix":"Ch","start":4})"));
+  EXPECT_EQ(sections[1],
+            nlohmann::json::parse(R"({"firstPage":3,"numbering":"lowerRoman","prefix":"Ch","start":4})"));
 }
 
 TEST_F(HostPages, GuidesAreNumberedAcrossBothViewsAndChecked) {

@@ -38,7 +38,8 @@ class BoxInstaller : public LayoutTest {
   void MakeLayers() { CreateLayers(ctx_); }
 
   // A plain rectangle as the item walk leaves it before its graphic attributes.
-  static BoxRecord Rect(double top, double left, double bottom, double right, int32_t content = kContentText) {
+  static BoxRecord Rect(double top, double left, double bottom, double right,
+                        int32_t content = kContentText) {
     BoxRecord b;
     std::memset(static_cast<void*>(&b), 0, sizeof b);
     b.contentType = content;
@@ -119,7 +120,7 @@ TEST_F(BoxInstaller, SettingsGoIntoTheHostsRecord) {
   EXPECT_EQ(r.frameWidth, int32_t(3.5 * kU));
   EXPECT_EQ(r.frameColor, 6);
   EXPECT_EQ(r.frameStyle, 2);
-  EXPECT_EQ(r.frameOptions, 5 << 2);  // arrowheads at both ends, a gap colour
+  EXPECT_EQ(r.frameOptions, 5 << 2);            // arrowheads at both ends, a gap colour
   EXPECT_EQ(r.gapColor, hostapi::kBoxNoColor);  // a swatch without a host colour
   EXPECT_EQ(r.cornerRadius, 4 * 65536);
   EXPECT_EQ(r.overprint[0], 3u | 2u << 3 | 1u << 6 | 5u << 9 | 6u << 12);
@@ -147,8 +148,8 @@ TEST_P(Outlines, ClosedOutlinesGrowByTheFrameOutsideThePath) {
   b.frame.width = 4 * kU;
   b.frame.colour = 1;
   b.frame.strokeAlignment = c.alignment;
-  b.pathGeometry = Outline(
-      PathData({{{Corner(100, 100), Corner(300, 100), Corner(200, 200)}, c.shape == 11}}));
+  b.pathGeometry =
+      Outline(PathData({{{Corner(100, 100), Corner(300, 100), Corner(200, 200)}, c.shape == 11}}));
   const int32_t box = Install(b);
   EXPECT_EQ(b.pathGeometry, 0);  // freed and cleared
   geometries_.clear();
@@ -158,12 +159,14 @@ TEST_P(Outlines, ClosedOutlinesGrowByTheFrameOutsideThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StrokeAlignments, Outlines,
-                         ::testing::Values(OutlineCase{11, 0, 2}, OutlineCase{11, 2, 4}, OutlineCase{11, 1, 0},
-                                           OutlineCase{4, 0, 0}, OutlineCase{4, 2, 0}));
+                         ::testing::Values(OutlineCase{11, 0, 2}, OutlineCase{11, 2, 4},
+                                           OutlineCase{11, 1, 0}, OutlineCase{4, 0, 0},
+                                           OutlineCase{4, 2, 0}));
 
 TEST_F(BoxInstaller, RunAroundBlocksAndTheirOutlinesGoToTheHost) {
   BoxRecord b = Rect(0, 0, 50, 50);
-  b.runAround.box = {0, 1, {1 * kU, 2 * kU, 3 * kU, 4 * kU}, 7, 8, 2 * kU, 2 * kU, 6553.6, {11, 12, 13}, 0, 0};
+  b.runAround.box = {0, 1, {1 * kU, 2 * kU, 3 * kU, 4 * kU}, 7, 8, 2 * kU, 2 * kU, 6553.6, {11, 12, 13},
+                     0, 0};
   b.runAround.boxOutline = Outline(PathData({{{Corner(0, 0), Corner(50, 0), Corner(0, 50)}}}));
   const hostapi::HostBoxRecord r = Record(Install(b));
   EXPECT_EQ(b.runAround.boxOutline, 0);

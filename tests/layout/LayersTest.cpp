@@ -20,7 +20,9 @@ class Layers : public LayoutTest {
     doc.AddLayoutSpread(false, Spread({PageSpec{}}));
     return doc;
   }
-  int32_t HostLayer(ConversionContext& ctx, int32_t index) { return LayersOf(ctx)[size_t(index)].hostLayerId; }
+  int32_t HostLayer(ConversionContext& ctx, int32_t index) {
+    return LayersOf(ctx)[size_t(index)].hostLayerId;
+  }
   // A box on the current page, on the active layer.
   int32_t Box(ConversionContext& ctx) {
     hostapi::HostBoxRecord* r = nullptr;
@@ -50,13 +52,14 @@ class Layers : public LayoutTest {
 };
 
 TEST_F(Layers, EachInDesignLayerGetsAHostLayerWithItsSettingsAndTheFirstStaysUnlockedUntilTheCleanUp) {
-  LayerSpec base{"Base", 1, 1, 1, 0, 1};  // visible, locked, printed
+  LayerSpec base{"Base", 1, 1, 1, 0, 1};    // visible, locked, printed
   LayerSpec notes{"Notes", 1, 0, 0, 1, 0};  // hidden, unlocked, keeps run-around, not printed
   LayoutDocument doc = WithLayers({base, notes});
   ConversionContext& ctx = Prepare(doc);
   CreateLayers(&ctx);
   EXPECT_EQ(LayerNames(), (std::vector<std::string>{"Default", "Notes", "Base"}));  // the first made last
-  EXPECT_EQ(SavedLayer("Notes"), nlohmann::json::parse(R"({"active":false,"color":"#000000","keepRunaround":true,
+  EXPECT_EQ(SavedLayer("Notes"),
+            nlohmann::json::parse(R"({"active":false,"color":"#000000","keepRunaround":true,
       "locked":false,"name":"Notes","printable":false,"visible":false})"));
   EXPECT_EQ(SavedLayer("Base")["locked"], false);
   EXPECT_EQ(SavedLayer("Base")["active"], true);

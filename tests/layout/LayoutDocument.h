@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "readdriver/DocumentFixture.h"
-#include "readdriver/ReadDriverTestSupport.h"
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Win/Prefs.h"
+#include "readdriver/DocumentFixture.h"
+#include "readdriver/ReadDriverTestSupport.h"
 
 namespace vorn::test {
 
@@ -24,13 +24,13 @@ struct PageSpec {
   std::vector<double> margins;  // as the file keeps them: left, top, right, bottom
   int32_t columnValues = -1;    // the count of column values (1320); -1 for none
   double gutter = 12;
-  int32_t appliedMaster = -1;   // the uid of a master spread, 0 for none; -1 for no attribute
+  int32_t appliedMaster = -1;  // the uid of a master spread, 0 for none; -1 for no attribute
 };
 
 struct SpreadSpec {
   std::vector<PageSpec> pages;
   std::optional<std::pair<std::string, std::string>> name;  // prefix and name (5122)
-  std::optional<int16_t> showsMasterItems;                 // 5133
+  std::optional<int16_t> showsMasterItems;                  // 5133
 };
 
 inline SpreadSpec Spread(std::vector<PageSpec> pages) {
@@ -76,7 +76,8 @@ class LayoutDocument : public DocumentFixture {
     for (FixtureObject& o : model.objects)
       if (o.uid == uid) {
         o.attrs.clear();
-        o.Attr(19458, FixtureData().Append(Name(prefix)).Append(Name(marker)).I32(startPage).I32(start).I32(style));
+        o.Attr(19458,
+               FixtureData().Append(Name(prefix)).Append(Name(marker)).I32(startPage).I32(start).I32(style));
       }
   }
 

@@ -55,7 +55,8 @@ TEST_P(MasterNames, UnnamedMastersTakeALetterAndTheLanguagesSuffix) {
   ConversionContext& ctx = ReadModel(doc.Bytes());
   TextRec name{};
   MasterSpreadName(&ctx, ctx.documentLists.masterSpreads, c.position, &name);
-  EXPECT_EQ(std::u16string(name.units, size_t(name.count)), std::u16string(c.name, c.name + std::strlen(c.name)))
+  EXPECT_EQ(std::u16string(name.units, size_t(name.count)),
+            std::u16string(c.name, c.name + std::strlen(c.name)))
       << Narrow(name);
 }
 
@@ -86,12 +87,15 @@ TEST_F(Masters, MastersAreNamedAndTakeTheirPagesMarginsAndColumns) {
   doc.AddLayoutSpread(false, Spread({PageSpec{}}));
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(BuildMasters(ctx), 0);
-  EXPECT_EQ(MasterNames(), (std::vector<std::string>{"Blank Single", "Blank Facing", "B-Chapter", "B-Master"}));
+  EXPECT_EQ(MasterNames(),
+            (std::vector<std::string>{"Blank Single", "Blank Facing", "B-Chapter", "B-Master"}));
   const nlohmann::json pages = SavedLayout()["masterPages"][2]["spreads"][0]["pages"];
   ASSERT_EQ(pages.size(), 2u);
   // 36 pt stays 36 pt; the file's left, top, right, bottom become the host's four margins.
-  EXPECT_EQ(pages[0]["margins"], nlohmann::json::parse(R"({"top":36.0,"bottom":36.0,"left":36.0,"right":36.0})"));
-  EXPECT_EQ(pages[1]["margins"], nlohmann::json::parse(R"({"top":72.0,"bottom":54.0,"left":36.0,"right":18.0})"));
+  EXPECT_EQ(pages[0]["margins"],
+            nlohmann::json::parse(R"({"top":36.0,"bottom":36.0,"left":36.0,"right":36.0})"));
+  EXPECT_EQ(pages[1]["margins"],
+            nlohmann::json::parse(R"({"top":72.0,"bottom":54.0,"left":36.0,"right":18.0})"));
   EXPECT_EQ(pages[0]["columns"], 2);
   EXPECT_EQ(pages[0]["gutter"], 18.0);
   EXPECT_EQ(pages[1]["columns"], 3);

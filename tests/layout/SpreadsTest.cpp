@@ -86,7 +86,8 @@ TEST_F(Spreads, WidePagesStartANewHostSpreadBeforeItPassesFortyEightInches) {
   doc.AddLayoutSpread(false, Spread({wide, wide, wide, wide, wide}));
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(Build(ctx), 0);
-  EXPECT_EQ(Sides(), (std::vector<std::vector<std::string>>{{"single", "single"}, {"single", "single"}, {"single"}}));
+  EXPECT_EQ(Sides(),
+            (std::vector<std::vector<std::string>>{{"single", "single"}, {"single", "single"}, {"single"}}));
   EXPECT_EQ(log().find("XTInsertPages"), std::string::npos) << log();
 }
 
@@ -152,12 +153,13 @@ TEST_P(Sections, StartWhereTheirPageIsOrOnThePageOneWithNumberingOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Sections,
-    ::testing::Values(SectionCase{"plain", "", "", 1, 19477, false, {"1", "2", "3", "4"}},
-                      SectionCase{"start5", "", "", 5, 19477, false, {"5", "6", "7", "8"}},
-                      SectionCase{"prefixCut", "Chapter", "", 1, 19478, false, {"ChapI", "ChapII", "ChapIII", "ChapIV"}},
-                      SectionCase{"marker", "", "x", 1, 19481, false, {"a", "b", "c", "d"}},
-                      SectionCase{"third", "A-", "", 7, 19479, true, {"1", "2", "A-vii", "A-viii"}},
-                      SectionCase{"otherCode", "", "", 3, 12345, true, {"1", "2", "3", "4"}}),
+    ::testing::Values(
+        SectionCase{"plain", "", "", 1, 19477, false, {"1", "2", "3", "4"}},
+        SectionCase{"start5", "", "", 5, 19477, false, {"5", "6", "7", "8"}},
+        SectionCase{"prefixCut", "Chapter", "", 1, 19478, false, {"ChapI", "ChapII", "ChapIII", "ChapIV"}},
+        SectionCase{"marker", "", "x", 1, 19481, false, {"a", "b", "c", "d"}},
+        SectionCase{"third", "A-", "", 7, 19479, true, {"1", "2", "A-vii", "A-viii"}},
+        SectionCase{"otherCode", "", "", 3, 12345, true, {"1", "2", "3", "4"}}),
     [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(Spreads, ARefusedPageEndsItsSpreadsPagesAndTheOthersGoOn) {

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/LayoutRecords.h"
@@ -25,7 +24,7 @@ struct HostBox {
   int32_t document = 0;  // the document's reference; 0 for a box made without one
   int32_t spread = 0;    // the id of the spread that holds it
   int32_t layer = 0;
-  bool fromMaster = false;  // a copy of a master item on a document page
+  bool fromMaster = false;          // a copy of a master item on a document page
   hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
   bool hasPicture = false;  // a picture was imported into it

@@ -47,7 +47,14 @@ struct HostMaster {
 };
 
 // Numbering styles of sections, 1 to 6.
-enum class Numbering : int32_t { kArabic = 1, kUpperRoman, kLowerRoman, kUpperLetters, kLowerLetters, kChinese };
+enum class Numbering : int32_t {
+  kArabic = 1,
+  kUpperRoman,
+  kLowerRoman,
+  kUpperLetters,
+  kLowerLetters,
+  kChinese
+};
 
 struct HostSection {
   int32_t firstPage = 1;
