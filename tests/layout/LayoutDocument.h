@@ -4,6 +4,7 @@
 // helpers.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,9 +30,22 @@ struct PageSpec {
 
 struct SpreadSpec {
   std::vector<PageSpec> pages;
+  std::vector<std::array<double, 4>> rectangles;  // empty frames: left, top, right, bottom in the spread
   std::optional<std::pair<std::string, std::string>> name;  // prefix and name (5122)
   std::optional<int16_t> showsMasterItems;                  // 5133
 };
+
+constexpr int32_t kFrameClass = 25089;
+
+// A page of a size at a place in its spread.
+inline PageSpec SizedPage(double width, double height, double tx, double ty) {
+  PageSpec p;
+  p.width = width;
+  p.height = height;
+  p.tx = tx;
+  p.ty = ty;
+  return p;
+}
 
 inline SpreadSpec Spread(std::vector<PageSpec> pages) {
   SpreadSpec s;
@@ -61,8 +75,10 @@ class LayoutDocument : public DocumentFixture {
     FixtureObject& l = model.Add(spreadLayer, kSpreadLayerClass);
     l.Attr(770, FixtureData().I32(layer).I16(0));
     l.Attr(771, FixtureData().I32(spread).I32(spread).UidList(pages));
+    std::vector<int32_t> children{spreadLayer};
+    if (!spec.rectangles.empty()) children.push_back(AddItemLayer(spread, layer, spec.rectangles));
     FixtureObject& s = model.Add(spread, master ? kMasterSpreadClass : kSpreadClass);
-    s.Attr(1283, FixtureData().I32(spread).I32(0).UidList({spreadLayer}));
+    s.Attr(1283, FixtureData().I32(spread).I32(0).UidList(children));
     if (spec.name) s.Attr(5122, FixtureData().Append(Name(spec.name->first)).Append(Name(spec.name->second)));
     if (spec.showsMasterItems) s.Attr(5133, FixtureData().I16(*spec.showsMasterItems));
     ListSpread(master, spread);
@@ -82,6 +98,23 @@ class LayoutDocument : public DocumentFixture {
   }
 
  private:
+  // A spread layer of empty rectangular frames (no content list: the walk takes them as frames).
+  int32_t AddItemLayer(int32_t spread, int32_t layer, const std::vector<std::array<double, 4>>& rectangles) {
+    std::vector<int32_t> uids;
+    for (const auto& r : rectangles) {
+      const int32_t uid = NextUid();
+      model.Add(uid, kFrameClass)
+          .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
+          .Attr(340, FixtureData().F64(r[0]).F64(r[1]).F64(r[2]).F64(r[3]));
+      uids.push_back(uid);
+    }
+    const int32_t uid = NextUid();
+    FixtureObject& l = model.Add(uid, kSpreadLayerClass);
+    l.Attr(770, FixtureData().I32(layer).I16(0));
+    l.Attr(771, FixtureData().I32(spread).I32(spread).UidList(uids));
+    return uid;
+  }
+
   int32_t AddPage(const PageSpec& p) {
     const int32_t uid = NextUid();
     FixtureObject& o = model.Add(uid, kPageClass);

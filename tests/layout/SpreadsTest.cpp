@@ -64,6 +64,37 @@ TEST_F(Spreads, FacingSpreadsGetTheirPagesOnTheirSides) {
   EXPECT_EQ(ctx.hostPageOrigin.x, -1224.0 * 65536);
 }
 
+TEST_F(Spreads, PagesOfAnotherSizeThanTheirMasterKeepTheirItemsInPlace) {
+  // A poster: 864 x 1224 pt pages on a 1080 x 1440 pt master. Each item stands 100 pt from the
+  // top-left corner of its own page.
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{});
+  const PageSpec masterPage = SizedPage(1080, 1440, -540, -720);
+  SpreadSpec master = Spread({masterPage});
+  master.rectangles = {{-440, -620, -340, -520}};
+  const int32_t masterUid = doc.AddLayoutSpread(true, master);
+  PageSpec posterPage = SizedPage(864, 1224, -432, -612);
+  posterPage.appliedMaster = masterUid;
+  SpreadSpec poster = Spread({posterPage});
+  poster.rectangles = {{-332, -512, -232, -412}};
+  doc.AddLayoutSpread(false, poster);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json layout = SavedLayout();
+  EXPECT_EQ(layout["pageWidth"], 864.0);
+  EXPECT_EQ(layout["pageHeight"], 1224.0);
+  const nlohmann::json onMaster = layout["masterPages"][2]["spreads"][0]["boxes"];
+  ASSERT_EQ(onMaster.size(), 1u);
+  EXPECT_EQ(onMaster[0]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 200.0}));
+  const nlohmann::json onPage = layout["spreads"][0]["boxes"];
+  ASSERT_EQ(onPage.size(), 2u);  // the master's copy, then the page's own
+  EXPECT_EQ(onPage[0]["fromMaster"], true);
+  EXPECT_EQ(onPage[0]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 200.0}));
+  EXPECT_EQ(onPage[1]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 200.0}));
+  EXPECT_EQ(onPage[1]["page"], 0);
+}
+
 TEST_F(Spreads, TheFirstSpreadOfTwoPagesInsertsOnlyItsSecond) {
   LayoutDocument doc;
   doc.AddLayoutSpread(true, Spread({Page(-612), Page(0)}));
