@@ -59,12 +59,8 @@ void AppendChain(AttrRecord*** tail, AttrRecord* chain) {
 
 }  // namespace
 
-std::vector<int32_t> UidsOfList(DocFile& doc, const AttrRecord* list, bool skip) {
+std::vector<int32_t> ReadUidList(DocFile& doc, ByteCursor& c, int32_t count) {
   std::vector<int32_t> uids;
-  if (!HasAttrData(list)) return uids;
-  ByteCursor c = AttrCursor(doc, list);
-  if (skip) c.Skip(kSkippedListBytes);
-  const int32_t count = ReadInt32(doc, c);
   if (!c.ok() || count <= 0) return uids;
   const size_t held = c.remaining() / 4;
   if (size_t(count) > held) doc.problems.damaged = true;
@@ -72,6 +68,14 @@ std::vector<int32_t> UidsOfList(DocFile& doc, const AttrRecord* list, bool skip)
   uids.reserve(n);
   for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(doc, c));
   return uids;
+}
+
+std::vector<int32_t> UidsOfList(DocFile& doc, const AttrRecord* list, bool skip) {
+  if (!HasAttrData(list)) return {};
+  ByteCursor c = AttrCursor(doc, list);
+  if (skip) c.Skip(kSkippedListBytes);
+  const int32_t count = ReadInt32(doc, c);
+  return ReadUidList(doc, c, count);
 }
 
 std::vector<int32_t> UidsOfClass(DocFile& doc, int32_t classId) {

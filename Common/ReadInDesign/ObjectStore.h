@@ -74,6 +74,9 @@ int32_t AttrListLength(const AttrRecord* chain);
 bool TakeUid(DocFile& doc, int32_t uid, std::unordered_set<int32_t>& taken);
 // TakeUid for each uid of a list: keeps, in order, those taken now.
 void TakeUids(DocFile& doc, std::vector<int32_t>& uids, std::unordered_set<int32_t>& taken);
+// Reads count int32 uids at the cursor; a count the data cannot hold is cut to what it holds
+// and sets the damage flag.
+std::vector<int32_t> ReadUidList(DocFile& doc, ByteCursor& c, int32_t count);
 // The uids of a list attribute: int32 count (with skip 8 bytes further on), then the uids. A
 // record without data gives none; a count the data cannot hold is cut to what it holds and sets
 // the damage flag.
