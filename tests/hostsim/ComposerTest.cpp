@@ -408,6 +408,7 @@ TEST(HostComposer, RecompositionFromAFrameEqualsAFullComposition) {
   std::mt19937 random(17);
   const std::u16string words[] = {u"a",        u"bb", u"ccc", u"dddddd", u"e-f",
                                   u"g\u00ADh", u"\t", u"\r",  u"\n",     u"iiiiiiiiiiiii"};
+  int64_t framesSetAgain = 0;
   for (int round = 0; round < 40; ++round) {
     StoryContent content = Mono(u"");
     for (int w = 0; w < 60; ++w) content.text += words[random() % 10] + u" ";
@@ -421,15 +422,19 @@ TEST(HostComposer, RecompositionFromAFrameEqualsAFullComposition) {
       frames.push_back(Frame(3 + random() % 8, 10 + random() % 60, 1 + random() % 2, 4));
     StoryComposer c = Composed(content, frames);
     for (int step = 0; step < 6; ++step) {
-      const size_t f = random() % frames.size();
-      frames[f].height += double(int(random() % 30) - 10);
-      frames[f].width += double(int(random() % 20) - 6);
-      c.SetFrame(f, frames[f]);
+      for (int changes = 1 + random() % 2; changes > 0; --changes) {
+        const size_t f = random() % frames.size();
+        frames[f].height += double(int(random() % 30) - 10);
+        frames[f].width += double(int(random() % 20) - 6);
+        c.SetFrame(f, frames[f]);
+      }
       c.Compose();
       SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));
       ExpectSameComposition(c, Composed(content, frames));
     }
+    framesSetAgain += c.stats().framesComposed - 4;
   }
+  EXPECT_LT(framesSetAgain, 40 * 6 * 4);  // frames before the changed ones, or after them, were kept
 }
 
 TEST(HostComposer, FramesAddedOrRemovedRecomposeTheTail) {
