@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/Fonts.h"
+#include "hostsim/FontMetrics.h"
 
 namespace hostsim {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/Fonts.h"
+#include "hostsim/FontMetrics.h"
 
 namespace {
 

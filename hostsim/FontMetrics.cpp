@@ -1,6 +1,6 @@
 // Font resolution (fontconfig), metrics (FreeType) and shaping (HarfBuzz) for the stand-in
 // host's text composer.
-#include "hostsim/Fonts.h"
+#include "hostsim/FontMetrics.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
