@@ -129,6 +129,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterPluginDialogFunctions(*this);
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
+  RegisterPictureFunctions(*this);
 }
 
 // ---- Module ----

@@ -24,6 +24,7 @@
 #include "hostsim/Application.h"
 #include "hostsim/Boxes.h"
 #include "hostsim/Documents.h"
+#include "hostsim/Pictures.h"
 
 namespace hostsim {
 
@@ -149,6 +150,7 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  PictureModel& pictures() { return pictures_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -223,6 +225,7 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  PictureModel pictures_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -263,5 +266,6 @@ void RegisterDocumentFunctions(Host& host);
 void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
+void RegisterPictureFunctions(Host& host);
 
 }  // namespace hostsim
