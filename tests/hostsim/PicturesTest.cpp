@@ -26,42 +26,42 @@ class HostPictures : public ::testing::Test {
     return spec;
   }
   // The 18-byte host file record for a box and a specification.
-  static std::array<uint8_t, 18> FileRecord(int32_t box, hostapi::HostFileSpec spec) {
+  static std::array<uint8_t, 18> FileRecord(int32_t target, hostapi::HostFileSpec spec) {
     std::array<uint8_t, 18> r{};
     const int32_t length = 18;
     const int16_t kind = 1;
     std::memcpy(r.data(), &length, 4);
     std::memcpy(r.data() + 4, &kind, 2);
-    std::memcpy(r.data() + 6, &box, 4);
+    std::memcpy(r.data() + 6, &target, 4);
     std::memcpy(r.data() + 10, &spec, 4);
     return r;
   }
-  // Imports the file at path into the box; answers the import error.
-  int16_t Import(int32_t box, const std::string& path, int32_t options = hostapi::kImportLinkedPreview) {
+  // Imports the file at path into the target; answers the import error.
+  int16_t Import(int32_t target, const std::string& path, int32_t options = hostapi::kImportLinkedPreview) {
     const hostapi::HostFileSpec spec = SpecFor(path);
-    const auto record = FileRecord(box, spec);
+    const auto record = FileRecord(target, spec);
     hostapi::HostFileHandle handle = 0;
     EXPECT_EQ(vorn::XioCreateFileHandle(record.data(), &handle), 0);
     int16_t error = 0;
-    const int32_t status = vorn::XTImportPictureFromHandle(box, handle, 0, options, &error);
+    const int32_t status = vorn::XTImportPictureFromHandle(target, handle, 0, options, &error);
     EXPECT_EQ(status != 0, error != 0);
     EXPECT_EQ(vorn::XioDisposeFileHandle(&handle), 0);
     EXPECT_EQ(handle, 0u);
     EXPECT_EQ(vorn::XTDisposeFileSpec(spec), 0);
     return error;
   }
-  // Links the box's picture to the file at path (which need not exist).
-  void Link(int32_t box, const std::string& path) {
+  // Links the target's picture to the file at path (which need not exist).
+  void Link(int32_t target, const std::string& path) {
     hostapi::HostFileSpec spec = 0;
     ASSERT_EQ(vorn::XTNewFileSpec(&spec), 0);
     hostapi::HostString s = 0;
     ASSERT_EQ(vorn::QSBNewFromBytes(path.c_str(), 0, int32_t(path.size()), &s), 0);
     ASSERT_EQ(vorn::XTSetFileSpecPath(spec, s), 0);
     vorn::QSBRelease(s);
-    const auto record = FileRecord(box, spec);
+    const auto record = FileRecord(target, spec);
     hostapi::HostFileHandle handle = 0;
     ASSERT_EQ(vorn::XioCreateFileHandle(record.data(), &handle), 0);
-    EXPECT_EQ(vorn::XTGetPictureFromHandle(box, handle), 0);
+    EXPECT_EQ(vorn::XTGetPictureFromHandle(target, handle), 0);
     vorn::XioDisposeFileHandle(&handle);
     vorn::XTDisposeFileSpec(spec);
   }
