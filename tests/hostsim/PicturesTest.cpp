@@ -65,7 +65,7 @@ class HostPictures : public ::testing::Test {
     vorn::XioDisposeFileHandle(&handle);
     vorn::XTDisposeFileSpec(spec);
   }
-  nlohmann::json Saved(int32_t box) { return host.pictures().PictureJson(box); }
+  nlohmann::json Saved(int32_t target) { return host.pictures().PictureJson(target); }
   std::string Path(const std::string& name) { return (dir.path() / name).string(); }
 
   vorn::test::BoundHost bound;
