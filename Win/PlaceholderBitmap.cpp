@@ -45,9 +45,9 @@ void WriteHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t pixelBytes
   Put16(h + 28, 8);                 // bits per pixel
   Put32(h + 38, pixelsPerMetre);    // resolution, horizontal and vertical
   Put32(h + 42, pixelsPerMetre);
-  Put32(h + 46, 1);                 // colours used
-  Put32(h + 50, 1);                 // colours important
-  h[54] = 128;                      // palette entry 0: blue, green, red, 0
+  Put32(h + 46, 1);  // colours used
+  Put32(h + 50, 1);  // colours important
+  h[54] = 128;       // palette entry 0: blue, green, red, 0
   h[55] = 128;
   h[56] = 128;
 }

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlaceholderRefusals,
     ::testing::Values(BadBounds{0, 0, 0, 0}, BadBounds{0, 0, 3 * kPt, 0.5 * kPt},  // under one point wide
                       BadBounds{0, 10 * kPt, 3 * kPt, 0}, BadBounds{3 * kPt, 0, 0, 10 * kPt},  // negative
-                      BadBounds{0, 0, 1e300, 1e300}, BadBounds{0, 0, 4e7 * kPt, 10 * kPt},  // too large
+                      BadBounds{0, 0, 1e300, 1e300}, BadBounds{0, 0, 4e7 * kPt, 10 * kPt},     // too large
                       BadBounds{0, 0, 1.0 / 0.0, 10 * kPt}, BadBounds{0, 0, 3 * kPt, 0.0 / 0.0}));
 
 // A picture longer than 1024 points on a side is drawn with 1024 pixels on that side and a
