@@ -8,27 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "Common/ReadInDesign/PictureTypes.h"
 #include "Win/FileRecords.h"
 #include "framework/MemHandle.h"
 
 namespace vorn {
 
 struct ConversionContext;
-
-// Picture file type codes (four-character codes, first character in the most significant byte).
-inline constexpr uint32_t kTypeTIFF = 0x54494646;      // TIFF
-inline constexpr uint32_t kTypeJPEG = 0x4A504547;      // JPEG
-inline constexpr uint32_t kTypeBMP = 0x424D5020;       // "BMP "
-inline constexpr uint32_t kTypeGIFf = 0x47494666;      // GIFf
-inline constexpr uint32_t kTypeGIFF = 0x47494646;      // GIFF
-inline constexpr uint32_t kTypePDF = 0x50444620;       // "PDF "
-inline constexpr uint32_t kTypePNGf = 0x504E4766;      // PNGf
-inline constexpr uint32_t kTypePNGF = 0x504E4746;      // PNGF
-inline constexpr uint32_t kTypePSD = 0x38425053;       // 8BPS
-inline constexpr uint32_t kTypeEPSF = 0x45505346;      // EPSF
-inline constexpr uint32_t kTypePICT = 0x50494354;      // PICT
-inline constexpr uint32_t kTypePCX = 0x50435820;       // "PCX "
-inline constexpr uint32_t kTypeScitexCT = 0x2E2E4354;  // "..CT"
 
 // The extension of a temporary picture file of a type code: "tif", "jpg", "bmp", "gif", "pdf",
 // "png", "psd", and "epsf" for every other code.
