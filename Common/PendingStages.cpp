@@ -2,7 +2,6 @@
 // built yet. Each one logs that it is not available and does nothing else; each is deleted from
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
-#include "Common/ReadInDesign/Swatches.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Public/HostWrappers.h"
@@ -16,26 +15,12 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 
 }  // namespace
 
-// Swatches: the first swatch list.
-void ReadSwatchList(ConversionContext*) { LogPending("ReadSwatchList"); }
-// Swatches: the second swatch list.
-void ReadSecondSwatchList(ConversionContext*) { LogPending("ReadSecondSwatchList"); }
 // Text attributes: the decoder of one attribute list.
 void DecodeTextAttrs(ConversionContext*, const AttrRecord*, TextAttrBlock*) { LogPending("DecodeTextAttrs"); }
 // Style sheets: the reader of one style list.
 StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
   LogPending("ReadStyleList");
   return nullptr;
-}
-// Builder: the colours ("Colors").
-int32_t BuildColorList(ConversionContext*) {
-  LogPending("BuildColorList");
-  return 0;
-}
-// Colours: the record that stands for a colour id; none until the colours are built.
-int FindSwatchById(ConversionContext*, SwatchRecord*, int32_t) {
-  LogPending("FindSwatchById");
-  return 0;
 }
 // Builder: the character style sheets ("CharStyles").
 void BuildCharacterStyleSheets(ConversionContext*) { LogPending("BuildCharacterStyleSheets"); }

@@ -38,23 +38,6 @@ void KeepWordsInRange(ConversionOptionsRecord* o) {
     o->displayMode = kDefaults.displayMode;
 }
 
-// The file's name, always that of string 20004 with the English offset.
-void PrefsFileName(char* name) {
-  const int32_t offset = LanguageStringOffset;
-  LanguageStringOffset = 0;
-  LoadLocalizedString(kPrefsNameBase, kPrefsNameIndex, name);
-  LanguageStringOffset = offset;
-}
-
-int32_t OpenPrefsFile(const char* name, hostapi::HostFileRef* file) {
-  hostapi::HostString hostName = 0;
-  int32_t err = QSBNewFromBytes(name, 0, int32_t(std::strlen(name)), &hostName);
-  if (err != 0) return err;
-  err = XTOpenOrCreatePrefsFile(hostName, kPrefsOpenArgument, kPrefsCreateArgument, file);
-  QSBRelease(hostName);
-  return err;
-}
-
 // The first failure of a sequence of host calls.
 int32_t FirstFailure(int32_t sofar, int32_t next) { return sofar != 0 ? sofar : next; }
 
@@ -73,6 +56,22 @@ int32_t WriteAndClose(hostapi::HostFileRef file, const ConversionOptionsRecord& 
 }  // namespace
 
 ConversionOptionsRecord ConversionOptions = kDefaults;
+
+void PrefsFileName(char* name) {
+  const int32_t offset = LanguageStringOffset;
+  LanguageStringOffset = 0;
+  LoadLocalizedString(kPrefsNameBase, kPrefsNameIndex, name);
+  LanguageStringOffset = offset;
+}
+
+int32_t OpenPrefsFile(const char* name, hostapi::HostFileRef* file) {
+  hostapi::HostString hostName = 0;
+  int32_t err = QSBNewFromBytes(name, 0, int32_t(std::strlen(name)), &hostName);
+  if (err != 0) return err;
+  err = XTOpenOrCreatePrefsFile(hostName, kPrefsOpenArgument, kPrefsCreateArgument, file);
+  QSBRelease(hostName);
+  return err;
+}
 
 void DefaultPrefs() { ConversionOptions = kDefaults; }
 

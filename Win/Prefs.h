@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "hostapi/HostTypes.h"
+
 namespace vorn {
 
 struct ConversionOptionsRecord {
@@ -56,6 +58,12 @@ int32_t LoadPrefs();
 // Writes the options to the preferences file with the format mark in word 0. Answers 0, or the
 // first host failure.
 int32_t SavePrefs();
+
+// The preferences file's name (string 20004 with the English offset, whatever the interface
+// language), into a buffer of kLocalizedStringBufferSize bytes.
+void PrefsFileName(char* name);
+// Opens (or creates) a file of that name in the host's preferences folder.
+int32_t OpenPrefsFile(const char* name, hostapi::HostFileRef* file);
 
 // The options as the file holds them, and back (words outside their ranges take their defaults).
 void EncodePrefs(const ConversionOptionsRecord& options, uint8_t bytes[kPrefsFileSize]);

@@ -12,13 +12,9 @@ unsigned char FoldAscii(char c) {
   return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
-// Whether text[length - 1] is the second byte of a double-byte character. A host that cannot
-// answer (an error status) leaves the byte a character of its own.
-bool IsTrailByte(const char* text, int32_t length) {
-  return XTIsDoubleByteTrail(text, length, int32_t(-1)) > 0;
-}
-
 }  // namespace
+
+bool IsTrailByte(const char* text, int32_t length) { return XTIsDoubleByteTrail(text, length, int32_t(-1)) > 0; }
 
 int32_t CompareNoCase(const char* a, const char* b) {
   const size_t la = a == nullptr ? 0 : std::strlen(a);

@@ -1,10 +1,13 @@
-// Fuzz target: the whole container-and-object read of one file image.
+// Fuzz target: the whole container-and-object read of one file image, and its swatches.
 #include <cstddef>
 #include <cstdint>
 
+#include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/DocFile.h"
 #include "Common/ReadInDesign/IDString.h"
 #include "Common/ReadInDesign/ObjectStore.h"
+#include "Common/ReadInDesign/Swatches.h"
 
 namespace {
 
@@ -39,6 +42,22 @@ void ReadEverything(vorn::DocFile& doc) {
   vorn::FreeUidList(vorn::ListObjectsOfClass(doc, 7937));
 }
 
+// Both swatch lists, then a look-up of the first colour ids (no host is bound: every host call
+// answers an error).
+void DecodeSwatches(const uint8_t* data, size_t size) {
+  vorn::ConversionContext ctx;
+  if (!vorn::AttachDocImage(ctx, {data, size})) return;
+  vorn::ReadDocHeader(ctx);
+  vorn::ReadObjectIndex(ctx);
+  ctx.documentObjects.workspace = vorn::ReadObject(ctx, 0x2202, true);
+  vorn::ReadSwatchList(&ctx);
+  vorn::ReadSecondSwatchList(&ctx);
+  for (int32_t id = 0; id < 32; ++id) {
+    vorn::SwatchRecord out{};
+    vorn::FindSwatchById(&ctx, &out, id);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorn::AttrRecord* first = vorn::ReadObject(doc, 0x2202, true);
   DecodeStrings(doc, first);
   vorn::FreeAttrList(first);
+  DecodeSwatches(data, size);
   return 0;
 }

@@ -36,6 +36,7 @@ constexpr int32_t kErrGroupNotBound = -4097;    // the plug-in's group variable 
 constexpr int32_t kErrBadId = -4098;            // an id the host never handed out
 constexpr int32_t kErrBadParam = -4099;         // an argument out of range or missing
 constexpr int32_t kErrGroupUnknown = -4100;     // RequestFuncGroup for a code the host lacks
+constexpr int32_t kErrNameInUse = -4101;        // a name that another object of its kind already has
 // End of file and file-position errors (the host's file calls use the system's codes).
 constexpr int32_t kErrEndOfFile = -39;
 constexpr int32_t kErrFileNotFound = -43;

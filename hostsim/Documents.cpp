@@ -133,6 +133,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["name"] = Utf16ToUtf8(doc.name);
   saved["windowVisible"] = WindowVisible(doc);
   saved["preferences"] = doc.preferences;
+  saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
   return saved;
 }

@@ -130,6 +130,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
   RegisterPictureFunctions(*this);
+  RegisterColorFunctions(*this);
 }
 
 // ---- Module ----

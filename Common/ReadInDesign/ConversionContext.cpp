@@ -1,6 +1,8 @@
 // The conversion context's globals, its reset and the frees of the document model.
 #include "Common/ReadInDesign/ConversionContext.h"
 
+#include "Common/ReadInDesign/Swatches.h"
+
 namespace vorn {
 
 ConversionContext* CurrentConversionContext = nullptr;
@@ -121,8 +123,8 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->objectIndex = ObjectIndex{};  // page, segment and object tables, old-format directory
   FreeChain(&ctx->documentObjects.root);
   FreeChain(&ctx->documentObjects.workspace);
-  FreeMemHandleAndNull(&ctx->recordArrays.swatches);
-  FreeMemHandleAndNull(&ctx->recordArrays.secondSwatches);
+  FreeSwatchArray(&ctx->recordArrays.swatches);  // with each record's ink list
+  FreeSwatchArray(&ctx->recordArrays.secondSwatches);
   FreeFontFamilies(ctx->documentLists.fontFamilies);
   FreeSpreadList(ctx->documentLists.masterSpreads);
   FreeSpreadList(ctx->documentLists.spreads);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/MemHandle.h"
 #include "framework/TextRec.h"
@@ -55,7 +56,40 @@ struct SwatchRecord {
   int32_t gradientEnds[2];  // colour uids of the first two stops
   int32_t gradientShape;    // 10000, 27672, 27674, 27675 or 27676
   double tint;              // 16.16 fraction, 65536.0 for 100 %
+  int32_t gradientType;     // the type stored after a gradient's stops (2: radial)
+  int32_t classId;          // the swatch object's class, 0 when not known
+  int32_t unknownClass;     // 1 when the object is of a class that holds no colour the decoder knows
 };
+
+// What SwatchRecord::hostColorIndex holds besides a host colour: 0 is the host's white (a real
+// colour: a white fill stays white), 1, 5, 6, 7 and 8 its black, cyan, magenta, yellow and
+// registration.
+constexpr int32_t kNoHostColor = -1;   // the swatch has no host colour of its own (yet)
+constexpr int32_t kNoneSwatch = -3;    // the None swatch: no colour at all
+
+// Swatch lists hold at most this many records; a longer list is cut and counts as damage.
+constexpr int32_t kMaxSwatchesPerList = 8192;
+
+// Fills the record from the attribute chain of a swatch object. The caller sets uid, host colour
+// index (-1), class and the builder value (-1) first, and frees the chain after. Colour-library
+// colours are looked up (MapLibraryColorName).
+void DecodeSwatch(ConversionContext* ctx, SwatchRecord* swatch, const AttrRecord* chain);
+// Rewrites the name of a colour-library colour into the tables' form and looks it up.
+void MapLibraryColorName(ConversionContext* ctx, SwatchRecord* swatch);
+// Looks the swatch's library name up in the table of its library tag (framework/ColorLibrary.h);
+// 1 when its values are known (also for the tags that are no library), 0 otherwise.
+int LookupLibraryColor(ConversionContext* ctx, SwatchRecord* swatch);
+// The folder of the colour-library tables: a folder given here wins over the preferences' one
+// (tests, the dump tool); null goes back to the preferences.
+void SetColorLibraryFolder(const char* folder);
+// Drops the tables read for the document before; the next look-up reads them again.
+void ForgetColorLibraries();
+// A model or library tag's four characters (in memory order, as the record keeps them).
+std::string SwatchTagText(int32_t tag);
+// True when the class is one whose objects the decoder reads as swatches.
+bool IsSwatchClass(int32_t classId);
+// Frees each record's ink list, then the array; the variable becomes 0.
+void FreeSwatchArray(MemHandle* swatches);
 
 // Fills *out with the record that stands for the colour id (from the swatch lists, the file, or
 // the builder's defaults): 1 when a record was produced, 0 otherwise. The caller reads the host

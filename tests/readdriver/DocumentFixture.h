@@ -3,6 +3,7 @@
 // order; the root's lists are written when the document is.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -49,6 +50,7 @@ class DocumentFixture {
   bool withRoot = true;
   bool withWorkspace = true;
   bool withLayerList = true;  // root attribute 769
+  bool withSwatchLists = true;  // workspace attributes 7938 and 7948 (empty unless set)
 
   int32_t NextUid() { return nextUid_++; }
 
@@ -125,6 +127,7 @@ class DocumentFixture {
   std::vector<uint8_t> Bytes() {
     if (withWorkspace) Workspace();
     if (!fonts_.empty()) Workspace().Attr(15878, FixtureData().UidList(fonts_));
+    if (withWorkspace && withSwatchLists) AddEmptySwatchLists();
     FixtureDoc doc = model;
     if (!withWorkspace) {
       std::erase_if(doc.objects, [](const FixtureObject& o) { return o.classId == kWorkspaceClassId; });
@@ -142,6 +145,16 @@ class DocumentFixture {
   const std::vector<int32_t>& layers() const { return layers_; }
 
  private:
+  // Every real document lists its swatches; a document of the tests lists none unless it says.
+  void AddEmptySwatchLists() {
+    FixtureObject& ws = Workspace();
+    for (int32_t id : {7938, 7948}) {
+      const bool present =
+          std::any_of(ws.attrs.begin(), ws.attrs.end(), [id](const FixtureAttr& a) { return a.id == id; });
+      if (!present) ws.Attr(id, FixtureData().UidList({}));
+    }
+  }
+
   int32_t AddSpreadLayer(int32_t spread, const std::vector<PageBounds>& items) {
     const int32_t uid = NextUid();
     std::vector<int32_t> itemUids;

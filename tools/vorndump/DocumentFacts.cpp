@@ -104,6 +104,9 @@ void TakeFacts(const vorn::ConversionContext& ctx, DocumentFacts& f) {
   f.missingSpreadLayers = ctx.problemFlags.missingSpreadLayers;
   f.fontProblems = ctx.problemFlags.fontProblems;
   f.itemProblems = ctx.problemFlags.itemProblems;
+  f.swatchProblems[0] = ctx.problemFlags.swatchProblems[0];
+  f.swatchProblems[1] = ctx.problemFlags.swatchProblems[1];
+  f.swatches = ReadSwatchFacts(ctx);
 }
 
 }  // namespace

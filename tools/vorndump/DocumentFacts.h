@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SwatchFacts.h"
+
 namespace vorndump {
 
 struct DocumentFacts {
@@ -19,6 +21,8 @@ struct DocumentFacts {
   std::vector<std::string> fontFamilies;
   bool salvage = false, defaultPageSize = false, damaged = false;
   int32_t missingSpreads = 0, missingSpreadLayers = 0, fontProblems = 0, itemProblems = 0;
+  int32_t swatchProblems[2] = {0, 0};
+  std::vector<SwatchFact> swatches;  // both lists
 };
 
 // Reads the document model of a file held in memory (no builder stage runs). The read driver's

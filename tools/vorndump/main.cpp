@@ -1,6 +1,6 @@
 // vorndump: prints what the InDesign reader sees in a file: the header (format, data order,
 // version), the index, and every indexed object with its uid, class and attributes.
-//   vorndump [--json] FILE.indd
+//   vorndump [--json] [--color-libraries DIR] FILE.indd
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "Common/ReadInDesign/Swatches.h"
 #include "DocumentFacts.h"
 #include "Inspect.h"
 
@@ -58,7 +59,9 @@ nlohmann::json FactsJson(const vorndump::DocumentFacts& f) {
           {"missingSpreads", f.missingSpreads},
           {"missingSpreadLayers", f.missingSpreadLayers},
           {"fontProblems", f.fontProblems},
-          {"itemProblems", f.itemProblems}};
+          {"itemProblems", f.itemProblems},
+          {"swatchProblems", {f.swatchProblems[0], f.swatchProblems[1]}},
+          {"swatches", vorndump::SwatchesJson(f.swatches)}};
 }
 
 void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& facts) {
@@ -114,7 +117,9 @@ void PrintFacts(const vorndump::DocumentFacts& f) {
   for (const auto& n : f.fontFamilies) std::cout << " \"" << n << "\"";
   std::cout << "\n  " << (f.salvage ? "salvaged, " : "") << "damaged " << (f.damaged ? "yes" : "no")
             << ", missing spreads " << f.missingSpreads << ", missing spread layers " << f.missingSpreadLayers
-            << ", font problems " << f.fontProblems << ", item problems " << f.itemProblems << "\n";
+            << ", font problems " << f.fontProblems << ", item problems " << f.itemProblems << ", swatch problems "
+            << f.swatchProblems[0] << "/" << f.swatchProblems[1] << "\n";
+  vorndump::PrintSwatches(std::cout, f.swatches);
 }
 
 void PrintText(const std::string& path, const vorndump::DocumentView& d,
@@ -148,6 +153,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--json") {
       json = true;
+    } else if (arg == "--color-libraries" && i + 1 < argc) {
+      vorn::SetColorLibraryFolder(argv[++i]);  // the tables colour-library colours are looked up in
     } else if (path.empty()) {
       path = arg;
     } else {
@@ -156,7 +163,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: vorndump [--json] FILE.indd\n";
+    std::cerr << "usage: vorndump [--json] [--color-libraries DIR] FILE.indd\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);

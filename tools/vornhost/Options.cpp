@@ -49,7 +49,9 @@ std::string UsageText() {
          "  --answer CAPTION=BUTTON     answer questions of that caption with the button\n"
          "                              (yes, no, ok, cancel, ...); default: the default button\n"
          "  --prefs-dir DIR             the host's preferences folder (default ~/.vorn/Preferences)\n"
-         "  --module-dir DIR            folder of the plug-in modules\n"
+         "  --color-libraries DIR       the folder of the colour-library tables (PnCo.txt, ...; see the\n"
+         "                              README), kept in the plug-in's preferences (\"\" for none)\n"
+                  "  --module-dir DIR            folder of the plug-in modules\n"
          "  --verbose                   show the plug-in's debug output (its start-up lines and\n"
          "                              every log entry) on standard error\n";
 }
@@ -76,6 +78,9 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       if (!value(&o->moduleDir)) return false;
     } else if (a == "--prefs-dir") {
       if (!value(&o->prefsDir)) return false;
+    } else if (a == "--color-libraries") {
+      if (!value(&v)) return false;
+      o->colorLibraries = v;
     } else if (a == "--host") {
       if (!value(&v)) return false;
       if (v != "8" && v != "9") return *error = "--host takes 8 or 9, not " + v, false;

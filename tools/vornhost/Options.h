@@ -14,6 +14,9 @@ struct Options {
   int hostVersion = 9;             // --host 8 loads Vorn8v6
   std::string moduleDir;           // --module-dir: where the plug-in modules are
   std::string prefsDir;            // --prefs-dir: the host's preferences folder
+  // --color-libraries: the folder of the colour-library tables, saved in the plug-in's
+  // preferences as a user would set it ("" clears it); unset: as the preferences say.
+  std::optional<std::string> colorLibraries;
   int16_t language = 0;            // --language en|fr|de: the host's interface language code
   // Conversion Options dialog answers; unset: as the saved preferences say.
   std::optional<int> text;         // 201 styles, 202 plain, 203 empty

@@ -51,6 +51,21 @@ fs::path LogsFolder() {
 
 std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
 
+// Sets the plug-in's colour-library folder as a user would: the file beside its preferences
+// file that names the folder ("Vorn9 Color Libraries.txt").
+bool SaveColorLibraryFolder(const vornhost::Options& o, const hostsim::Host& host, std::string* error) {
+  const std::string name = o.hostVersion == 8 ? "Vorn8 Color Libraries.txt" : "Vorn9 Color Libraries.txt";
+  std::error_code ec;
+  fs::create_directories(host.preferencesFolder(), ec);
+  const std::string folder = o.colorLibraries->empty() ? "" : fs::absolute(*o.colorLibraries).string();
+  std::ofstream out(fs::path(host.preferencesFolder()) / name, std::ios::trunc);
+  out << "# Vorn: the folder of the colour-library tables (one file per library tag, such as PnCo.txt)\n"
+         "# on the next line; none when there is no such line. See the README.\n";
+  if (!folder.empty()) out << folder << "\n";
+  if (!out) *error = "cannot write the colour-library folder into " + host.preferencesFolder();
+  return bool(out);
+}
+
 // Saves each document the batch made as NAME.json; answers the saved files by document name.
 std::map<std::string, fs::path> SaveDocuments(hostsim::Host& host, const fs::path& out) {
   std::map<std::string, fs::path> saved;
@@ -123,6 +138,10 @@ int main(int argc, char** argv) {
   platform::SetAnswerer(answerer);
   hostsim::Host host(options.hostVersion);
   if (!options.prefsDir.empty()) host.SetPreferencesFolder(options.prefsDir);
+  if (options.colorLibraries && !SaveColorLibraryFolder(options, host, &error)) {
+    std::fprintf(stderr, "vornhost: %s\n", error.c_str());
+    return 1;
+  }
   const std::string module = ModulePath(options, argv[0]);
   if (!host.LoadModule(module, &error)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());

@@ -12,6 +12,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/Records.h"
+#include "hostsim/Colors.h"
 
 namespace hostsim {
 
@@ -40,6 +41,7 @@ struct HostDocument {
   std::unique_ptr<hostapi::HostWindowRecord> window;
   bool windowVisible = true;
   int32_t assetSpace = 0;
+  ColorList colors;
   nlohmann::json preferences = nlohmann::json::object();  // by their saved names
 };
 

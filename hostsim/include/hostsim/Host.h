@@ -267,5 +267,6 @@ void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
 void RegisterPictureFunctions(Host& host);
+void RegisterColorFunctions(Host& host);
 
 }  // namespace hostsim
