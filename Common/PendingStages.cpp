@@ -2,6 +2,7 @@
 // built yet. Each one logs that it is not available and does nothing else; each is deleted from
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Public/HostWrappers.h"
@@ -59,6 +60,39 @@ void FinishConversion(ConversionContext* ctx, bool) {
   FinishProgress(ctx);
   CloseProgress();
   XTSetConversionMode(0);
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+// Builder: the box installer; no box is made yet.
+int32_t BuildBoxFromItem(ConversionContext*, BoxRecord*) {
+  LogPending("BuildBoxFromItem");
+  return 0;
+}
+// Builder: ruler guides and the master copies that page items override.
+int32_t CreateRulerGuide(int32_t, double, int32_t, int32_t, int32_t) {
+  LogPending("CreateRulerGuide");
+  return 0;
+}
+void DeleteOverriddenMasterBox(ConversionContext*, int32_t, int32_t) { LogPending("DeleteOverriddenMasterBox"); }
+void DeleteOverriddenMasterGuide(ConversionContext*, int32_t, int32_t) { LogPending("DeleteOverriddenMasterGuide"); }
+// Builder: anchored boxes and groups after each top-level item.
+int32_t PasteAnchoredBoxes(ConversionContext*) {
+  LogPending("PasteAnchoredBoxes");
+  return 0;
+}
+void BuildGroups(ConversionContext*) { LogPending("BuildGroups"); }
+// Stories: the story of a text frame, the text an item keeps in itself, the run ranges.
+void ReadFrameStory(ConversionContext*, const ItemNode*, int32_t, int32_t) { LogPending("ReadFrameStory"); }
+void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const ItemScale*) {
+  LogPending("FillSingleRunTextBox");
+}
+void FreeRunRanges(ConversionContext*) { LogPending("FreeRunRanges"); }
+// Pictures: the placed graphic of a picture frame.
+void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
+  LogPending("ReadPlacedGraphic");
 }
 
 }  // namespace vorn

@@ -50,6 +50,66 @@ FixtureDoc Model(FixtureFormat format, ByteOrder order, bool continued) {
   return doc;
 }
 
+// A spread with a page, a layer of frames (a turned rectangle with stroke and fill, a line, a
+// text frame, an oval), a group holding a frame and a guide, and a page override list.
+FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
+  FixtureDoc doc;
+  doc.format = format;
+  doc.order = order;
+  const auto path = [](std::initializer_list<std::pair<double, double>> points, int16_t open) {
+    FixtureData d;
+    d.I32(1).I32(int32_t(points.size()));
+    for (const auto& [x, y] : points) d.I32(2).F64(x).F64(y);
+    return d.I16(open);
+  };
+  const auto list = [](int32_t spread, std::initializer_list<int32_t> uids) {
+    return FixtureData().I32(spread).I32(spread).UidList(uids);
+  };
+  const FixtureData turned = FixtureData().F64(0.8).F64(0.6).F64(-0.6).F64(0.8).F64(10).F64(-20);
+  doc.Add(1, 0xE01)
+      .Attr(769, FixtureData().UidList({3}))
+      .Attr(5121, FixtureData().UidList({}))
+      .Attr(1281, FixtureData().UidList({10}));
+  doc.Add(2, 0x2202).Attr(1331, FixtureData().F64(1.5).I32(2));
+  doc.Add(3, 770).Attr(772, FixtureData().I16(0).I16(0).I16(0).I16(0).I16(0).I32(5).I16(1).I16(0));
+  doc.Add(10, 1281).Attr(1283, FixtureData().I32(10).I32(0).UidList({11, 12}));
+  doc.Add(11, 769).Attr(770, FixtureData().I32(3).I16(0)).Attr(771, list(10, {20}));
+  doc.Add(12, 769).Attr(770, FixtureData().I32(3).I16(1)).Attr(771, list(10, {21, 22, 23, 24, 25}));
+  doc.Add(20, 1295)
+      .Attr(347, list(10, {}))
+      .Attr(340, FixtureData().F64(0).F64(0).F64(612).F64(792))
+      .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(-306).F64(-396))
+      .Attr(5124, FixtureData().I32(1).I32(1).I32(40).I32(1).I32(21));
+  FixtureData graphics;
+  graphics.I32(2).I32(28260).I16(12).I16(1).I32(0).I16(4).I32(7);
+  graphics.I32(28264).I16(16).I16(1).I32(0).I16(8).F64(9);
+  doc.Add(21, 25089)
+      .Attr(347, list(10, {}))
+      .Attr(5675, path({{0, 0}, {0, 50}, {80, 50}, {80, 0}}, 0))
+      .Attr(337, turned)
+      .Attr(28163, graphics)
+      .Attr(14083, FixtureData().I16(1).I16(1).I32(0).F64(1).F64(2).F64(3).F64(4));
+  doc.Add(22, 25089).Attr(347, list(10, {})).Attr(5675, path({{0, 0}, {100, 30}}, 1));
+  doc.Add(23, 25089)
+      .Attr(347, FixtureData().I32(10).I32(12).UidList({30}))
+      .Attr(5675, path({{0, 0}, {0, 9}, {9, 9}}, 0));
+  doc.Add(30, 611)
+      .Attr(721, FixtureData().I32(2).F64(12))
+      .Attr(718, FixtureData().I16(2).I16(1).F64(3).F64(4));
+  doc.Add(24, 1025).Attr(347, list(10, {26, 27})).Attr(1037, turned);
+  doc.Add(26, 25089).Attr(347, list(10, {})).Attr(5675, path({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, 0));
+  doc.Add(27, 13057).Attr(347, list(10, {})).Attr(13064, FixtureData().F64(100).I32(20).I16(1));
+  doc.Add(25, 25089)
+      .Attr(5675, path({{2, 2}, {8, 3}}, 1))
+      .Attr(347, list(10, {}))
+      .Attr(11275, FixtureData()
+                       .I16(0x7B7B)
+                       .I32(1)
+                       .Append(vorn::test::CountedString(u"Label", false))
+                       .Append(vorn::test::CountedString(u"Logo", false)));
+  return doc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +127,13 @@ int main(int argc, char** argv) {
         std::ofstream out(dir / ("seed" + std::to_string(n++) + ".indd"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
       }
+    }
+  }
+  for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      const auto file = vorn::test::WriteFixture(ItemsModel(format, order));
+      std::ofstream out(dir / ("items" + std::to_string(n++) + ".indd"), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
     }
   }
   return 0;

@@ -1,12 +1,21 @@
-// Fuzz target: the whole container-and-object read of one file image, and its swatches.
+// Fuzz target: the whole container-and-object read of one file image, its swatches, then the
+// document model and the item walk of every master spread and spread.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/DocFile.h"
 #include "Common/ReadInDesign/IDString.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/ObjectStore.h"
+#include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/ReadInDesign/Swatches.h"
 
 namespace {
@@ -58,7 +67,73 @@ void DecodeSwatches(const uint8_t* data, size_t size) {
   }
 }
 
+// Takes every box (with an id of its own, so that the walk goes on to stories and nested
+// content), and answers every colour id, some of them as gradients.
+class AcceptingSink : public vorn::ItemWalkSink {
+ public:
+  int32_t InstallBox(vorn::ConversionContext*, const vorn::ItemNode&, vorn::BoxRecord* box) override {
+    box->hostBoxId = ++boxes_;
+    return 0;
+  }
+  void AddGuide(vorn::ConversionContext*, const vorn::ItemNode&, const vorn::GuideRequest&) override {}
+  void DeleteOverriddenBox(vorn::ConversionContext*, int32_t, int32_t) override {}
+  void DeleteOverriddenGuide(vorn::ConversionContext*, int32_t, int32_t) override {}
+  int FindSwatch(vorn::ConversionContext*, vorn::SwatchRecord* out, int32_t id) override {
+    *out = vorn::SwatchRecord{};
+    out->hostColorIndex = id % 9 - 1;
+    out->noColor = id % 7 == 0;
+    out->isGradient = id % 5 == 0;
+    out->gradientEnds[0] = id / 2;
+    out->gradientEnds[1] = id / 3;
+    out->gradientShape = id % 2 == 0 ? 27674 : 10000;
+    out->gradientStops = id % 4;
+    out->tint = double(id % 65537);
+    return id % 11 != 0;
+  }
+  void ReadStory(vorn::ConversionContext*, const vorn::ItemNode&, int32_t, int32_t) override {}
+  void FillSingleRun(vorn::ConversionContext*, int32_t, const vorn::AttrRecord*,
+                     const vorn::ItemScale&) override {}
+  void ReadPicture(vorn::ConversionContext*, const vorn::AttrRecord*, vorn::BoxRecord*,
+                   const vorn::DocMatrix&) override {}
+
+ private:
+  int32_t boxes_ = 0;
+};
+
+void WalkSpreads(vorn::ConversionContext* ctx, const vorn::SpreadRecord* spread) {
+  for (; spread != nullptr; spread = spread->next) {
+    vorn::ConvertSpreadItems(ctx, spread);
+    vorn::FreeGroupArray(ctx);
+  }
+}
+
+// The document model as the read driver makes it, and the walk of its items.
+void WalkItems(const uint8_t* data, size_t size) {
+  auto ctx = std::make_unique<vorn::ConversionContext>();
+  if (!vorn::AttachDocImage(*ctx, {data, size})) return;
+  vorn::ReadDocumentModel(ctx.get(), 0);
+  AcceptingSink sink;
+  vorn::ItemWalkSink* previous = vorn::SetItemWalkSink(&sink);
+  ctx->masterMode = 1;
+  WalkSpreads(ctx.get(), ctx->documentLists.masterSpreads);
+  ctx->masterMode = 0;
+  WalkSpreads(ctx.get(), ctx->documentLists.spreads);
+  vorn::SetItemWalkSink(previous);
+}
+
 }  // namespace
+
+// The log goes to /dev/null: a log folder of its own whose log file is a link to it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::error_code ec;
+  const std::filesystem::path top =
+      std::filesystem::temp_directory_path(ec) / ("vorn-fuzz-" + std::to_string(::getpid()));
+  const std::filesystem::path logs = top / "Corvenal" / "Plugins" / "Logs";
+  std::filesystem::create_directories(logs, ec);
+  std::filesystem::create_symlink("/dev/null", logs / "Vorn9v6.log", ec);
+  ::setenv("ALLUSERSPROFILE", top.c_str(), 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorn::DocFile doc;
@@ -71,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodeStrings(doc, first);
   vorn::FreeAttrList(first);
   DecodeSwatches(data, size);
+  WalkItems(data, size);
   return 0;
 }

@@ -45,6 +45,24 @@ struct TextScaleValues {
   double frameScale = 0;
 };
 
+// Where the items of the spread being converted are measured from: the top edge of the spread's
+// first page in spread coordinates (16.16), from that page's own transform and bounds. Without
+// it (known 0) items are placed a page height below the page origin.
+struct PageTop {
+  int32_t known = 0;
+  double y = 0;
+};
+
+// Groups may nest and frames may hold frames (and anchored items); an item met again inside
+// itself, or deeper than this, is refused as damage.
+constexpr int32_t kMaxItemNesting = 32;
+
+// The items being converted, outermost first.
+struct ItemPath {
+  int32_t depth = 0;
+  int32_t uids[kMaxItemNesting] = {};
+};
+
 // The MemHandle arrays of records.
 struct RecordArrays {
   MemHandle threads = 0;         // ThreadRecord
@@ -130,6 +148,7 @@ struct ConversionState {
   FixedPoint hostPageOrigin;
   FixedPoint pageOrigin;
   FixedPoint itemOrigin;
+  PageTop pageTop;  // written by the item walk per spread
   int32_t facingPages = 0;
   PageSize pageSize;
   int32_t columnCount = 0;
@@ -158,6 +177,7 @@ struct ConversionState {
   int32_t currentPageRecord[5] = {0, 0, 0, 0, 0};  // the host's page record; [3] is the page number
   StoryLists storyLists;
   int32_t boxCounter = 0;
+  ItemPath itemPath;
   ProblemFlags problemFlags;
   int32_t currentStory = 0;
   RunAroundLayerState runAroundLayers;

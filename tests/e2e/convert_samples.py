@@ -3,7 +3,9 @@
 sample becomes a host document whose saved JSON follows docs/document.schema.json; the
 version-8 sample and the damaged stub are reported and the batch goes on. Then every row of the
 comparison with InDesign's own exports (tests/e2e/checks/*.py) runs on every saved document.
-Skips (exit 77) when the samples are not there."""
+Skips (exit 77) when the samples are not there. An optional fifth argument names vorndump, whose
+JSON view of a sample (what the reader sees) the rows can compare too."""
+import functools
 import importlib
 import json
 import os
@@ -19,6 +21,7 @@ sys.path.insert(0, str(here))
 from idml import Idml  # noqa: E402
 
 vornhost, modules, source, samples = sys.argv[1:5]
+vorndump = sys.argv[5] if len(sys.argv) > 5 and sys.argv[5] else None
 samples = pathlib.Path(samples)
 if not samples.is_dir():
     print("samples not present: skipped")
@@ -41,6 +44,15 @@ class Sample:
         self.idml = Idml(idml) if idml else None
         self.pdf = companion(".pdf")
         self.picture = companion(".jpg") or companion(".png")
+
+    @functools.cached_property
+    def dump(self):
+        """The reader's view of the sample (vorndump --json), or None without vorndump."""
+        if not vorndump:
+            return None
+        run = subprocess.run([vorndump, "--json", str(samples / (self.stem + ".indd"))], capture_output=True,
+                             text=True, timeout=300)
+        return json.loads(run.stdout) if run.returncode == 0 else None
 
 
 def load_checks():

@@ -61,15 +61,6 @@ std::string Printable(const char* text, size_t n) {
   return s;
 }
 
-std::string NarrowText(const vorn::TextRec& rec) {
-  std::string s;
-  for (int32_t i = 0; i < rec.count && i < vorn::kTextRecStorage; ++i) {
-    const char16_t u = rec.units[i];
-    s += u < 0x80 ? char(u) : '?';
-  }
-  return s;
-}
-
 std::vector<std::string> LayerNames(const vorn::ConversionContext& ctx) {
   std::vector<std::string> names;
   const vorn::MemHandle h = ctx.recordArrays.layers;
@@ -111,12 +102,34 @@ void TakeFacts(const vorn::ConversionContext& ctx, DocumentFacts& f) {
 
 }  // namespace
 
+std::string NarrowText(const vorn::TextRec& rec) {
+  std::string s;
+  for (int32_t i = 0; i < rec.count && i < vorn::kTextRecStorage; ++i) {
+    const char16_t u = rec.units[i];
+    s += u < 0x80 ? char(u) : '?';
+  }
+  return s;
+}
+
+std::string LayerName(const vorn::ConversionContext& ctx, int32_t uid) {
+  std::string name;
+  const vorn::MemHandle h = ctx.recordArrays.layers;
+  const int32_t n = vorn::MemHandleCount(h);
+  const auto* layers = static_cast<const vorn::LayerRecord*>(vorn::LockMemHandle(h));
+  for (int32_t i = 0; layers != nullptr && i < n; ++i) {
+    if (layers[i].uid == uid) name = NarrowText(layers[i].name);
+  }
+  vorn::UnlockMemHandle(h);
+  return name;
+}
+
 DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   QuietLog quiet;
   DocumentFacts facts;
   auto ctx = std::make_unique<vorn::ConversionContext>();
   if (!vorn::AttachDocImage(*ctx, bytes)) return facts;
   vorn::ReadDocumentModel(ctx.get(), 0);
+  facts.spreadItems = WalkSpreadItems(ctx.get());
   TakeFacts(*ctx, facts);
   vorn::FreeDocumentModel(ctx.get());
   return facts;

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "SwatchFacts.h"
+#include "ItemFacts.h"
+
+namespace vorn {
+struct TextRec;
+}
 
 namespace vorndump {
 
@@ -23,9 +28,16 @@ struct DocumentFacts {
   int32_t missingSpreads = 0, missingSpreadLayers = 0, fontProblems = 0, itemProblems = 0;
   int32_t swatchProblems[2] = {0, 0};
   std::vector<SwatchFact> swatches;  // both lists
+  std::vector<SpreadFact> spreadItems;  // master spreads first
 };
 
-// Reads the document model of a file held in memory (no builder stage runs). The read driver's
+// A text record's units, ASCII as it is and anything else as '?'.
+std::string NarrowText(const vorn::TextRec& rec);
+// The name of the layer with that uid, or "" when the document has none such.
+std::string LayerName(const vorn::ConversionContext& ctx, int32_t uid);
+
+// Reads the document model of a file held in memory (no builder stage runs) and walks the items
+// of its spreads. The read driver's
 // log goes to a temporary folder that is removed afterwards.
 DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes);
 

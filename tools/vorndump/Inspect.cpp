@@ -47,7 +47,7 @@ bool IsByteStream(ObjectDataEnd end, const vorn::AttrRecord* chain) {
   return chain->id != 0;
 }
 
-ObjectView InspectObject(vorn::DocFile& doc, int32_t uid, int32_t classId) {
+ObjectView InspectObject(vorn::DocFile& doc, int32_t uid, int32_t classId, bool keepBytes) {
   ObjectView v;
   v.uid = uid;
   v.classId = classId;
@@ -61,7 +61,8 @@ ObjectView InspectObject(vorn::DocFile& doc, int32_t uid, int32_t classId) {
     v.streamKind = StreamKind(bytes);
   } else {
     for (const vorn::AttrRecord* r = chain; r != nullptr; r = r->next) {
-      v.attrs.push_back({r->id, r->length, vorn::HasAttrData(r), ProbeCountedString(doc, r)});
+      v.attrs.push_back({r->id, r->length, vorn::HasAttrData(r), ProbeCountedString(doc, r), {}});
+      if (keepBytes && vorn::HasAttrData(r)) v.attrs.back().data.assign(r->data, r->data + r->length);
     }
   }
   vorn::FreeAttrList(chain);
@@ -108,7 +109,7 @@ const char* EndName(ObjectDataEnd end) {
   return "?";
 }
 
-DocumentView Inspect(vorn::DocFile& doc) {
+DocumentView Inspect(vorn::DocFile& doc, bool keepBytes) {
   DocumentView d;
   vorn::ReadDocHeader(doc);
   vorn::ReadObjectIndex(doc);
@@ -128,7 +129,7 @@ DocumentView Inspect(vorn::DocFile& doc) {
   d.root = UidOfClass(doc, kRootClass);
   d.workspace = UidOfClass(doc, kWorkspaceClass);
   for (const auto& [uid, classId] : IndexedObjects(doc)) {
-    d.objects.push_back(InspectObject(doc, uid, classId));
+    d.objects.push_back(InspectObject(doc, uid, classId, keepBytes));
     CountObject(d, d.objects.back());
   }
   d.badIndexPages = doc.problems.badIndexPages;

@@ -16,6 +16,7 @@ struct AttrView {
   int32_t length = 0;
   bool hasData = false;
   std::optional<std::string> text;  // the attribute's data read as one counted string
+  std::vector<uint8_t> data;        // the attribute's bytes (kept only when Inspect is asked to)
 };
 
 struct ObjectView {
@@ -40,8 +41,9 @@ struct DocumentView {
   std::optional<int32_t> root, workspace;
 };
 
-// Reads the header, the index and every indexed object of an opened document.
-DocumentView Inspect(vorn::DocFile& doc);
+// Reads the header, the index and every indexed object of an opened document; with keepBytes
+// every attribute's data is kept in its view.
+DocumentView Inspect(vorn::DocFile& doc, bool keepBytes = false);
 // What the first bytes of a byte stream say it is ("PNG", "JPEG", "TIFF", "XMP packet", ...), or
 // "bytes".
 std::string StreamKind(const std::vector<uint8_t>& bytes);

@@ -1,6 +1,7 @@
 // vorndump: prints what the InDesign reader sees in a file: the header (format, data order,
 // version), the index, and every indexed object with its uid, class and attributes.
 //   vorndump [--json] [--color-libraries DIR] FILE.indd
+//   vorndump --hex FILE.indd      (the text form with every attribute's bytes in hex)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "Common/ReadInDesign/Swatches.h"
 #include "DocumentFacts.h"
 #include "Inspect.h"
+#include "ItemPrint.h"
 
 namespace {
 
@@ -80,8 +82,21 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"root", UidOrNull(d.root)},
                    {"workspace", UidOrNull(d.workspace)},
                    {"document", FactsJson(facts)},
+                   {"spreadItems", vorndump::ItemsJson(facts.spreadItems)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
+}
+
+// Bytes in rows of 16, each row led by its offset.
+void PrintHex(const std::vector<uint8_t>& bytes) {
+  for (size_t row = 0; row < bytes.size(); row += 16) {
+    char line[80];
+    int n = std::snprintf(line, sizeof line, "    %04zx:", row);
+    for (size_t i = row; i < bytes.size() && i < row + 16; ++i) {
+      n += std::snprintf(line + n, sizeof line - size_t(n), " %02x", bytes[i]);
+    }
+    std::cout << line << "\n";
+  }
 }
 
 void PrintObject(const vorndump::ObjectView& o) {
@@ -102,6 +117,7 @@ void PrintObject(const vorndump::ObjectView& o) {
     if (!a.hasData) std::cout << " (no data)";
     if (a.text) std::cout << " string \"" << *a.text << "\"";
     std::cout << "\n";
+    PrintHex(a.data);
   }
 }
 
@@ -142,12 +158,14 @@ void PrintText(const std::string& path, const vorndump::DocumentView& d,
             << (d.workspace ? Hex(*d.workspace) : "none") << ", damaged " << (d.damaged ? "yes" : "no")
             << "\n";
   PrintFacts(facts);
+  vorndump::PrintItems(std::cout, facts.spreadItems);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool json = false;
+  bool hex = false;
   std::string path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -155,6 +173,8 @@ int main(int argc, char** argv) {
       json = true;
     } else if (arg == "--color-libraries" && i + 1 < argc) {
       vorn::SetColorLibraryFolder(argv[++i]);  // the tables colour-library colours are looked up in
+    } else if (arg == "--hex") {
+      hex = true;
     } else if (path.empty()) {
       path = arg;
     } else {
@@ -163,7 +183,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: vorndump [--json] [--color-libraries DIR] FILE.indd\n";
+    std::cerr << "usage: vorndump [--json | --hex] [--color-libraries DIR] FILE.indd\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
@@ -177,7 +197,7 @@ int main(int argc, char** argv) {
     std::cerr << "vorndump: " << path << " is too large\n";
     return 1;
   }
-  const vorndump::DocumentView view = vorndump::Inspect(doc);
+  const vorndump::DocumentView view = vorndump::Inspect(doc, hex && !json);
   const vorndump::DocumentFacts facts = vorndump::ReadDocumentFacts(bytes);
   if (json) {
     PrintJson(view, facts);

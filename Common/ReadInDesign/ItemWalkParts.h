@@ -1,0 +1,32 @@
+// What the item walk's source files share: small readers of attribute data and the steps one
+// file gives the other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Common/ReadInDesign/ItemWalk.h"
+
+namespace vorn {
+
+// Values at an offset of a record's data, in the data order (0 when the data does not reach).
+int16_t AttrInt16At(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
+int32_t AttrInt32At(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
+double AttrDoubleAt(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
+
+// The class of an object from the index (0 when it is not indexed).
+int32_t ObjectClass(const ConversionContext* ctx, int32_t uid);
+// A transform attribute (337, 1037 ...), or the identity without one; a transform cut short or
+// not finite adds 1 to the item problems and gives the identity.
+DocMatrix ReadItemTransform(ConversionContext* ctx, const AttrRecord* attr);
+// The uid a master item carries to its box or guide: its own when pages override it (5157), else 0.
+int32_t OverriddenMasterUid(const ConversionContext* ctx, const ItemNode* node);
+// Bounds, angles, mirror flag, shape and outline of a frame with transform m; its scales into
+// *scale. False when the frame makes no box (no path geometry, or neither path nor bounds).
+bool PlaceFrame(ConversionContext* ctx, const ItemNode* node, const DocMatrix& m, bool textOnPath,
+                BoxRecord* box, ItemScale* scale);
+// One frame: its box record, the installer, then its story or nested content.
+int32_t ConvertFrame(ConversionContext* ctx, ItemNode* node, int32_t layerUid, const DocMatrix* parent,
+                     const AnchorInfo* anchor);
+
+}  // namespace vorn

@@ -1,0 +1,274 @@
+// Structure around the frames: layers, groups (nested, containing themselves, too deep), nested
+// content, master items and the page lists that override them, and script labels.
+#include "items/ItemFixture.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr double kU = 65536;
+
+FixtureObject& ObjectOf(ItemDocument& doc, int32_t uid) {
+  for (FixtureObject& o : doc.model.objects) {
+    if (o.uid == uid) return o;
+  }
+  throw std::invalid_argument("no such object");
+}
+
+// A small frame: a 10 x 10 square whose top left corner is at (x, y) on a 612 x 792 page.
+FixtureObject& Square(ItemDocument& doc, const ItemDocument::Spread& s, int32_t uid, double x, double y,
+                      size_t layer = 0, bool listed = true) {
+  return doc.AddItem(s, kItemClassId, uid, {}, layer, listed)
+      .Attr(5675, RectPath(0, 0, 10, 10))
+      .Attr(337, Translation(x - 306, y - 396));
+}
+
+std::vector<int32_t> BoxUids(const RecordingSink& sink) {
+  std::vector<int32_t> uids;
+  for (const SeenBox& b : sink.boxes) uids.push_back(b.uid);
+  return uids;
+}
+
+std::vector<GroupRecord> GroupRecords(const ConversionContext& ctx) {
+  std::vector<GroupRecord> out;
+  const int32_t n = MemHandleCount(ctx.recordArrays.groups);
+  const auto* records = static_cast<const GroupRecord*>(LockMemHandle(ctx.recordArrays.groups));
+  if (records != nullptr) out.assign(records, records + n);
+  UnlockMemHandle(ctx.recordArrays.groups);
+  return out;
+}
+
+std::vector<int32_t> Members(const GroupRecord& g) {
+  std::vector<int32_t> ids(size_t(MemHandleCount(g.members)));
+  const auto* p = static_cast<const int32_t*>(LockMemHandle(g.members));
+  if (p != nullptr) std::copy(p, p + ids.size(), ids.begin());
+  UnlockMemHandle(g.members);
+  return ids;
+}
+
+TEST_F(ItemWalkTest, LayersInDocumentOrderAndOnlyFrontAndBackKinds) {
+  ItemDocument doc;
+  const int32_t first = doc.AddLayer({"First"}), second = doc.AddLayer({"Second"});
+  const auto s = doc.AddPagedSpread(false, {{{}}, {0, 0, 2}}, {second, first, first});
+  const int32_t onSecond = doc.NextUid(), onFirst = doc.NextUid(), hidden = doc.NextUid();
+  Square(doc, s, onSecond, 0, 0, 0);
+  Square(doc, s, onFirst, 0, 0, 1);
+  Square(doc, s, hidden, 0, 0, 2);  // a spread layer of kind 2
+  ConversionContext& ctx = ReadModel(doc.Write());
+  Walk(ctx, s.uid);
+  EXPECT_EQ(BoxUids(sink), (std::vector<int32_t>{onFirst, onSecond}));
+  EXPECT_EQ(sink.boxes[0].box.layerUid, first);
+
+  // Without layer objects every front and back spread layer is converted in one pass.
+  ItemDocument bare;
+  const auto t = bare.AddPagedSpread(false, {{{}}, {1, 2, 0}});
+  const int32_t a = bare.NextUid(), b = bare.NextUid(), c = bare.NextUid();
+  Square(bare, t, a, 0, 0, 0);
+  Square(bare, t, b, 0, 0, 1);
+  Square(bare, t, c, 0, 0, 2);
+  ConversionContext& bareCtx = ReadModel(bare.Write());
+  sink.boxes.clear();
+  Walk(bareCtx, t.uid);
+  EXPECT_EQ(BoxUids(sink), (std::vector<int32_t>{a, c}));
+}
+
+TEST_F(ItemWalkTest, GroupsNestAndPlaceTheirMembers) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t outer = doc.NextUid(), inner = doc.NextUid(), a = doc.NextUid(), b = doc.NextUid(),
+                c = doc.NextUid(), guide = doc.NextUid();
+  doc.AddItem(s, kGroupClassId, outer, {a, inner, guide}).Attr(1037, Translation(100, 0));
+  doc.AddItem(s, kGroupClassId, inner, {b, c}, 0, false).Attr(1037, Matrix(2, 0, 0, 2, 0, 50));
+  Square(doc, s, a, 0, 0, 0, false).Attr(28163, GraphicAttrs({{67606, {Dbl(50)}}}));
+  Square(doc, s, b, 0, 0, 0, false);
+  Square(doc, s, c, 20, 0, 0, false);
+  doc.AddItem(s, kGuideClassId, guide, {}, 0, false).Attr(13064, FixtureData().F64(0).I32(s.uid).I16(1));
+  ConversionContext& ctx = ReadModel(doc.Write());
+  Walk(ctx, s.uid);
+  ASSERT_EQ(BoxUids(sink), (std::vector<int32_t>{a, b, c}));
+  EXPECT_NEAR(sink.boxes[0].Left(), 100, 1e-9);  // the outer group's move
+  // Inner members: scaled by 2 about the spread origin, moved by (0, 50), then by (100, 0).
+  // b's corner at spread (-306, -396) lands at (-612 + 100, -792 + 50): page (-206, -346).
+  EXPECT_NEAR(sink.boxes[1].Left(), -206, 1e-9);
+  EXPECT_NEAR(sink.boxes[1].Top(), -346, 1e-9);
+  EXPECT_NEAR(sink.boxes[1].Right() - sink.boxes[1].Left(), 20, 1e-9);
+  EXPECT_NEAR(sink.boxes[2].Left(), -166, 1e-9);
+  EXPECT_EQ(ctx.textScale.opacity, 65536.0);  // a member's opacity is not left behind
+  EXPECT_EQ(sink.guides.size(), 1u);
+  // One record per group in the order met; 0 for the inner group and for the guide.
+  const std::vector<GroupRecord> records = GroupRecords(ctx);
+  ASSERT_EQ(records.size(), 2u);
+  const int32_t idA = sink.boxes[0].box.hostBoxId, idB = sink.boxes[1].box.hostBoxId,
+                idC = sink.boxes[2].box.hostBoxId;
+  EXPECT_EQ(Members(records[0]), (std::vector<int32_t>{idA, 0, 0}));
+  EXPECT_EQ(Members(records[1]), (std::vector<int32_t>{idB, idC}));
+  EXPECT_EQ(records[0].itemNode, nullptr);  // read by nothing after the group
+  ASSERT_EQ(sink.groups.size(), 2u);
+  EXPECT_EQ(sink.groups[0].uid, inner);  // the inner group is read first
+  EXPECT_EQ(sink.groups[1].members, (std::vector<int32_t>{a, inner, guide}));
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 0);
+}
+
+TEST_F(ItemWalkTest, GroupsAndFramesThatHoldThemselvesAreRefused) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t self = doc.NextUid(), a = doc.NextUid(), loop1 = doc.NextUid(), loop2 = doc.NextUid(),
+                frame = doc.NextUid();
+  doc.AddItem(s, kGroupClassId, self, {a, self});
+  Square(doc, s, a, 0, 0, 0, false);
+  doc.AddItem(s, kGroupClassId, loop1, {loop2});
+  doc.AddItem(s, kGroupClassId, loop2, {loop1}, 0, false);
+  Square(doc, s, frame, 50, 50).Attr(5667, FixtureData().I16(1));
+  ObjectOf(doc, frame).attrs[0].data = FixtureData().I32(s.uid).I32(0).UidList({frame});  // its content is itself
+  ConversionContext& ctx = ReadModel(doc.Write());
+  Walk(ctx, s.uid);
+  EXPECT_EQ(BoxUids(sink), (std::vector<int32_t>{a, frame}));
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 3);
+  EXPECT_EQ(ctx.itemPath.depth, 0);
+}
+
+TEST_F(ItemWalkTest, NestingDeeperThanTheLimitIsRefused) {
+  for (int32_t depth : {kMaxItemNesting - 1, kMaxItemNesting}) {
+    ItemDocument doc;
+    doc.AddLayer({});
+    const auto s = doc.AddPagedSpread(false, {});
+    std::vector<int32_t> groups;
+    for (int32_t i = 0; i < depth; ++i) groups.push_back(doc.NextUid());
+    const int32_t leaf = doc.NextUid();
+    for (int32_t i = 0; i < depth; ++i) {
+      const int32_t member = i + 1 < depth ? groups[size_t(i) + 1] : leaf;
+      doc.AddItem(s, kGroupClassId, groups[size_t(i)], {member}, 0, i == 0);
+    }
+    Square(doc, s, leaf, 0, 0, 0, false);
+    ConversionContext& ctx = ReadModel(doc.Write());
+    sink.boxes.clear();
+    Walk(ctx, s.uid);
+    const bool fits = depth < kMaxItemNesting;  // the groups and the frame inside them
+    EXPECT_EQ(sink.boxes.size(), fits ? 1u : 0u) << depth;
+    EXPECT_EQ(ctx.problemFlags.itemProblems, fits ? 0 : 1) << depth;
+  }
+}
+
+TEST_F(ItemWalkTest, FramesHoldingAPageItemConvertIt) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t outer = doc.NextUid(), inner = doc.NextUid();
+  Square(doc, s, outer, 0, 0).Attr(5667, FixtureData().I16(1));
+  ObjectOf(doc, outer).attrs[0].data = FixtureData().I32(s.uid).I32(0).UidList({inner});
+  Square(doc, s, inner, 100, 100, 0, false);
+  ConversionContext& ctx = ReadModel(doc.Write());
+  Walk(ctx, s.uid);
+  EXPECT_EQ(BoxUids(sink), (std::vector<int32_t>{outer, inner}));
+  EXPECT_EQ(sink.boxes[0].box.contentType, kContentPicture);
+  EXPECT_NEAR(sink.boxes[1].Left(), 100, 1e-9);
+}
+
+TEST_F(ItemWalkTest, PagesOverrideMasterItemsByTheirList) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  // Entries {1, master item, 1, overriding item}; the second list names more than it holds.
+  ObjectOf(doc, s.pages[0]).Attr(5124, FixtureData().I32(2).I32(1).I32(501).I32(1).I32(601).I32(1).I32(502).I32(1).I32(602));
+  const auto t = doc.AddPagedSpread(false, {});
+  ObjectOf(doc, t.pages[0]).Attr(5124, FixtureData().I32(9).I32(1).I32(503).I32(1).I32(603).I32(1));
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ctx.currentPageRecord[0] = 3;
+  Walk(ctx, s.uid);
+  Walk(ctx, t.uid);
+  const std::vector<std::pair<int32_t, int32_t>> deleted{{3, 501}, {3, 502}, {3, 503}};
+  EXPECT_EQ(sink.deletedBoxes, deleted);
+  EXPECT_EQ(sink.deletedGuides, deleted);
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 1);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ItemWalkTest, MasterItemsAndTheDocumentItemsThatOverrideThem) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto master = doc.AddPagedSpread(true, {});
+  const auto spread = doc.AddPagedSpread(false, {});
+  const int32_t overridden = doc.NextUid(), kept = doc.NextUid(), masterGuide = doc.NextUid();
+  Square(doc, master, overridden, 0, 0).Attr(5157, FixtureData().I32(1).I32(900).I32(spread.pages[0]));
+  Square(doc, master, kept, 0, 0).Attr(5157, FixtureData().I32(0));
+  doc.AddItem(master, kGuideClassId, masterGuide)
+      .Attr(13064, FixtureData().F64(0).I32(master.uid).I16(1))
+      .Attr(5157, FixtureData().I32(1).I32(901).I32(spread.pages[0]));
+  const int32_t copy = doc.NextUid(), guideCopy = doc.NextUid();
+  Square(doc, spread, copy, 0, 0).Attr(5156, FixtureData().I32(overridden));
+  doc.AddItem(spread, kGuideClassId, guideCopy)
+      .Attr(13064, FixtureData().F64(0).I32(spread.uid).I16(1))
+      .Attr(5156, FixtureData().I32(masterGuide));
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ctx.currentPageRecord[0] = 2;
+  Walk(ctx, master.uid, true);
+  ASSERT_EQ(sink.boxes.size(), 2u);
+  EXPECT_EQ(sink.boxes[0].box.masterItemUid, overridden);
+  EXPECT_EQ(sink.boxes[1].box.masterItemUid, 0);
+  ASSERT_EQ(sink.guides.size(), 1u);
+  EXPECT_EQ(sink.guides[0].request.itemUid, masterGuide);
+  EXPECT_TRUE(sink.deletedBoxes.empty());
+  Walk(ctx, spread.uid);
+  EXPECT_EQ(sink.boxes[2].box.masterItemUid, 0);
+  EXPECT_EQ(sink.deletedBoxes, (std::vector<std::pair<int32_t, int32_t>>{{2, overridden}}));
+  EXPECT_EQ(sink.deletedGuides, (std::vector<std::pair<int32_t, int32_t>>{{2, masterGuide}}));
+  EXPECT_EQ(sink.guides[1].request.itemUid, 0);
+}
+
+TEST_F(ItemWalkTest, ScriptLabelsNameTheBox) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const auto label = [&](int32_t count, std::vector<std::string> strings) {
+    FixtureData d;
+    d.I16(0x7B7B).I32(count);
+    for (const std::string& t : strings) d.Append(doc.Name(t));
+    return d;
+  };
+  struct Case {
+    FixtureData data;
+    std::string name;
+  } cases[] = {
+      {label(1, {"Label", "Logo"}), "Logo"},
+      {label(2, {"Label", "first", "Other", "second"}), "first"},
+      {label(1, {"Label", std::string(300, 'x')}), std::string(255, 'x')},
+      {label(0, {}), ""},
+      {label(0, {"Label", "stale"}), ""},
+      {FixtureData().I16(0x7B7B), ""},
+  };
+  std::vector<int32_t> uids;
+  for (const Case& c : cases) {
+    uids.push_back(doc.NextUid());
+    Square(doc, s, uids.back(), 0, 0).Attr(11275, c.data);
+  }
+  ConversionContext& ctx = ReadModel(doc.Write());
+  Walk(ctx, s.uid);
+  ASSERT_EQ(sink.boxes.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Narrow(sink.boxes[i].box.label), cases[i].name) << i;
+}
+
+TEST_F(ItemWalkTest, AnchoredItemsTakeTheirPosition) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t item = doc.NextUid();
+  Square(doc, s, item, 30, 40, 0, false);
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ItemNode* node = ReadItemNode(&ctx, item);
+  node->uid = item;
+  ctx.pageOrigin = {306 * kU, -396 * kU};
+  ctx.pageTop = {1, -396 * kU};
+  const AnchorInfo own{77, -1, 0}, given{78, 5 * int32_t(kU), 1};
+  ConvertPageItem(&ctx, node, 0, nullptr, &own);
+  ConvertPageItem(&ctx, node, 0, nullptr, &given);
+  FreeItemNodes(node);
+  ASSERT_EQ(sink.boxes.size(), 2u);
+  EXPECT_EQ(sink.boxes[0].box.anchor.uid, 77);
+  EXPECT_EQ(sink.boxes[0].box.anchor.position, (40 - 396) * kU);  // its top plus the page origin's y
+  EXPECT_EQ(sink.boxes[1].box.anchor.position, 5 * kU);
+  EXPECT_EQ(sink.boxes[1].box.anchor.customPosition, 1);
+}
+
+}  // namespace
+}  // namespace vorn::test
