@@ -90,9 +90,5 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
   LogPending("FillSingleRunTextBox");
 }
 void FreeRunRanges(ConversionContext*) { LogPending("FreeRunRanges"); }
-// Pictures: the placed graphic of a picture frame.
-void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
-  LogPending("ReadPlacedGraphic");
-}
 
 }  // namespace vorn

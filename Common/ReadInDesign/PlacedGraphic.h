@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/DocFile.h"
+#include "Common/ReadInDesign/ObjectStore.h"
 
 namespace vorn {
 
@@ -18,6 +21,24 @@ struct FileRecord;
 // format the stream is as long as its segment records say: the padding of its last chunk is
 // not part of it.
 void* ReadEmbeddedStream(DocFile& doc, int32_t uid);
+
+// An object's attribute chain that frees itself.
+struct AttrChainDeleter {
+  void operator()(AttrRecord* r) const { FreeAttrList(r); }
+};
+using OwnedChain = std::unique_ptr<AttrRecord, AttrChainDeleter>;
+
+// ReadPlacedGraphic (ItemWalk.h) reads a picture frame's image into the box's picture members.
+
+// The link of an image object into the box's picture: the file (located, relinked next to the
+// document, or as the document names it when found nowhere), its type and the uid of the copy of
+// the file the document holds.
+void ReadPictureLink(ConversionContext* ctx, const AttrRecord* image, int32_t imageUid, BoxRecord* box);
+
+// Once the picture box exists: imports what the document holds of its picture, the stored copy
+// of the picture file when there is one, else the preview (the grey placeholder with the grey
+// flag, for picture handling "Gray Preview", or when the preview cannot be read).
+void LoadEmbeddedPicture(ConversionContext* ctx, BoxRecord* box, int32_t grey);
 
 // Notes a linked picture found nowhere (by the path its record names; each path once).
 void NoteMissingPicture(ConversionContext* ctx, const FileRecord* picture);
