@@ -22,6 +22,7 @@ VORN_HOST_WRAPPER(QSBNewFromBytes)
 VORN_HOST_WRAPPER(QSCNewEmpty)
 VORN_HOST_WRAPPER(QSCRelease)
 VORN_HOST_WRAPPER(QSBNewFromChars)
+VORN_HOST_WRAPPER(QSCNewFromBytes)
 VORN_HOST_WRAPPER(QSCInsert)
 
 // Alerts and host error texts
@@ -157,5 +158,28 @@ VORN_HOST_WRAPPER(XTFindColorByName)
 VORN_HOST_WRAPPER(XTSetColorName)
 VORN_HOST_WRAPPER(XTMakeColorDescription)
 VORN_HOST_WRAPPER(XTFindNamedColor)
+
+// Asset spaces and style sheets
+VORN_HOST_WRAPPER(XTApplicationAssetSpace)
+VORN_HOST_WRAPPER(XTReleaseAssetSpace)
+VORN_HOST_WRAPPER(XTAnnounceAssetChange)
+VORN_HOST_WRAPPER(XTCountAssets)
+VORN_HOST_WRAPPER(XTAssetIdAt)
+VORN_HOST_WRAPPER(XTDeleteAsset)
+VORN_HOST_WRAPPER(XTAddParaStyleSheet)
+VORN_HOST_WRAPPER(XTGetParaStyleSheet)
+VORN_HOST_WRAPPER(XTSetParaStyleSheet)
+VORN_HOST_WRAPPER(XTAddCharStyleSheet)
+VORN_HOST_WRAPPER(XTGetCharStyleSheet)
+VORN_HOST_WRAPPER(XTSetCharStyleSheet)
+
+// Fonts
+VORN_HOST_WRAPPER(XTGetFontList)
+VORN_HOST_WRAPPER(XTBeginFontListChange)
+VORN_HOST_WRAPPER(XTFindFont)
+VORN_HOST_WRAPPER(XTAddFontToList)
+VORN_HOST_WRAPPER(XTGetFontFace)
+VORN_HOST_WRAPPER(XTGetFontFaceValue)
+VORN_HOST_WRAPPER(XTReleaseFontFace)
 
 }  // namespace vorn

@@ -135,6 +135,10 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["preferences"] = doc.preferences;
   saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
+  if (Host* host = Host::CurrentOrNull()) {
+    saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
+    saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+  }
   return saved;
 }
 

@@ -131,6 +131,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterBoxFunctions(*this);
   RegisterPictureFunctions(*this);
   RegisterColorFunctions(*this);
+  RegisterFontFunctions(*this);
+  RegisterStyleSheetFunctions(*this);
 }
 
 // ---- Module ----
