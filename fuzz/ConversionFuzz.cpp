@@ -2,8 +2,9 @@
 // for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
 // builder stage), the finishing step, into the stand-in host with its document model. The file
 // stays in memory (the context's memory image). Afterwards everything is freed and the host's
-// documents, windows, pictures, journal, error list, counters, log and temporary pictures are emptied, so that nothing piles
-// up from one input to the next: memory that grows is the input's doing.
+// documents, windows, pictures, journal, error list, counters, log and temporary pictures are
+// emptied, so that nothing piles up from one input to the next: memory that grows is the
+// input's doing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
