@@ -44,11 +44,12 @@ class Session {
   explicit Session(const std::filesystem::path& profile)
       : logs_(profile / "Corvenal" / "Plugins" / "Logs"), temp_(profile / "Temp") {
     ::setenv("ALLUSERSPROFILE", profile.c_str(), 1);
-    ::setenv("TMPDIR", temp_.c_str(), 1);
     std::filesystem::create_directories(logs_);
-    std::filesystem::create_directories(temp_);
     platform::SetAnswerer(std::make_shared<QuietAnswerer>());
     host_ = std::make_unique<vorn::test::BoundHost>();
+    // After the host's own folder is made: the conversions' temporary folder holds only theirs.
+    std::filesystem::create_directories(temp_);
+    ::setenv("TMPDIR", temp_.c_str(), 1);
   }
 
   // Empties what one conversion leaves in the host and the plug-in's globals.
