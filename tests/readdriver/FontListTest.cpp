@@ -141,7 +141,9 @@ TEST_F(ReadDriverTest, RedirectionTargetIsFollowedOnce) {
   EXPECT_EQ(ctx.problemFlags.fontProblems, 0);
 
   ResetConversionContext(&ctx);
-  doc.Workspace().attrs.back().data = FixtureData().UidList({first, second});
+  for (auto& attr : doc.Workspace().attrs) {
+    if (attr.id == 15878) attr.data = FixtureData().UidList({first, second});
+  }
   ASSERT_TRUE(AttachDocImage(ctx, doc.Bytes()));
   ReadDocumentModel(&ctx, 0);
   ASSERT_EQ(ChainLength(ctx.documentLists.fontFamilies), 2);
