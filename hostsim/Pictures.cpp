@@ -8,6 +8,7 @@
 #include "PictureFiles.h"
 #include "Text.h"
 #include "hostsim/Host.h"
+#include "hostsim/Layout.h"
 #include "platform/Paths.h"
 
 namespace hostsim {
@@ -39,10 +40,7 @@ const HostPicture* PictureModel::FindPicture(int32_t box) const {
   return it == pictures_.end() ? nullptr : &it->second;
 }
 
-HostPicture* PictureModel::PictureById(int32_t id) {
-  auto it = pictures_.find(id - kPictureIdBase);
-  return it == pictures_.end() ? nullptr : &it->second;
-}
+int32_t PictureModel::PictureId(int32_t box) { return kPictureBase + box; }
 
 std::string LinkedFileLocation(const std::string& link) {
   const bool drive = link.size() > 2 && std::isalpha(static_cast<unsigned char>(link[0])) && link[1] == ':' &&
@@ -229,6 +227,7 @@ int32_t ImportFromHandle(int32_t box, HostFileHandle handle, int32_t, int32_t op
     return read.error;
   }
   HostPicture& p = Pictures().PictureOf(box);
+  Host::Current().boxes().BoxById(box)->hasPicture = true;
   p.content = ContentOf(read.facts);
   p.importOptions = options;
   p.linkUnreadable = false;
@@ -244,6 +243,7 @@ int32_t GetFromHandle(int32_t box, HostFileHandle handle) {
   const ImportHandle* h = HandleForBox(box, handle);
   if (h == nullptr) return hostapi::kErrBadId;
   HostPicture& p = Pictures().PictureOf(box);
+  Host::Current().boxes().BoxById(box)->hasPicture = true;
   p.link = h->file.path;
   p.linkName = h->file.name;
   p.fileType = h->file.fileType != 0 ? h->file.fileType : p.fileType;
@@ -266,11 +266,12 @@ int32_t UpdatePicture(int32_t box, int32_t) {
   return read;
 }
 
+// A picture box's picture, made on first use; bad ids and boxes of other kinds are refused.
 template <typename Change>
 int32_t ChangePicture(int32_t picture, Change change) {
-  HostPicture* p = Pictures().PictureById(picture);
-  if (p == nullptr) return hostapi::kErrBadId;
-  change(*p);
+  const HostBox* b = Host::Current().boxes().BoxById(picture - kPictureBase);
+  if (b == nullptr || b->record.contentKind != hostapi::kContentPicture) return hostapi::kErrBadId;
+  change(Pictures().PictureOf(b->id));
   return 0;
 }
 

@@ -42,8 +42,9 @@ void LoadEmbeddedPicture(ConversionContext* ctx, BoxRecord* box, int32_t grey);
 
 // Notes a linked picture found nowhere (by the path its record names; each path once).
 void NoteMissingPicture(ConversionContext* ctx, const FileRecord* picture);
-// Reports the pictures noted, in one entry under the document's header ("Linked picture not
-// found: " and the path, one line each), and logs it; nothing when there are none.
+// Reports the pictures noted, in one entry under the document's header naming the first files
+// ("Linked pictures not found: a.jpg, b.tif and 3 more (previews used; see the log).") and logs
+// every path; nothing when there are none.
 void ReportMissingPictures(ConversionContext* ctx);
 
 }  // namespace vorn

@@ -71,7 +71,12 @@ class HostPictures : public ::testing::Test {
   vorn::test::BoundHost bound;
   hostsim::Host& host = bound.host();
   vorn::test::TempDir dir;
-  int32_t box = host.boxes().AddBox().id;
+  int32_t box = NewPictureBox();
+  int32_t NewPictureBox() {
+    hostsim::HostBox& b = host.boxes().AddBox();
+    b.record.contentKind = hostapi::kContentPicture;
+    return b.id;
+  }
 };
 
 struct BitmapCase {
@@ -203,11 +208,11 @@ TEST_F(HostPictures, BadIdsRecordsAndDescriptionsAreRefused) {
   EXPECT_EQ(vorn::XioCreateFileHandle(FileRecord(box, spec + 99).data(), &handle), hostapi::kErrBadId);
   ASSERT_EQ(vorn::XioCreateFileHandle(FileRecord(box, spec).data(), &handle), 0);
   int16_t error = 0;
-  const int32_t other = host.boxes().AddBox().id;
+  const int32_t other = NewPictureBox();
   EXPECT_EQ(vorn::XTImportPictureFromHandle(other, handle, 0, 48, &error),
             hostapi::kErrBadId);  // not its box
-  EXPECT_EQ(vorn::XTSetPictureBounds(hostsim::PictureModel::PictureId(other), 0, 0, 0, 0),
-            hostapi::kErrBadId);
+  const int32_t textBox = host.boxes().AddBox().id;  // no picture box: it has no picture
+  EXPECT_EQ(vorn::XTSetPictureBounds(hostsim::PictureModel::PictureId(textBox), 0, 0, 0, 0), hostapi::kErrBadId);
   const std::string longPath(300, 'a');
   uint8_t description[hostapi::kFileDescriptionSize] = {};
   EXPECT_EQ(vorn::XTDescribeFile(0, 0, longPath.c_str(), description), hostapi::kErrBadParam);

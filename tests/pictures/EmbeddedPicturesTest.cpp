@@ -90,7 +90,7 @@ TEST_F(EmbeddedPictures, NothingWithoutABoxOrAnythingHeld) {
   record.picture.previewUid = 10;
   LoadEmbeddedPicture(&ctx, &record, 0);
   EXPECT_EQ(host.CountCalls<hostapi::fn::XTImportPictureFromHandle>(), 0u);
-  EXPECT_TRUE(Saved(box).is_null());
+  EXPECT_TRUE(Content().is_null());
 }
 
 }  // namespace

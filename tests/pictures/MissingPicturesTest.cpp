@@ -27,8 +27,13 @@ TEST_F(MissingPictures, AreReportedOnceEachUnderTheDocumentHeader) {
   EXPECT_EQ(ErrorCount(), 1);
   EXPECT_EQ(ErrorListText(),
             "\nDocument: C:\\Work\\brochure\n-- Error --"
-            "\nLinked picture not found: C:\\Users\\student\\Downloads\\IMG-20190813-WA0007.jpg"
-            "\nLinked picture not found: Disk:Pictures:Caf\xC3\xA9.tif");
+            "\nLinked pictures not found: IMG-20190813-WA0007.jpg, Caf\xC3\xA9.tif (previews used; see the log).");
+  FileRecord more{};
+  TextRecFromPath(&more.path, "C:\\Pictures\\third.psd");
+  NoteMissingPicture(&ctx, &more);
+  ClearErrorList();
+  ReportMissingPictures(&ctx);
+  EXPECT_NE(ErrorListText().find("IMG-20190813-WA0007.jpg, Caf\xC3\xA9.tif and 1 more"), std::string::npos);
   ResetConversionContext(&ctx);
   EXPECT_TRUE(ctx.missingPictures.empty());
 }

@@ -47,7 +47,12 @@ class PictureTest : public ::testing::Test {
   TempDir dir;
   BoundHost bound;
   hostsim::Host& host = bound.host();
-  int32_t box = host.boxes().AddBox().id;
+  int32_t box = NewPictureBox();
+  int32_t NewPictureBox() {
+    hostsim::HostBox& b = host.boxes().AddBox();
+    b.record.contentKind = hostapi::kContentPicture;
+    return b.id;
+  }
 
  private:
   void Keep(const std::string& name, const std::filesystem::path& value) {

@@ -83,15 +83,13 @@ class PictureModel {
   // The picture of a box, made on first use.
   HostPicture& PictureOf(int32_t box);
   const HostPicture* FindPicture(int32_t box) const;
-  // Picture ids, as the picture functions take them.
-  static constexpr int32_t kPictureIdBase = 0x50000000;
-  static int32_t PictureId(int32_t box) { return kPictureIdBase + box; }
-  HostPicture* PictureById(int32_t id);
+  // Picture ids, as the picture functions take them (kPictureBase + the box id).
+  static int32_t PictureId(int32_t box);
   void ForgetBox(int32_t box) { pictures_.erase(box); }
 
   // The state of a box's picture now (hostapi kPictureState...): the linked file is looked at.
   int32_t StateOf(int32_t box) const;
-  // The box's picture as the saved document shows it; null when the box has none.
+  // The box's picture as the saved document shows it (an empty picture when it has none yet).
   nlohmann::json PictureJson(int32_t box) const;
 
  private:
@@ -101,6 +99,19 @@ class PictureModel {
   hostapi::HostFileHandle nextHandle_ = 0x8001;
   std::map<int32_t, HostPicture> pictures_;
 };
+
+struct HostBox;
+
+// Keys of the box data tags the saved document shows by meaning (memory order of their bytes:
+// "CTLI", "LAY#", "VRNi", "XQBK"; "HTPI" names the value's characters from the high byte).
+constexpr uint32_t kTagMasterItem = 0x494C5443;
+constexpr uint32_t kTagLayer = 0x2359414C;
+constexpr uint32_t kTagIgnoreWrap = 0x694E5256;
+constexpr uint32_t kTagBlend = 0x4B425158;
+constexpr uint32_t kTagPicturePath = 0x48545049;
+constexpr size_t kBlendTagSize = 42;
+// A box's data tags as the saved document shows them.
+nlohmann::json DataTagsJson(const HostBox& box);
 
 // Where a link's file is on this system: its native path, or "" for a path the host does not
 // look up (a relative path, a share or device path).
