@@ -33,6 +33,7 @@ class BoxInstaller : public LayoutTest {
     savedShadowCode_ = DropShadowXTCode;
   }
   void TearDown() override {
+    EndPictureTempBatch();  // the placeholders of picture boxes
     DropShadowXTCode = savedShadowCode_;
     for (PathGeometry g : geometries_) FreePathGeometry(g);
     LayoutTest::TearDown();
@@ -226,7 +227,6 @@ TEST_P(PictureHandling, DecidesThePreviewAndThePictureView) {
   ASSERT_NE(Install(b), 0);
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTImportPictureFromHandle>() != 0, GetParam().loaded);
   EXPECT_EQ(ctx_->pictureViewUsed, GetParam().viewUsed ? 1 : 0);
-  EndPictureTempBatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PictureHandling,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
@@ -112,6 +113,7 @@ class ReadDriverTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    EndPictureTempBatch();  // conversions outside a batch leave its picture folder
     CloseProgress();  // the stages ran without the batch driver's finishing step
     host_.reset();
     platform::ResetWindows();
