@@ -12,7 +12,6 @@
 #include "LayoutDocument.h"
 #include "Public/HostWrappers.h"
 #include "Win/VornPC.h"
-#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "items/ItemFixture.h"
 
 namespace vorn::test {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostLanguage.h"
@@ -114,7 +114,7 @@ class ReadDriverTest : public ::testing::Test {
 
   void TearDown() override {
     EndPictureTempBatch();  // conversions outside a batch leave its picture folder
-    CloseProgress();  // the stages ran without the batch driver's finishing step
+    CloseProgress();        // the stages ran without the batch driver's finishing step
     host_.reset();
     platform::ResetWindows();
     contexts_.clear();
