@@ -91,7 +91,7 @@ bool IsDeviceName(std::u16string_view name) {
 std::u16string_view UnitsOf(const TextRec* rec) { return {rec->units, size_t(TextRecUnitsInUse(rec))}; }
 
 void SetUnits(TextRec* rec, std::u16string_view units) {
-  std::memmove(rec->units, units.data(), units.size() * sizeof(char16_t));
+  if (!units.empty()) std::memmove(rec->units, units.data(), units.size() * sizeof(char16_t));
   TextRecTerminate(rec, int32_t(units.size()));
 }
 

@@ -19,7 +19,7 @@ std::vector<uint8_t> Picture(size_t n) {
   std::vector<uint8_t> bytes(n);
   std::iota(bytes.begin(), bytes.end(), uint8_t(7));
   bytes[0] = 0xFF;
-  bytes[1] = 0xD8;
+  if (n > 1) bytes[1] = 0xD8;
   return bytes;
 }
 

@@ -14,7 +14,7 @@ namespace vorn::test {
 
 namespace {
 
-void PutBE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+void PutBE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
