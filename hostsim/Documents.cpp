@@ -23,7 +23,10 @@ const PageSetup* DocumentModel::SetupFor(int32_t id) const {
 
 HostDocument& DocumentModel::AddDocument(std::u16string name) {
   auto doc = std::make_unique<HostDocument>();
-  doc->id = nextId_++;
+  // Document ids are 16-bit: the lowest id no open document has is handed out again.
+  int16_t id = 1;
+  while (id < INT16_MAX && DocumentById(id) != nullptr) ++id;
+  doc->id = id;
   doc->ref = kDocumentRefBase + doc->id;
   doc->name = std::move(name);
   doc->window = std::make_unique<hostapi::HostWindowRecord>();
@@ -56,7 +59,8 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
-  Host::Current().boxes().RemoveBoxesOf(ref);  // the document's boxes go with it
+  Host::Current().boxes().RemoveBoxesOf(ref);  // the document's boxes and style sheets go with it
+  Host::Current().assets().Drop((*it)->assetSpace);
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;

@@ -169,7 +169,9 @@ class Host {
   // Host files (implemented in Files.cpp).
   struct OpenFile;
   OpenFile* FileFor(hostapi::HostFileRef ref);
+  // The lowest free file reference (1 to kMaxFileRef) for the file; 0 when every one is in use.
   hostapi::HostFileRef AddFile(std::unique_ptr<OpenFile> file);
+  static constexpr hostapi::HostFileRef kMaxFileRef = 32767;
   bool CloseFile(hostapi::HostFileRef ref);
   size_t openFiles() const { return files_.size(); }
 
@@ -225,7 +227,6 @@ class Host {
   std::map<hostapi::HostString, std::u16string> strings_;
   hostapi::HostString nextString_ = 1;
   std::map<hostapi::HostFileRef, std::unique_ptr<OpenFile>> files_;
-  hostapi::HostFileRef nextFile_ = 1;
   std::string prefsFolder_;
   ApplicationState app_;
   DocumentModel documents_;

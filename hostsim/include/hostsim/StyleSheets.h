@@ -44,6 +44,8 @@ class AssetSpaces {
   // The application's space or that of a live document, made on first use; none otherwise.
   AssetSpace* SpaceFor(Host& host, int32_t id);
   const AssetSpace* Find(int32_t id) const;
+  // A closed document's space goes with it.
+  void Drop(int32_t id) { spaces_.erase(id); }
   // Uses of the application's space not released yet.
   int32_t applicationHolds = 0;
 
