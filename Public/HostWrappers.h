@@ -135,4 +135,18 @@ VORN_HOST_WRAPPER(XTSetColorName)
 VORN_HOST_WRAPPER(XTMakeColorDescription)
 VORN_HOST_WRAPPER(XTFindNamedColor)
 
+// Text of text boxes
+VORN_HOST_WRAPPER(XTGetBoxText)
+VORN_HOST_WRAPPER(XTSetTextSelection)
+VORN_HOST_WRAPPER(XTGetCharAttributes)
+VORN_HOST_WRAPPER(XTSetCharAttribute)
+VORN_HOST_WRAPPER(XTGetParaAttributes)
+VORN_HOST_WRAPPER(XTSetParaAttribute)
+VORN_HOST_WRAPPER(XTGetParagraphRuns)
+VORN_HOST_WRAPPER(XTInsertText)
+VORN_HOST_WRAPPER(XTDeleteText)
+VORN_HOST_WRAPPER(XTNextTaggedRun)
+VORN_HOST_WRAPPER(XTInsertSpecialCharacter)
+VORN_HOST_WRAPPER(XTApplyParaStyleSheet)
+
 }  // namespace vorn

@@ -135,6 +135,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["preferences"] = doc.preferences;
   saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
+  saved["stories"] = StoriesJson(Host::Current(), doc.ref);
   return saved;
 }
 

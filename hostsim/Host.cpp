@@ -130,6 +130,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
   RegisterColorFunctions(*this);
+  RegisterStoryFunctions(*this);
 }
 
 // ---- Module ----

@@ -24,6 +24,7 @@
 #include "hostsim/Application.h"
 #include "hostsim/Boxes.h"
 #include "hostsim/Documents.h"
+#include "hostsim/Stories.h"
 
 namespace hostsim {
 
@@ -149,6 +150,8 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  StoryModel& stories() { return stories_; }
+  const StoryModel& stories() const { return stories_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -223,6 +226,7 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  StoryModel stories_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -264,5 +268,6 @@ void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
+void RegisterStoryFunctions(Host& host);
 
 }  // namespace hostsim

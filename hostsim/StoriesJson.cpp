@@ -1,0 +1,83 @@
+// The saved form of a document's stories: text, paragraphs and character runs with their style
+// sheets and attributes, the tagged units, the boxes in chain order.
+#include "StoryRecords.h"
+#include "Text.h"
+#include "hostsim/Host.h"
+
+namespace hostsim {
+
+namespace {
+
+// What a tagged unit is, by its tag.
+nlohmann::json SpecialCharacterJson(int32_t position, int32_t tag) {
+  nlohmann::json j{{"position", position}};
+  switch (tag) {
+    case hostapi::kSpecialNextBoxPage:
+      j["kind"] = "nextBoxPageNumber";
+      break;
+    case hostapi::kSpecialCurrentPage:
+      j["kind"] = "currentPageNumber";
+      break;
+    case hostapi::kSpecialPreviousBoxPage:
+      j["kind"] = "previousBoxPageNumber";
+      break;
+    default:
+      j["kind"] = "tag";
+      j["tag"] = FourCCText(uint32_t(tag));
+      break;
+  }
+  return j;
+}
+
+nlohmann::json ParagraphsJson(const HostStory& s) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t start = 0, end = 0; start < s.length(); start = end) {
+    s.ParagraphAt(start, &start, &end);
+    const ParaFormat& f = s.paraFormats[s.paraFormat[size_t(start)]];
+    out.push_back({{"start", start},
+                   {"length", end - start},
+                   {"style", ParaStyleSheetName(s.document, f.styleSheet)},
+                   {"attributes", ParaAttributesJson(f)}});
+  }
+  return out;
+}
+
+nlohmann::json CharacterRunsJson(const HostStory& s) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t start = 0; start < s.length();) {
+    const uint32_t format = s.charFormat[size_t(start)];
+    int32_t end = start + 1;
+    while (end < s.length() && s.charFormat[size_t(end)] == format) ++end;
+    const CharFormat& f = s.charFormats[format];
+    out.push_back({{"start", start},
+                   {"length", end - start},
+                   {"style", CharStyleSheetName(s.document, f.styleSheet)},
+                   {"attributes", CharAttributesJson(f)}});
+    start = end;
+  }
+  return out;
+}
+
+nlohmann::json StoryJson(const HostStory& s, int32_t number) {
+  nlohmann::json specials = nlohmann::json::array();
+  for (int32_t p = 0; p < s.length(); ++p)
+    if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
+  return {{"id", number},
+          {"boxes", s.boxes},
+          {"text", Utf16ToUtf8(s.text)},
+          {"paragraphs", ParagraphsJson(s)},
+          {"characterRuns", CharacterRunsJson(s)},
+          {"specialCharacters", specials},
+          {"overflow", s.overflow}};
+}
+
+}  // namespace
+
+nlohmann::json StoriesJson(const Host& host, int32_t documentRef) {
+  nlohmann::json out = nlohmann::json::array();
+  int32_t number = 0;
+  for (const HostStory* s : host.stories().OfDocument(documentRef)) out.push_back(StoryJson(*s, ++number));
+  return out;
+}
+
+}  // namespace hostsim
