@@ -3,6 +3,7 @@
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Public/HostWrappers.h"
@@ -16,18 +17,11 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 
 }  // namespace
 
-// Text attributes: the decoder of one attribute list.
-void DecodeTextAttrs(ConversionContext*, const AttrRecord*, TextAttrBlock*) { LogPending("DecodeTextAttrs"); }
-// Style sheets: the reader of one style list.
-StyleRecord* ReadStyleList(ConversionContext*, int32_t) {
-  LogPending("ReadStyleList");
-  return nullptr;
-}
-// Builder: the character style sheets ("CharStyles").
-void BuildCharacterStyleSheets(ConversionContext*) { LogPending("BuildCharacterStyleSheets"); }
-// Builder: the paragraph style sheets ("ParaStyles").
-void BuildParagraphStyleSheets(ConversionContext*) { LogPending("BuildParagraphStyleSheets"); }
 #if VORN_HOST_VERSION != 8
+// Bullets and numbering: the numbering of a paragraph style or of a paragraph.
+void ApplyParagraphNumbering(ConversionContext*, int32_t, int32_t, TextAttrBlock*, HostParaRecord*) {
+  LogPending("ApplyParagraphNumbering");
+}
 // Builder: the numbering style sheets of host 9 ("ExtStyles").
 int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, HostParaRecord*) {
   LogPending("EnsureNumberingStyle");

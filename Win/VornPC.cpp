@@ -15,6 +15,7 @@
 #include "Win/Prefs.h"
 #include "Win/XTExport.h"
 #include "framework/Encodings.h"
+#include "framework/FontLookup.h"
 #include "framework/KVDialog.h"
 #include "framework/TextRec.h"
 #include "platform/System.h"
@@ -138,7 +139,10 @@ int32_t RefuseAfterNo(hostapi::InitRecord* record, int line) {
 
 int32_t PluginDllMain(HINSTANCE instance, uint32_t reason, void*) {
   if (reason == 1) InitDialogModule(instance);
-  if (reason == 0) ShutdownDialogModule();
+  if (reason == 0) {
+    ShutdownDialogModule();
+    ReleaseFontCache();
+  }
   return 1;
 }
 

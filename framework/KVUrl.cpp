@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "framework/KVArray.h"
 #include "framework/KVPathText.h"
 #include "framework/KVStream.h"
 #include "platform/Files.h"
@@ -158,5 +159,7 @@ int32_t KVUrl::MakeFolders() const {
   native->Release();
   return result;
 }
+
+KVArray* KVUrl::ListFolder() const { return new KVArray; }
 
 }  // namespace vorn

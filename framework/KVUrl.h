@@ -15,6 +15,7 @@
 
 namespace vorn {
 
+class KVArray;
 class KVInputStream;
 class KVOutputStream;
 
@@ -61,6 +62,9 @@ class KVUrl : public KVObject {
   // the file name and is not created; a leading drive or '/' is the root). Answers 0 when
   // all of them exist afterwards, -1 when one could not be made.
   int32_t MakeFolders() const;
+  // The folder's entries as a new array; the caller releases it. Folder listing is not offered on
+  // this platform: the array is always empty.
+  KVArray* ListFolder() const;
 
   // Sets the path (converted to the path form) and derives the name.
   void SetPath(const char* text);

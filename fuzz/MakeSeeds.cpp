@@ -1,9 +1,11 @@
-// Writes the fuzz seed corpus: small documents of both container formats and data orders.
+// Writes the fuzz seed corpus: small documents of both container formats and data orders, and
+// documents with styles.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "styles/StyleFixture.h"
 #include "support/IndesignFixture.h"
 
 namespace {
@@ -110,6 +112,29 @@ FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   return doc;
 }
 
+// Styles in a group, with tabs and a lead-in, based on the no-style.
+std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
+  using namespace vorn::test;
+  StyleDocument doc(format == FixtureFormat::kOld ? 3 : 5, order, format);
+  doc.SetDefaults(TextBasics(12));
+  const int32_t none = doc.AddStyle(true, {"[No paragraph style]", 0, 0, TextBasics(12)});
+  const int32_t chapter = doc.AddGroup(true, "Chapter");
+  FixtureData tabs;
+  tabs.I16(2).F64(36).I16(3).I16('.').I16(1).I16('-').F64(72).I16(0).I16(0);
+  FixtureData leadIn;
+  leadIn.I32(1).I32(none).I32(6).I16(0x4006).Text("(^n)12");
+  doc.AddStyle(true, {"Heading", none, 0, {DoubleValue(6915, 18), RecordValue(6953, 6922, tabs),
+                                           RecordValue(7029, 7096, leadIn)}, chapter});
+  const int32_t noChar = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  doc.AddStyle(false, {"Strong", noChar, 0, {RecordValue(6914, 6914, doc.Name("Bold").U8(0))}});
+  return doc.Bytes();
+}
+
+void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,10 +148,9 @@ int main(int argc, char** argv) {
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
       for (bool continued : {false, true}) {
-        const auto file = vorn::test::WriteFixture(Model(format, order, continued));
-        std::ofstream out(dir / ("seed" + std::to_string(n++) + ".indd"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+        Write(dir / ("seed" + std::to_string(n++) + ".indd"), vorn::test::WriteFixture(Model(format, order, continued)).bytes);
       }
+      Write(dir / ("styles" + std::to_string(n++) + ".indd"), StyleSeed(format, order));
     }
   }
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {

@@ -1,5 +1,6 @@
-// Fuzz target: the whole container-and-object read of one file image, its swatches, then the
-// document model and the item walk of every master spread and spread.
+// Fuzz target: the whole container-and-object read of one file image, its swatches, its style
+// lists and text attributes decoded and resolved, then the document model and the item walk of
+// every master spread and spread.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "Common/ReadInDesign/ObjectStore.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
 
 namespace {
 
@@ -121,6 +123,21 @@ void WalkItems(const uint8_t* data, size_t size) {
   vorn::SetItemWalkSink(previous);
 }
 
+// The style lists and text attributes: the workspace's default list, both forms of the style
+// lists, and each style resolved from its based-on styles with its display name.
+void ReadStyles(vorn::ConversionContext& ctx) {
+  ctx.documentObjects.workspace = vorn::ReadObject(ctx, 0x2202, true);
+  vorn::DecodeTextAttrs(&ctx, nullptr, &ctx.defaultTextAttrs);
+  const bool lists = ctx.documentVersion[0] >= 5;
+  ctx.documentLists.paragraphStyles = vorn::ReadStyleList(&ctx, lists ? 10452 : 558);
+  ctx.documentLists.characterStyles = vorn::ReadStyleList(&ctx, lists ? 10453 : 559);
+  vorn::ResolveParaStyles(&ctx);
+  vorn::ResolveCharStyles(&ctx, true);
+  for (vorn::StyleRecord* chain : {ctx.documentLists.paragraphStyles, ctx.documentLists.characterStyles}) {
+    for (vorn::StyleRecord* s = chain; s != nullptr; s = s->next) vorn::PrefixStyleGroupPath(&ctx, s);
+  }
+}
+
 }  // namespace
 
 // The log goes to /dev/null: a log folder of its own whose log file is a link to it.
@@ -136,11 +153,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  vorn::DocFile doc;
+  vorn::ConversionContext doc;
   if (!vorn::AttachDocImage(doc, {data, size})) return 0;
   vorn::ReadDocHeader(doc);
   vorn::ReadObjectIndex(doc);
   ReadEverything(doc);
+  ReadStyles(doc);
   doc.documentVersion[0] = 3;  // the other counted-string forms
   vorn::AttrRecord* first = vorn::ReadObject(doc, 0x2202, true);
   DecodeStrings(doc, first);

@@ -40,6 +40,8 @@ HOSTAPI_FUNCTION(QSBGetLength, QSB, 13, int32_t(HostString, int32_t*))
 HOSTAPI_FUNCTION(QSBNewFromBytes, QSB, 18, int32_t(const char*, int32_t, int32_t, HostString*))
 // (characters in the system code page, character count, out string)
 HOSTAPI_FUNCTION(QSBNewFromChars, QSB, 17, int32_t(const char*, int32_t, HostString*))
+// (bytes in the system code page, 0, byte length, out string)
+HOSTAPI_FUNCTION(QSCNewFromBytes, QSC, 28, int32_t(const char*, int32_t, int32_t, HostString*))
 // (out string) a new empty string
 HOSTAPI_FUNCTION(QSCNewEmpty, QSC, 0, int32_t(HostString*))
 // (string) releases it
@@ -103,6 +105,8 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Colors.h"
 #include "hostapi/functions/Text.h"
 #include "hostapi/functions/Reader.h"
+#include "hostapi/functions/StyleSheets.h"
+#include "hostapi/functions/Fonts.h"
 
 namespace hostapi::fn {
 

@@ -135,7 +135,11 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["preferences"] = doc.preferences;
   saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
-  saved["stories"] = StoriesJson(Host::Current(), doc.ref);
+  if (Host* host = Host::CurrentOrNull()) {
+    saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
+    saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+    saved["stories"] = StoriesJson(*host, doc.ref);
+  }
   return saved;
 }
 

@@ -130,6 +130,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
   RegisterColorFunctions(*this);
+  RegisterFontFunctions(*this);
+  RegisterStyleSheetFunctions(*this);
   RegisterStoryFunctions(*this);
 }
 

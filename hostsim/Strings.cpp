@@ -88,6 +88,7 @@ void RegisterStringFunctions(Host& host) {
   host.Implement<fn::QSBGetLength>(&GetLength);
   host.Implement<fn::QSBGetUnits>(&GetUnits);
   host.Implement<fn::QSCNewEmpty>(&NewEmpty);
+  host.Implement<fn::QSCNewFromBytes>(&NewFromBytes);
   host.Implement<fn::QSCRelease>(&Release);
 }
 

@@ -109,3 +109,18 @@ std::string LocalTimeText() { return AscTimeText(CurrentClock().LocalTime()); }
 }  // namespace platform
 
 DWORD GetTickCount() { return platform::CurrentClock().TickCount(); }
+
+__time64_t _time64(__time64_t* out) {
+  const __time64_t now = platform::ToSeconds(platform::CurrentClock().LocalTime());
+  if (out != nullptr) *out = now;
+  return now;
+}
+
+const char* _ctime64(const __time64_t* time) {
+  // The runtime refuses times before 1970 and after the year 3000.
+  constexpr __time64_t kLatest = 32535215999;
+  if (time == nullptr || *time < 0 || *time > kLatest) return nullptr;
+  thread_local std::string text;
+  text = platform::AscTimeText(platform::FromSeconds(*time)) + "\n";
+  return text.c_str();
+}

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/Vorn_CreateObject/HostTextRecords.h"
 
 namespace vorn {
-
-struct HostParaRecord;
 
 // ---- Decoders ----
 // The first and the second SwatchRecord array of the context.

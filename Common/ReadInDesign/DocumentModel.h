@@ -83,12 +83,12 @@ struct FontFamilyRecord {
 // One node of a character or paragraph style chain (a style group or a style).
 struct StyleRecord {
   int32_t uid = 0;
-  DocString name;                   // written by the builder
+  DocString name;                   // written by the builder: the display name, UTF-8
   AttrRecord* styleData = nullptr;  // 560: next-style uid at 0, based-on uid at 4, the name further on
   AttrRecord* attrList = nullptr;   // 575: the style's own text attributes
   TextAttrBlock block;              // filled when the builder resolves the style
   int32_t resolved = 0;
-  DocString groupName;                // 10450
+  DocString groupName;                // 10450, UTF-8
   AttrRecord* groupRecord = nullptr;  // 10468: uid of the style's group at 4
   StyleRecord* next = nullptr;
 };

@@ -154,6 +154,9 @@ bool DefaultSwatch(int32_t id, SwatchRecord* out) {
 
 int FindSwatchById(ConversionContext* ctx, SwatchRecord* out, int32_t colorId) {
   if (ctx == nullptr || out == nullptr) return 0;
+  // Colour ids are object uids: 0 and the unset marker name no colour (a style that leaves its
+  // colour open), which is no problem of the file.
+  if (colorId <= 0 || colorId == kAttrUnset) return 0;
   int32_t missingBase = 0;
   if (!AnswerFromList(ctx, out, colorId, &missingBase)) {
     if (!AppendFromFile(ctx, colorId)) {

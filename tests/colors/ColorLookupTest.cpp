@@ -165,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(Ids, Defaults,
                                            DefaultCase{10, 0, 0, false}),
                          [](const auto& param) { return "Id" + std::to_string(param.param.id); });
 
+// A style that leaves its colour open hands over 0 or the unset marker: no colour, and no
+// problem of the file (real documents do this for every style without a text colour).
+TEST_F(Lookup, NoColourIdIsNotAProblem) {
+  SwatchDocument d;
+  d.List({});
+  ConversionContext& ctx = Build(d);
+  for (int32_t id : {0, -5, kAttrUnset}) Find(ctx, id, 0);
+  EXPECT_EQ(ctx.problemFlags.swatchProblems[0], 0);
+}
+
 TEST(DefaultSwatches, HoldInDesignsValues) {
   SwatchRecord s{};
   ASSERT_TRUE(DefaultSwatch(22, &s));

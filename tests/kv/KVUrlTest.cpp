@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Encodings.h"
+#include "framework/KVArray.h"
 #include "framework/KVPathText.h"
 #include "framework/KVStream.h"
 #include "framework/KVUrl.h"
@@ -236,6 +237,15 @@ TEST_F(KVUrlFileTest, MakeFoldersCreatesEveryFolderButNotTheFile) {
   auto lastIsFile = Hold(new KVUrl(Win("plainfile\\f.txt").c_str()));
   EXPECT_EQ(lastIsFile->MakeFolders(), -1);
   EXPECT_EQ(Hold(new KVUrl("noseparator"))->MakeFolders(), 0);
+}
+
+TEST_F(KVUrlFileTest, ListingAFolderGivesAnEmptyArrayOnThisPlatform) {
+  Put("one.txt", "1");
+  auto folder = Hold(new KVUrl(Win("").c_str()));
+  auto entries = Hold(folder->ListFolder());
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(entries->Count(), 0);
+  EXPECT_EQ(entries->RefCount(), 1) << "the caller holds the only reference";
 }
 
 TEST_F(KVUrlFileTest, ReadAllGivesTheWholeFileOrNone) {

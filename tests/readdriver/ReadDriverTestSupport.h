@@ -18,6 +18,7 @@
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostLanguage.h"
+#include "framework/FontLookup.h"
 #include "platform/GlobalMemory.h"
 #include "platform/System.h"
 #include "support/BoundHost.h"
@@ -105,6 +106,7 @@ class ReadDriverTest : public ::testing::Test {
     ResetCounters();
     ClearErrorList();
     HostLanguageCode = 0;
+    ReleaseFontCache();  // the process keeps its font cache between documents
     liveBlocks_ = platform::LiveGlobalBlocks();
     host_ = std::make_unique<BoundHost>();  // the builder's first stage makes a host document
   }
@@ -115,6 +117,7 @@ class ReadDriverTest : public ::testing::Test {
     platform::ResetWindows();
     contexts_.clear();
     CurrentConversionContext = nullptr;
+    ReleaseFontCache();
     EXPECT_EQ(platform::LiveGlobalBlocks(), liveBlocks_) << "global memory blocks left allocated";
     platform::SetDebugOutputSink(nullptr);
     ResetLoggerState();

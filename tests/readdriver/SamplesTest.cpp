@@ -85,6 +85,7 @@ TEST_P(Sample, DocumentLevelFactsAreRead) {
   EXPECT_GT(CountModelBlocks(ctx), 100);
   FreeDocumentModel(&ctx);
   EXPECT_EQ(CountModelBlocks(ctx), 0);
+  ReleaseFontCache();  // kept by the process, not by the document model
   EXPECT_EQ(platform::LiveGlobalBlocks(), liveBlocks_);
 }
 

@@ -131,6 +131,7 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   vorn::ReadDocumentModel(ctx.get(), 0);
   facts.spreadItems = WalkSpreadItems(ctx.get());
   TakeFacts(*ctx, facts);
+  facts.styles = TakeStyleFacts(*ctx);
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

@@ -12,6 +12,7 @@
 namespace vorn {
 struct TextRec;
 }
+#include "StyleFacts.h"
 
 namespace vorndump {
 
@@ -29,6 +30,7 @@ struct DocumentFacts {
   int32_t swatchProblems[2] = {0, 0};
   std::vector<SwatchFact> swatches;  // both lists
   std::vector<SpreadFact> spreadItems;  // master spreads first
+  StyleFacts styles;
 };
 
 // A text record's units, ASCII as it is and anything else as '?'.

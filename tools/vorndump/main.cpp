@@ -83,6 +83,7 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"workspace", UidOrNull(d.workspace)},
                    {"document", FactsJson(facts)},
                    {"spreadItems", vorndump::ItemsJson(facts.spreadItems)},
+                   {"styles", vorndump::StyleFactsJson(facts.styles)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
 }
@@ -136,6 +137,7 @@ void PrintFacts(const vorndump::DocumentFacts& f) {
             << ", font problems " << f.fontProblems << ", item problems " << f.itemProblems << ", swatch problems "
             << f.swatchProblems[0] << "/" << f.swatchProblems[1] << "\n";
   vorndump::PrintSwatches(std::cout, f.swatches);
+  vorndump::PrintStyleFacts(f.styles);
 }
 
 void PrintText(const std::string& path, const vorndump::DocumentView& d,

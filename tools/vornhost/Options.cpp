@@ -48,6 +48,9 @@ std::string UsageText() {
          "                              (options not given keep the saved preferences)\n"
          "  --answer CAPTION=BUTTON     answer questions of that caption with the button\n"
          "                              (yes, no, ok, cancel, ...); default: the default button\n"
+         "  --font FAMILY[:STYLE]       a font face the stand-in system has (style Regular when none is\n"
+         "                              given); may be repeated\n"
+         "  --fonts-file FILE           font faces, one FAMILY[:STYLE] a line ('#' starts a comment)\n"
          "  --prefs-dir DIR             the host's preferences folder (default ~/.vorn/Preferences)\n"
          "  --color-libraries DIR       the folder of the colour-library tables (PnCo.txt, ...; see the\n"
          "                              README), kept in the plug-in's preferences (\"\" for none)\n"
@@ -97,6 +100,13 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (a == "--pictures") {
       if (!value(&v)) return false;
       if (!PickChoice(kPictureChoices, v, &o->pictures)) return *error = "--pictures takes use, gray or empty", false;
+    } else if (a == "--font") {
+      if (!value(&v)) return false;
+      if (v.empty() || v[0] == ':') return *error = "--font takes FAMILY[:STYLE], not " + v, false;
+      o->fonts.push_back(v);
+    } else if (a == "--fonts-file") {
+      if (!value(&v)) return false;
+      o->fontFiles.push_back(v);
     } else if (a == "--answer") {
       if (!value(&v)) return false;
       const size_t eq = v.rfind('=');

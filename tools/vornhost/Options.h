@@ -22,6 +22,10 @@ struct Options {
   std::optional<int> text;         // 201 styles, 202 plain, 203 empty
   std::optional<int> pictures;     // 210 use, 211 gray, 212 empty
   std::map<int, bool> checks;      // check box item -> wanted state
+  // Faces the stand-in system has beside its own: "FAMILY[:STYLE]" from --font, and files of
+  // such lines from --fonts-file.
+  std::vector<std::string> fonts;
+  std::vector<std::string> fontFiles;
   // Answers to questions by caption: "User Break Detected=no".
   std::map<std::string, std::string> answers;
   bool verbose = false;            // --verbose: the plug-in's debug output on standard error

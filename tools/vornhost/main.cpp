@@ -133,6 +133,13 @@ int main(int argc, char** argv) {
   const fs::path logs = LogsFolder();
   // The debug output is dropped, as on a machine without a debugger, unless asked for.
   if (options.verbose) platform::SetDebugOutputSink([](const std::string& text) { std::fputs(text.c_str(), stderr); });
+  for (const std::string& file : options.fontFiles) {
+    if (!hostsim::InstallFontsFile(file, &error)) {
+      std::fprintf(stderr, "vornhost: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  for (const std::string& font : options.fonts) hostsim::InstallFontSpec(font);
 
   auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   platform::SetAnswerer(answerer);

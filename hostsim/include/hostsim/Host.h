@@ -24,6 +24,8 @@
 #include "hostsim/Application.h"
 #include "hostsim/Boxes.h"
 #include "hostsim/Documents.h"
+#include "hostsim/Fonts.h"
+#include "hostsim/StyleSheets.h"
 #include "hostsim/Stories.h"
 
 namespace hostsim {
@@ -150,6 +152,9 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  // The font list and the asset spaces with their style sheets.
+  FontTable& fonts() { return fonts_; }
+  AssetSpaces& assets() { return assets_; }
   StoryModel& stories() { return stories_; }
   const StoryModel& stories() const { return stories_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
@@ -226,6 +231,8 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  FontTable fonts_;
+  AssetSpaces assets_;
   StoryModel stories_;
   Host* previous_ = nullptr;
 
@@ -268,6 +275,8 @@ void RegisterPluginDialogFunctions(Host& host);
 void RegisterErrorAndAlertFunctions(Host& host);
 void RegisterBoxFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
+void RegisterFontFunctions(Host& host);
+void RegisterStyleSheetFunctions(Host& host);
 void RegisterStoryFunctions(Host& host);
 
 }  // namespace hostsim

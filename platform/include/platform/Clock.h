@@ -15,6 +15,15 @@
 // Milliseconds since the system started, wrapping around after about 49.7 days.
 DWORD GetTickCount();
 
+// The C runtime's calendar time, read from the current clock (platform::CurrentClock). Time
+// values count seconds of local time since 1970-01-01 00:00:00.
+using __time64_t = int64_t;
+// The clock's local time as a time value; also written to *out when it is given.
+__time64_t _time64(__time64_t* out);
+// The local-time text of a time value, as the runtime writes it ("Mon Mar  2 10:00:00 2009" and
+// a line break), in a buffer of the runtime's; none for a value it cannot convert.
+const char* _ctime64(const __time64_t* time);
+
 namespace platform {
 
 class Clock {

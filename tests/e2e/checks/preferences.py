@@ -19,12 +19,22 @@ UNITS = {"Inches": "inches", "InchesDecimal": "decimalInches", "Millimeters": "m
 
 
 def resolve(node):
-    """A schema node with its $ref followed (local references only)."""
+    """A schema node with its $ref followed (local references only), and the properties and items
+    of its allOf and oneOf branches gathered into it."""
     while "$ref" in node:
         target = SCHEMA
         for part in node["$ref"].lstrip("#/").split("/"):
             target = target[part]
         node = {**target, **{k: v for k, v in node.items() if k != "$ref"}}
+    branches = node.get("allOf", []) + node.get("oneOf", [])
+    if branches:
+        properties = dict(node.get("properties", {}))
+        node = dict(node)
+        for branch in map(resolve, branches):
+            properties.update(branch.get("properties", {}))
+            if "items" in branch:
+                node.setdefault("items", branch["items"])
+        node["properties"] = properties
     return node
 
 

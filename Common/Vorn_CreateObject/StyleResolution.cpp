@@ -1,0 +1,144 @@
+// Style inheritance, display names with group paths and positions in the style chains.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Common/ReadInDesign/StyleLists.h"
+#include "Common/ReadInDesign/TextAttrs.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
+#include "framework/KVPathText.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t kNameMax = hostapi::kMaxStyleSheetName;
+
+StyleRecord* Chain(ConversionContext* ctx, int32_t kind) {
+  return kind == kCharacterStyleKind ? ctx->documentLists.characterStyles
+                                     : ctx->documentLists.paragraphStyles;
+}
+
+// The first style (not group) of the chain with that uid.
+StyleRecord* FindStyle(StyleRecord* chain, int32_t uid) {
+  for (; chain != nullptr; chain = chain->next) {
+    if (IsStyleNode(chain) && chain->uid == uid) return chain;
+  }
+  return nullptr;
+}
+
+StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
+  for (; chain != nullptr; chain = chain->next) {
+    if (chain->uid == uid) return chain;
+  }
+  return nullptr;
+}
+
+// Resolves a style and the unresolved styles it is based on, ancestors first. The based-on chain
+// is followed with a visited set: a style whose base leads back into the chain counts as based
+// on nothing.
+void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset,
+             bool defaultWhenMissing) {
+  std::vector<StyleRecord*> path;
+  std::unordered_set<int32_t> visited;
+  for (StyleRecord* s = style;
+       s != nullptr && IsStyleNode(s) && s->resolved == 0 && visited.insert(s->uid).second;
+       s = FindStyle(chain, StyleBasedOnUid(ctx, s))) {
+    path.push_back(s);
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    StyleRecord* s = *it;
+    if (reset) ResetTextAttrBlock(ctx, &s->block);
+    const StyleRecord* base = FindStyle(chain, StyleBasedOnUid(ctx, s));
+    if (base != nullptr && base != s && base->resolved != 0) {
+      s->block = base->block;
+    } else if (defaultWhenMissing) {
+      s->block = ctx->defaultTextAttrs;
+    }
+    if (HasAttrData(s->attrList)) DecodeTextAttrs(ctx, s->attrList, &s->block);
+    s->resolved = 1;
+  }
+}
+
+// The style's name from its style data, cut to 63 units.
+std::u16string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
+  DocString name;
+  ReadStyleName(ctx, style, &name);
+  return CutName(NameUnits(name), kNameMax);
+}
+
+}  // namespace
+
+std::u16string NameUnits(const DocString& name) {
+  char16_t units[kDocStringTextMax + 1];
+  const int32_t n = PathBytesToUnits(name.text, std::clamp<int16_t>(name.length, 0, kDocStringTextMax), units,
+                                     kDocStringTextMax + 1);
+  return std::u16string(units, size_t(n));
+}
+
+std::u16string CutName(const std::u16string& name, int32_t units) {
+  if (name.size() <= size_t(units)) return name;
+  size_t n = size_t(units);
+  if (n > 0 && name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF) --n;  // never half a surrogate pair
+  return name.substr(0, n);
+}
+
+void SetDisplayName(StyleRecord* style, const std::u16string& name) {
+  const std::u16string cut = CutName(name, kNameMax);
+  const int32_t n =
+      PathUnitsToBytes(cut.data(), int32_t(cut.size()), style->name.text, kDocStringTextMax + 1);
+  style->name.length = int16_t(n >= 0 ? n : int32_t(std::strlen(style->name.text)));
+}
+
+void ResolveCharStyle(ConversionContext* ctx, StyleRecord* style, bool reset) {
+  Resolve(ctx, ctx->documentLists.characterStyles, style, reset, !reset);
+}
+
+void ResolveCharStyles(ConversionContext* ctx, bool reset) {
+  StyleRecord* chain = ctx->documentLists.characterStyles;
+  for (StyleRecord* s = chain; s != nullptr; s = s->next) ResolveCharStyle(ctx, s, reset);
+  if (!reset && IsStyleNode(chain)) ctx->defaultTextAttrs = chain->block;
+}
+
+void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style) {
+  Resolve(ctx, ctx->documentLists.paragraphStyles, style, false, true);
+}
+
+void ResolveParaStyles(ConversionContext* ctx) {
+  StyleRecord* chain = ctx->documentLists.paragraphStyles;
+  for (StyleRecord* s = chain; s != nullptr; s = s->next) ResolveParaStyle(ctx, s);
+  if (IsStyleNode(chain)) ctx->defaultTextAttrs = chain->block;
+}
+
+void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
+  StyleRecord* chain = ctx->documentLists.characterStyles;
+  if (FindNode(chain, style->uid) != style) chain = ctx->documentLists.paragraphStyles;
+  std::u16string path;
+  std::unordered_set<int32_t> visited{style->uid};
+  for (int32_t group = StyleGroupUid(ctx, style); group != 0 && visited.insert(group).second;) {
+    const StyleRecord* node = FindNode(chain, group);
+    if (node == nullptr) break;
+    if (node->groupName.length > 0) path = NameUnits(node->groupName) + u":" + path;
+    group = StyleGroupUid(ctx, node);
+  }
+  SetDisplayName(style, path + StyleName(ctx, style));
+}
+
+int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {
+  const StyleRecord* chain = Chain(ctx, kind);
+  int32_t count = 0;
+  if (kind == kCharacterStyleKind) {
+    for (const StyleRecord* s = chain; s != nullptr; s = s->next) ++count;
+  }
+  const int32_t noStyle = ctx->noStyleUid[kind == kCharacterStyleKind ? 1 : 0];
+  for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
+    ++count;
+    if (!IsStyleNode(s) || s->uid != uid) continue;
+    return s == chain || s->uid == noStyle ? 0 : count;
+  }
+  return 0;
+}
+
+}  // namespace vorn

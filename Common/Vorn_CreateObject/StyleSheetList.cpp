@@ -1,0 +1,190 @@
+// The host's style-sheet lists: thin calls through the asset space of the current document.
+#include "Common/Vorn_CreateObject/StyleSheetList.h"
+
+#include <algorithm>
+
+#include "Public/HostWrappers.h"
+
+namespace vorn {
+
+namespace {
+
+// The asset space of the current document for the length of one operation. A space obtained
+// without a document (the application's) is announced after a change and released at the end.
+class SpaceUse {
+ public:
+  SpaceUse() {
+    const int32_t document = XTCurrentDocumentId();
+    const int32_t ref = document != -1 ? XTDocumentRefOfId(document) : 0;
+    space_ = ref != 0 ? XTAssetSpaceOf(ref) : 0;
+    if (space_ == 0) {
+      space_ = XTApplicationAssetSpace();
+      application_ = space_ != 0;
+    }
+  }
+  ~SpaceUse() {
+    if (!application_) return;
+    if (changedKind_ != 0) XTAnnounceAssetChange(space_, changedKind_);
+    XTReleaseAssetSpace(space_);
+  }
+  SpaceUse(const SpaceUse&) = delete;
+  SpaceUse& operator=(const SpaceUse&) = delete;
+
+  int32_t space() const { return space_; }
+  void Changed(int32_t kind) { changedKind_ = kind; }
+
+ private:
+  int32_t space_ = 0;
+  bool application_ = false;
+  int32_t changedKind_ = 0;
+};
+
+int32_t Count(int32_t space, int32_t kind) { return std::max(0, XTCountAssets(space, kind)); }
+
+int32_t GetRecord(int32_t space, int32_t kind, int32_t index, void* out) {
+  int32_t id = 0;
+  const int32_t status = XTAssetIdAt(space, kind, index, &id);
+  if (status != 0) return status;
+  if (kind == kCharSheets) return XTGetCharStyleSheet(space, id, static_cast<CharStyleSheetRecord*>(out));
+  return XTGetParaStyleSheet(space, id, out);
+}
+
+template <typename Record>
+bool NameEquals(const Record& record, const TextRec* name) {
+  const int32_t n = TextRecLength(name);
+  return record.nameLength == n && n <= hostapi::kMaxStyleSheetName &&
+         std::equal(name->units, name->units + n, record.name);
+}
+
+template <typename Record>
+int32_t FindByName(const TextRec* name, Record* outRecord, int32_t kind, int32_t* outIndex) {
+  SpaceUse use;
+  const int32_t count = Count(use.space(), kind);
+  for (int32_t i = 0; i < count; ++i) {
+    Record record{};
+    if (GetRecord(use.space(), kind, i, &record) != 0 || !NameEquals(record, name)) continue;
+    if (outRecord != nullptr) *outRecord = record;
+    if (outIndex != nullptr) *outIndex = i;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t CurrentStyleSheetSpace() { return SpaceUse().space(); }
+
+int32_t AddStyleSheetRecord(int32_t* outIndex, const void* record, int32_t kind) {
+  SpaceUse use;
+  if (use.space() == 0 || record == nullptr) return 0;
+  int32_t id = 0;
+  const int32_t status =
+      kind == kCharSheets
+          ? XTAddCharStyleSheet(use.space(), static_cast<const CharStyleSheetRecord*>(record), &id)
+          : XTAddParaStyleSheet(use.space(), record, &id);
+  if (status != 0) return 0;
+  use.Changed(kind);
+  if (outIndex != nullptr) *outIndex = Count(use.space(), kind) - 1;
+  return 1;
+}
+
+int32_t AddCharStyleSheet(int32_t* outIndex, const CharStyleSheetRecord* record) {
+  return AddStyleSheetRecord(outIndex, record, kCharSheets);
+}
+
+int32_t AddParaStyleSheet(int32_t* outIndex, const ParaStyleSheetRecord* record) {
+  return AddStyleSheetRecord(outIndex, record, kParaSheets);
+}
+
+int32_t ReplaceStyleSheetAt(int32_t index, const void* record, int32_t kind) {
+  SpaceUse use;
+  int32_t id = 0;
+  if (use.space() == 0 || XTAssetIdAt(use.space(), kind, index, &id) != 0) return 0;
+  const int32_t status =
+      kind == kCharSheets
+          ? XTSetCharStyleSheet(use.space(), id, static_cast<const CharStyleSheetRecord*>(record))
+          : XTSetParaStyleSheet(use.space(), id, record);
+  if (status != 0) return 0;
+  use.Changed(kind);
+  return 1;
+}
+
+int32_t SetCharStyleSheet(int32_t index, const CharStyleSheetRecord* record) {
+  return ReplaceStyleSheetAt(index, record, kCharSheets);
+}
+
+int32_t SetParaStyleSheet(int32_t index, const ParaStyleSheetRecord* record) {
+  return ReplaceStyleSheetAt(index, record, kParaSheets);
+}
+
+int32_t FindStyleSheetByName(ConversionContext* ctx, const TextRec* name, void* outRecord, int32_t kind,
+                             int32_t* outIndex) {
+  if (kind == kCharSheets) {
+    return FindCharStyleSheetByName(ctx, name, static_cast<CharStyleSheetRecord*>(outRecord), outIndex);
+  }
+  return FindParaStyleSheetByName(ctx, name, static_cast<ParaStyleSheetRecord*>(outRecord), outIndex);
+}
+
+int32_t FindCharStyleSheetByName(ConversionContext*, const TextRec* name, CharStyleSheetRecord* outRecord,
+                                 int32_t* outIndex) {
+  return FindByName(name, outRecord, kCharSheets, outIndex);
+}
+
+int32_t FindParaStyleSheetByName(ConversionContext*, const TextRec* name, ParaStyleSheetRecord* outRecord,
+                                 int32_t* outIndex) {
+  return FindByName(name, outRecord, kParaSheets, outIndex);
+}
+
+int32_t GetCharStyleSheetRecord(int32_t space, int32_t index, CharStyleSheetRecord* out, int32_t* ok) {
+  const int32_t status = GetRecord(space, kCharSheets, index, out);
+  if (ok != nullptr) *ok = status == 0 ? 1 : 0;
+  return status;
+}
+
+int32_t GetParaStyleSheetRecord(int32_t space, int32_t index, ParaStyleSheetRecord* out, int32_t* ok) {
+  const int32_t status = GetRecord(space, kParaSheets, index, out);
+  if (ok != nullptr) *ok = status == 0 ? 1 : 0;
+  return status;
+}
+
+int32_t GetStyleSheetOfDoc(int32_t index, void* out, int32_t kind) {
+  SpaceUse use;
+  int32_t ok = 0;
+  if (kind == kCharSheets) {
+    GetCharStyleSheetRecord(use.space(), index, static_cast<CharStyleSheetRecord*>(out), &ok);
+  } else {
+    GetParaStyleSheetRecord(use.space(), index, static_cast<ParaStyleSheetRecord*>(out), &ok);
+  }
+  return ok;
+}
+
+int32_t GetParaStyleSheetOfDoc(int32_t index, ParaStyleSheetRecord* out) {
+  return GetStyleSheetOfDoc(index, out, kParaSheets);
+}
+
+int32_t GetCharStyleSheetOfDoc(int32_t index, CharStyleSheetRecord* out) {
+  return GetStyleSheetOfDoc(index, out, kCharSheets);
+}
+
+int32_t CountCharStyleSheets(int32_t space, int32_t* outCount) {
+  if (outCount == nullptr) return 12;
+  *outCount = Count(space, kCharSheets);
+  return 0;
+}
+
+int32_t CountParaStyleSheets(int32_t space, int32_t* outCount) {
+  if (outCount == nullptr) return 12;
+  *outCount = Count(space, kParaSheets);
+  return 0;
+}
+
+int32_t DeleteStyleSheetAt(int32_t index, int32_t kind) {
+  SpaceUse use;
+  int32_t id = 0;
+  if (use.space() == 0 || XTAssetIdAt(use.space(), kind, index, &id) != 0) return 0;
+  if (XTDeleteAsset(use.space(), kind, id) != 0) return 0;
+  use.Changed(kind);
+  return 1;
+}
+
+}  // namespace vorn

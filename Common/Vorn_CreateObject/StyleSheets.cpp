@@ -1,0 +1,291 @@
+// "CharStyles" and "ParaStyles": one host style sheet per InDesign style, then the links.
+#include "Common/Vorn_CreateObject/StyleSheets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "Common/ReadInDesign/FixedValues.h"
+#include "Common/ReadInDesign/StyleLists.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/StyleSheetList.h"
+#include "Common/Vorn_CreateObject/TextAttributes.h"
+#include "Common/dbgLogger/dbgLogger.h"
+#include "Public/HostWrappers.h"
+#include "framework/Encodings.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char kNoCharacterStyle[] = "[No character style]";
+constexpr char kNoParagraphStyle[] = "[No paragraph style]";
+constexpr char kNormalParagraphStyle[] = "NormalParagraphStyle";
+constexpr int16_t kHostModifierBits[][2] = {{0x0001, 256}, {0x0010, 512}, {0x0100, 2048}, {0x1000, 4096}};
+
+// A record made in a host memory handle, locked while it lives, unlocked and disposed at the end.
+template <typename Record>
+class HostRecord {
+ public:
+  HostRecord() {
+    void* bytes = nullptr;
+    if (XTNewHandle(int32_t(sizeof(Record)), &handle_) != 0 || XTLockHandle(handle_, &bytes) != 0) return;
+    record_ = static_cast<Record*>(bytes);
+    *record_ = Record{};
+  }
+  ~HostRecord() {
+    if (handle_ == 0) return;
+    if (record_ != nullptr) XTUnlockHandle(handle_);
+    XTDisposeHandle(handle_);
+  }
+  HostRecord(const HostRecord&) = delete;
+  HostRecord& operator=(const HostRecord&) = delete;
+  Record* get() const { return record_; }
+
+ private:
+  hostapi::HostHandle handle_ = 0;
+  Record* record_ = nullptr;
+};
+
+// The display name of a style as the host's text.
+void NameToTextRec(const StyleRecord* style, TextRec* out) {
+  const std::u16string units = NameUnits(style->name);
+  TextRecSet(out, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
+}
+
+template <typename Record>
+void PutName(const std::u16string& name, Record* record) {
+  const std::u16string cut = CutName(name, hostapi::kMaxStyleSheetName);
+  std::fill(std::begin(record->name), std::end(record->name), u'\0');
+  std::copy(cut.begin(), cut.end(), record->name);
+  record->nameLength = int16_t(cut.size());
+}
+
+// The keyboard equivalent of the style data, when both the key and the modifiers are given.
+template <typename Record>
+void PutKeyboard(ConversionContext* ctx, const StyleRecord* style, Record* record) {
+  int16_t key = 0;
+  int16_t modifiers = 0;
+  ReadStyleKeys(ctx, style, &key, &modifiers);
+  const int32_t hostKey = int32_t(key) * 257 - 34;
+  if (key == 0 || modifiers == 0 || hostKey < INT16_MIN || hostKey > INT16_MAX) return;
+  int32_t hostModifiers = 0;
+  for (const auto& [bit, value] : kHostModifierBits) {
+    if ((modifiers & bit) != 0) hostModifiers += value;
+  }
+  record->key = int16_t(hostKey);
+  record->modifiers = int16_t(hostModifiers);
+}
+
+// Name, provisional links and keyboard equivalent of a new record.
+template <typename Record>
+void PutHead(ConversionContext* ctx, const StyleRecord* style, int32_t kind, Record* record) {
+  PutName(NameUnits(style->name), record);
+  record->basedOn = int16_t(StyleIndexInChain(ctx, kind, StyleBasedOnUid(ctx, style)));
+  record->next = int16_t(StyleIndexInChain(ctx, kind, StyleNextUid(ctx, style)));
+  PutKeyboard(ctx, style, record);
+}
+
+// The character part: the converted record, of whose bit field only bit 0 and bits 2..4 count.
+void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* part) {
+  ctx->problemFlags.styleProblems += CheckTextAttrRanges(ctx, &style->block);
+  ConvertCharacterAttributes(ctx, &style->block, part);
+  part->scaleFlags &= int16_t(hostapi::kScaleVertical | hostapi::kScaleLigatureBits);
+}
+
+// Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended and
+// writes the name it took back into the style. False when no name was taken.
+template <typename Record>
+bool AddWithFreeName(StyleRecord* style, Record* record, int32_t kind) {
+  int32_t index = 0;
+  if (AddStyleSheetRecord(&index, record, kind) != 0) return true;
+  const std::u16string name = NameUnits(style->name);
+  for (int32_t n = 2; n <= kMaxNameSuffix; ++n) {
+    const std::string digits = " " + std::to_string(n);
+    const std::u16string suffix(digits.begin(), digits.end());
+    const std::u16string tried = CutName(name, hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+    PutName(tried, record);
+    if (AddStyleSheetRecord(&index, record, kind) == 0) continue;
+    SetDisplayName(style, tried);
+    return true;
+  }
+  VORN_LOG("No style sheet was made for \"%s\": the host refused every name", style->name.text);
+  return false;
+}
+
+void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
+  PrefixStyleGroupPath(ctx, style);
+  HostRecord<CharStyleSheetRecord> made;
+  CharStyleSheetRecord* record = made.get();
+  if (record == nullptr || style->name.length == 0) return;
+  PutHead(ctx, style, kCharacterStyleKind, record);
+  PutCharacter(ctx, style, &record->character);
+  if (std::strcmp(style->name.text, kNoCharacterStyle) == 0) {
+    ctx->noStyleUid[1] = style->uid;
+    return;
+  }
+  TextRec name;
+  NameToTextRec(style, &name);
+  CharStyleSheetRecord existing{};
+  int32_t index = 0;
+  if (FindCharStyleSheetByName(ctx, &name, &existing, &index) != 0) {
+    existing.character = record->character;
+    SetCharStyleSheet(index, &existing);
+    return;
+  }
+  AddWithFreeName(style, record, kCharSheets);
+}
+
+// The host tab record of a tab stop.
+hostapi::HostTabRecord HostTab(const TabStop& tab) {
+  hostapi::HostTabRecord t{};
+  t.type = tab.type;
+  t.alignment = tab.alignChar;
+  if (tab.type == 3 && tab.alignChar == '.') t.alignment = 1;
+  if (tab.type == 3 && tab.alignChar == ',') t.alignment = 2;
+  t.leader[0] = tab.leaderCount > 0 ? char16_t(tab.leaders[0]) : u' ';
+  if (tab.leaderCount >= 2) t.leader[1] = char16_t(tab.leaders[1]);
+  if (tab.leaderCount == 0) t.leader[1] = u' ';
+  t.position = TruncToInt32(tab.position);
+  return t;
+}
+
+// The block's tabs (at most 100) in a new host handle; 0 without tabs.
+hostapi::HostHandle MakeTabHandle(TextAttrBlock* block) {
+  block->tabCount = std::clamp(block->tabCount, 0, kMaxTabStops);
+  if (block->tabCount == 0) return 0;
+  hostapi::HostHandle handle = 0;
+  void* bytes = nullptr;
+  const int32_t size = block->tabCount * int32_t(sizeof(hostapi::HostTabRecord));
+  if (XTNewHandle(size, &handle) != 0) return 0;
+  if (XTLockHandle(handle, &bytes) == 0) {
+    auto* tabs = static_cast<hostapi::HostTabRecord*>(bytes);
+    for (int32_t i = 0; i < block->tabCount; ++i) tabs[i] = HostTab(block->tabs[i]);
+    XTUnlockHandle(handle);
+  }
+  return handle;
+}
+
+void PutParagraph(ConversionContext* ctx, StyleRecord* style, ParaStyleSheetRecord* record) {
+  PutCharacter(ctx, style, &record->character);
+  HostParaRecord para{};
+  ConvertParagraphAttributes(ctx, &style->block, &para);
+#if VORN_HOST_VERSION != 8
+  ApplyParagraphNumbering(ctx, style->uid, -1, &style->block, &para);
+#endif
+  record->marker = hostapi::kParaSheetConverted;
+  record->paragraph = para;
+  record->reserved2 = -1;
+}
+
+// "NormalParagraphStyle" replaces the host's normal style sheet and takes its name.
+void ReplaceNormalSheet(StyleRecord* style, ParaStyleSheetRecord* record) {
+  ParaStyleSheetRecord normal{};
+  if (GetParaStyleSheetOfDoc(0, &normal) == 0) return;
+  record->marker = hostapi::kParaSheetNormal;
+  std::copy(std::begin(normal.name), std::end(normal.name), record->name);
+  record->nameLength = normal.nameLength;
+  record->normalFlags = normal.normalFlags;
+  const int32_t count = std::clamp<int32_t>(normal.nameLength, 0, hostapi::kMaxStyleSheetName);
+  SetDisplayName(style, std::u16string(normal.name, size_t(count)));
+  SetParaStyleSheet(0, record);
+}
+
+void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
+  PrefixStyleGroupPath(ctx, style);
+  HostRecord<ParaStyleSheetRecord> made;
+  ParaStyleSheetRecord* record = made.get();
+  if (record == nullptr || style->name.length == 0) return;
+  PutHead(ctx, style, kParagraphStyleKind, record);
+  PutParagraph(ctx, style, record);
+  const hostapi::HostHandle tabs = MakeTabHandle(&style->block);
+  record->tabCount = int16_t(tabs != 0 ? style->block.tabCount : 0);
+  record->tabs = tabs;
+  if (std::strcmp(style->name.text, kNoParagraphStyle) == 0) {
+    ctx->noStyleUid[0] = style->uid;
+  } else if (std::strcmp(style->name.text, kNormalParagraphStyle) == 0) {
+    ReplaceNormalSheet(style, record);
+  } else {
+    TextRec name;
+    NameToTextRec(style, &name);
+    int32_t index = 0;
+    if (FindParaStyleSheetByName(ctx, &name, nullptr, &index) != 0) {
+      SetParaStyleSheet(index, record);
+    } else {
+      AddWithFreeName(style, record, kParaSheets);
+    }
+  }
+  if (tabs != 0) XTDisposeHandle(tabs);
+}
+
+// The style sheet made for a style: its index, or -1.
+int32_t SheetIndexOf(ConversionContext* ctx, const StyleRecord* style, int32_t kind) {
+  TextRec name;
+  NameToTextRec(style, &name);
+  int32_t index = -1;
+  const int32_t sheets = kind == kCharacterStyleKind ? kCharSheets : kParaSheets;
+  return FindStyleSheetByName(ctx, &name, nullptr, sheets, &index) != 0 ? index : -1;
+}
+
+template <typename Record>
+void LinkSheet(ConversionContext* ctx, const StyleRecord* style, int32_t kind, int32_t sheets) {
+  TextRec name;
+  NameToTextRec(style, &name);
+  Record record{};
+  int32_t index = 0;
+  if (FindStyleSheetByName(ctx, &name, &record, sheets, &index) == 0) return;
+  const int32_t basedOn = FindHostStyleSheetIndex(ctx, kind, StyleBasedOnUid(ctx, style));
+  const int32_t next = FindHostStyleSheetIndex(ctx, kind, StyleNextUid(ctx, style));
+  record.basedOn = int16_t(basedOn == kNoHostStyleSheet ? 0 : basedOn);
+  record.next = int16_t(next == kNoHostStyleSheet ? index + 1 : next);
+  ReplaceStyleSheetAt(index, &record, sheets);
+}
+
+}  // namespace
+
+int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid) {
+  const StyleRecord* chain =
+      kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
+    if (!IsStyleNode(s) || s->uid != uid || s->name.length == 0) continue;
+    const int32_t index = SheetIndexOf(ctx, s, kind);
+    if (index >= 0) return index + 1;
+  }
+  return kNoHostStyleSheet;
+}
+
+void ResolveStyleReferences(ConversionContext* ctx, int32_t kind) {
+  const bool character = kind == kCharacterStyleKind;
+  const StyleRecord* chain =
+      character ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
+    if (!IsStyleNode(s) || s->name.length == 0) continue;
+    if (character) {
+      LinkSheet<CharStyleSheetRecord>(ctx, s, kind, kCharSheets);
+    } else {
+      LinkSheet<ParaStyleSheetRecord>(ctx, s, kind, kParaSheets);
+    }
+  }
+}
+
+void BuildCharacterStyleSheets(ConversionContext* ctx) {
+  ResolveCharStyles(ctx, false);
+  for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
+    if (StepProgress(ctx) != 0) break;
+    if (IsStyleNode(s)) BuildCharacterSheet(ctx, s);
+  }
+  ResolveStyleReferences(ctx, kCharacterStyleKind);
+  for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) s->resolved = 0;
+  ResolveCharStyles(ctx, true);
+}
+
+void BuildParagraphStyleSheets(ConversionContext* ctx) {
+  ResolveParaStyles(ctx);
+  for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
+    if (StepProgress(ctx) != 0) break;
+    if (IsStyleNode(s)) BuildParagraphSheet(ctx, s);
+  }
+  ResolveStyleReferences(ctx, kParagraphStyleKind);
+}
+
+}  // namespace vorn

@@ -1,0 +1,59 @@
+// "CharStyles" and "ParaStyles": the host document's character and paragraph style sheets from
+// the reader's style chains (BuildCharacterStyleSheets and BuildParagraphStyleSheets, declared
+// with the other stages in ConversionStages.h).
+//
+// Each style's block is resolved from its based-on style (chains followed with a visited set,
+// so a cycle ends the chain), converted into the host's records, named with its group path and
+// added to the host's list (a refused name is retried with " 2" to " 99"); afterwards the
+// based-on and next links are set by host index. Kinds are the reader's list ids: 559 stands for
+// character styles, any other value for paragraph styles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Common/ReadInDesign/ConversionStages.h"
+
+namespace vorn {
+
+constexpr int32_t kCharacterStyleKind = 559;
+constexpr int32_t kParagraphStyleKind = 558;
+constexpr int32_t kNoHostStyleSheet = -2;
+constexpr int32_t kMaxNameSuffix = 99;
+
+// Resolves every character style of the chain (the first one then becomes the document's
+// default block unless reset is set); with reset each block holds only what the style and its
+// ancestors set.
+void ResolveCharStyles(ConversionContext* ctx, bool reset);
+void ResolveCharStyle(ConversionContext* ctx, StyleRecord* style, bool reset);
+// The same for paragraph styles (no reset variant; the first style becomes the default block).
+void ResolveParaStyles(ConversionContext* ctx);
+void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style);
+
+// Writes the style's display name: its group path ("Chapter:Sub:") and its name from the style
+// data, cut to 63 characters. The path follows the style's group links upward.
+void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style);
+
+// Style names: the UTF-16 units of a name kept as UTF-8, a name cut to a number of units without
+// splitting a character, and the display name written into a style (cut to 63 units).
+std::u16string NameUnits(const DocString& name);
+std::u16string CutName(const std::u16string& name, int32_t units);
+void SetDisplayName(StyleRecord* style, const std::u16string& name);
+
+// The provisional index of a style in its chain, 0 for none, the chain's head or a no-style.
+int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid);
+
+// Sets the based-on and next indices of every style sheet made for a style of the kind.
+void ResolveStyleReferences(ConversionContext* ctx, int32_t kind);
+
+// The host index + 1 of the style sheet made for a style, or kNoHostStyleSheet.
+int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid);
+
+#if VORN_HOST_VERSION != 8
+// Bullets and numbering of a paragraph style (or of a paragraph, with its text box) into the
+// block and the paragraph record.
+void ApplyParagraphNumbering(ConversionContext* ctx, int32_t styleUid, int32_t textBox, TextAttrBlock* block,
+                             HostParaRecord* para);
+#endif
+
+}  // namespace vorn

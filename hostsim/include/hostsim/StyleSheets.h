@@ -1,0 +1,67 @@
+// The stand-in host's asset spaces as far as style sheets go: the application's space and one
+// per document, each with its character (kind 1) and paragraph (kind 2) style sheets in index
+// order. A space starts with the host's "Normal" style sheet of each kind at index 0. Names are
+// unique in a space without regard to ASCII case; records are checked the way the host checks
+// them (name, size, scale, tabs) and kept as the host's own copies.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "hostapi/TextRecords.h"
+#include "hostsim/Colors.h"
+
+namespace hostsim {
+
+class Host;
+class FontTable;
+
+struct HostStyleSheet {
+  int32_t assetId = 0;
+  hostapi::HostCharStyleSheet character{};  // kind 1
+  hostapi::HostParaStyleSheet paragraph{};  // kind 2, kept in the host-9 layout on both hosts
+  std::vector<hostapi::HostTabRecord> tabs;
+};
+
+struct AssetSpace {
+  int32_t id = 0;
+  std::vector<HostStyleSheet> characterSheets;
+  std::vector<HostStyleSheet> paragraphSheets;
+  int32_t nextAssetId = 1;
+  std::map<int32_t, int32_t> announcements;  // kind -> changes announced
+
+  // The list of a style-sheet kind, none for other kinds.
+  std::vector<HostStyleSheet>* Sheets(int32_t kind);
+  const std::vector<HostStyleSheet>* Sheets(int32_t kind) const;
+};
+
+class AssetSpaces {
+ public:
+  static constexpr int32_t kApplicationSpace = 0x6F00;
+
+  // The application's space or that of a live document, made on first use; none otherwise.
+  AssetSpace* SpaceFor(Host& host, int32_t id);
+  const AssetSpace* Find(int32_t id) const;
+  // Uses of the application's space not released yet.
+  int32_t applicationHolds = 0;
+
+ private:
+  std::map<int32_t, AssetSpace> spaces_;
+};
+
+// The "Normal" character record of a new space: font kFirstSystemFontId, 12 pt, 100 %, black.
+hostapi::HostCharRecord DefaultCharRecord();
+
+// The style sheets of a kind of a space as the saved document shows them (an array, index
+// order); the space is made when it was not used yet.
+nlohmann::json StyleSheetsJson(Host& host, int32_t space, int32_t kind, const ColorList& colors);
+
+// The colour index that stands for "no colour" in text and rule records.
+constexpr int16_t kNoColorSwatch = -3;
+// A host colour as the saved document names it: its name in the document's colour list, "None"
+// for no colour, null for an index the list does not hold.
+nlohmann::json ColorName(const ColorList& colors, int16_t index);
+
+}  // namespace hostsim
