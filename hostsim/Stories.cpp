@@ -2,6 +2,7 @@
 #include "hostsim/Stories.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hostsim/Host.h"
 
@@ -19,7 +20,18 @@ uint32_t Intern(std::vector<T>& formats, const T& f) {
   return uint32_t(formats.size() - 1);
 }
 
+bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
 }  // namespace
+
+bool CharFormat::operator==(const CharFormat& o) const {
+  return styleSheet == o.styleSheet && SameBytes(&record, &o.record, sizeof record);
+}
+
+bool ParaFormat::operator==(const ParaFormat& o) const {
+  return styleSheet == o.styleSheet && SameBytes(&record, &o.record, sizeof record) && tabs.size() == o.tabs.size() &&
+         (tabs.empty() || SameBytes(tabs.data(), o.tabs.data(), tabs.size() * sizeof tabs[0]));
+}
 
 uint32_t HostStory::InternChar(const CharFormat& f) { return Intern(charFormats, f); }
 uint32_t HostStory::InternPara(const ParaFormat& f) { return Intern(paraFormats, f); }

@@ -36,8 +36,8 @@ nlohmann::json ParagraphsJson(const HostStory& s) {
     const ParaFormat& f = s.paraFormats[s.paraFormat[size_t(start)]];
     out.push_back({{"start", start},
                    {"length", end - start},
-                   {"style", ParaStyleSheetName(s.document, f.styleSheet)},
-                   {"attributes", ParaAttributesJson(f)}});
+                   {"style", StyleSheetName(s.document, hostapi::kAssetParaStyleSheet, f.styleSheet)},
+                   {"attributes", ParaFormatJson(s.document, f)}});
   }
   return out;
 }
@@ -51,8 +51,8 @@ nlohmann::json CharacterRunsJson(const HostStory& s) {
     const CharFormat& f = s.charFormats[format];
     out.push_back({{"start", start},
                    {"length", end - start},
-                   {"style", CharStyleSheetName(s.document, f.styleSheet)},
-                   {"attributes", CharAttributesJson(f)}});
+                   {"style", StyleSheetName(s.document, hostapi::kAssetCharStyleSheet, f.styleSheet)},
+                   {"attributes", CharFormatJson(s.document, f)}});
     start = end;
   }
   return out;

@@ -21,6 +21,11 @@ StoryModel& Stories() { return Host::Current().stories(); }
 
 HostStory* StoryOf(int32_t id) { return Stories().ById(id); }
 
+const ColorList* DocumentColors(const HostStory& s) {
+  const HostDocument* doc = Host::Current().documents().DocumentByRef(s.document);
+  return doc != nullptr ? &doc->colors : nullptr;
+}
+
 bool ValidRange(const HostStory& s, int32_t start, int32_t end) {
   return start >= 0 && start <= end && end <= s.length();
 }
@@ -58,7 +63,7 @@ int32_t GetCharAttributes(int32_t story, int32_t selector, void* out, int32_t) {
   if (out == nullptr) return hostapi::kErrBadParam;
   const CharFormat& f = SelectedCharFormat(*s);
   if (selector == 0) {
-    std::memcpy(out, f.record.data(), f.record.size());
+    std::memcpy(out, &f.record, sizeof f.record);
     return 0;
   }
   int32_t value = 0;
@@ -107,13 +112,15 @@ int32_t SetCharAttribute(int32_t story, int32_t code, int32_t value) {
     return 0;
   }
   if (code == hostapi::kAttrCharStyleSheet) {
-    if (!CharStyleSheetExists(s->document, value)) return hostapi::kErrBadParam;
+    if (value != 0 && StyleSheetOf(s->document, hostapi::kAssetCharStyleSheet, value) == nullptr)
+      return hostapi::kErrBadParam;
     return ChangeCharFormats(*s, [&](CharFormat& f) {
       f.styleSheet = value;
       return true;
     });
   }
-  return ChangeCharFormats(*s, [&](CharFormat& f) { return WriteCharAttribute(&f, code, value); });
+  const ColorList* colors = DocumentColors(*s);
+  return ChangeCharFormats(*s, [&](CharFormat& f) { return WriteCharAttribute(&f, code, value, colors); });
 }
 
 int32_t GetParaAttributes(int32_t story, int32_t start, int32_t end, int32_t, void* out, uint8_t* same) {
@@ -121,8 +128,7 @@ int32_t GetParaAttributes(int32_t story, int32_t start, int32_t end, int32_t, vo
   if (s == nullptr) return hostapi::kErrBadId;
   if (out == nullptr || !ValidRange(*s, start, end)) return hostapi::kErrBadParam;
   const uint32_t first = s->ParaFormatForInsert(start);
-  const std::vector<uint8_t>& record = s->paraFormats[first].record;
-  std::memcpy(out, record.data(), record.size());
+  ParaRecordToHost(s->paraFormats[first].record, out);
   if (same != nullptr) {
     bool uniform = true;
     for (int32_t p = start; p < end && uniform; ++p) uniform = s->paraFormat[size_t(p)] == first;
@@ -159,17 +165,21 @@ int32_t SetParaAttribute(int32_t story, int32_t start, int32_t end, int32_t code
   if (s == nullptr) return hostapi::kErrBadId;
   if (!ValidRange(*s, start, end)) return hostapi::kErrBadParam;
   if (code == hostapi::kParaAttrTabs) {
-    HostMemoryBlock* tabs = Host::Current().boxes().HandleFor(HostHandle(value));
-    if (tabs == nullptr) return hostapi::kErrBadId;
-    if (tabs->bytes.size() % kTabRecordSize != 0 || tabs->bytes.size() > kMaxTabBytes)
+    const HostMemoryBlock* block = Host::Current().boxes().HandleFor(HostHandle(value));
+    if (block == nullptr) return hostapi::kErrBadId;
+    constexpr size_t kTabSize = sizeof(hostapi::HostTabRecord);
+    if (block->bytes.size() % kTabSize != 0 || block->bytes.size() > hostapi::kMaxTabs * kTabSize)
       return hostapi::kErrBadParam;
+    std::vector<hostapi::HostTabRecord> tabs(block->bytes.size() / kTabSize);
+    if (!tabs.empty()) std::memcpy(tabs.data(), block->bytes.data(), block->bytes.size());
     return ChangeParaFormats(*s, start, end, [&](ParaFormat& f) {
-      f.tabs = tabs->bytes;
+      f.tabs = tabs;
       return true;
     });
   }
+  const ColorList* colors = DocumentColors(*s);
   return ChangeParaFormats(*s, start, end,
-                           [&](ParaFormat& f) { return WriteParaAttribute(&f, code, value); });
+                           [&](ParaFormat& f) { return WriteParaAttribute(&f, code, value, colors); });
 }
 
 int32_t GetParagraphRuns(int32_t story, int32_t* count, HostHandle* out) {
@@ -239,18 +249,31 @@ int32_t InsertSpecialCharacter(int32_t story, int32_t position, int32_t value, i
 int32_t ApplyParaStyleSheet(int32_t sheet, int32_t keep, int32_t story) {
   HostStory* s = StoryOf(story);
   if (s == nullptr) return hostapi::kErrBadId;
-  if ((keep != 0 && keep != 1) || !ParaStyleSheetExists(s->document, sheet)) return hostapi::kErrBadParam;
-  return ChangeParaFormats(*s, s->selectionStart, s->selectionEnd, [&](ParaFormat& f) {
-    if (keep == 0) TakeParaStyleSheet(s->document, sheet, &f);
+  const HostStyleSheet* style = StyleSheetOf(s->document, hostapi::kAssetParaStyleSheet, sheet);
+  if ((keep != 0 && keep != 1) || (sheet != 0 && style == nullptr)) return hostapi::kErrBadParam;
+  int32_t first = 0, last = 0, end = 0;
+  s->ParagraphAt(s->selectionStart, &first, &end);
+  s->ParagraphAt(std::max(s->selectionEnd - 1, s->selectionStart), &last, &end);
+  ChangeParaFormats(*s, s->selectionStart, s->selectionEnd, [&](ParaFormat& f) {
+    if (keep == 0 && style != nullptr) {
+      f.record = style->paragraph.paragraph;
+      f.tabs = style->tabs;
+    }
     f.styleSheet = sheet;
     return true;
   });
+  if (keep == 0 && style != nullptr) {
+    // The characters of those paragraphs take the style sheet's character attributes.
+    const uint32_t c = s->InternChar({style->paragraph.character, 0});
+    std::fill(s->charFormat.begin() + first, s->charFormat.begin() + end, c);
+  }
+  return 0;
 }
 
 }  // namespace
 
 void RegisterStoryFunctions(Host& host) {
-  host.stories().SetDefaults(DefaultCharFormat(), DefaultParaFormat(host.hostVersion()));
+  host.stories().SetDefaults(DefaultCharFormat(), DefaultParaFormat());
   host.Implement<fn::XTGetBoxText>(&GetBoxText);
   host.Implement<fn::XTSetTextSelection>(&SetTextSelection);
   host.Implement<fn::XTGetCharAttributes>(&GetCharAttributes);

@@ -149,6 +149,104 @@ TEST_F(HostStories, ParagraphsEndWithTheirReturn) {
   EXPECT_EQ(saved["boxes"].size(), 1u);
 }
 
+TEST_F(HostStories, CharacterAttributesChangeTheSelectionOnly) {
+  Insert(0, u"plain bold");
+  ASSERT_EQ(vorn::XTSetTextSelection(story, 6, 10, 0), 0);
+  ASSERT_EQ(vorn::XTSetCharAttribute(story, kAttrSize, 18 * kFixedOne), 0);
+  ASSERT_EQ(vorn::XTSetCharAttribute(story, kAttrStyle, kStyleBold), 0);
+  ASSERT_EQ(vorn::XTSetCharAttribute(story, kAttrVerticalScale, 3 * kFixedOne / 2), 0);
+  HostCharRecord r{};
+  ASSERT_EQ(vorn::XTGetCharAttributes(story, 0, &r, 0), 0);
+  EXPECT_EQ(r.size, 18 * kFixedOne);
+  EXPECT_EQ(r.scale, 3 * kFixedOne / 2);
+  EXPECT_EQ(r.scaleFlags & kScaleVertical, kScaleVertical);
+  int32_t bits = -1;
+  ASSERT_EQ(vorn::XTGetCharAttributes(story, 2, &bits, 0), 0);
+  EXPECT_EQ(bits, kStyleBold);
+  // Values a character cannot take, colours the document lacks and unknown codes are refused.
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrSize, kFixedOne), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrHorizontalScale, 5 * kFixedOne), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrColor, 999), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrColor, 5), 0);
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, -999, 0), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrCharStyleSheet, 2), kErrBadParam);  // the document has one
+  EXPECT_EQ(vorn::XTSetCharAttribute(story, kAttrCharStyleSheet, 1), 0);
+  const nlohmann::json runs = Saved()[0]["characterRuns"];
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]["length"], 6);
+  EXPECT_EQ(runs[0]["style"], nullptr);
+  EXPECT_EQ(runs[0]["attributes"]["size"], 12.0);
+  EXPECT_EQ(runs[1]["style"], "Normal");
+  EXPECT_EQ(runs[1]["attributes"]["size"], 18.0);
+  EXPECT_EQ(runs[1]["attributes"]["verticalScale"], 150.0);
+  EXPECT_EQ(runs[1]["attributes"]["typeStyles"], nlohmann::json::array({"bold"}));
+  EXPECT_EQ(runs[1]["attributes"]["color"], "Cyan");
+}
+
+TEST_F(HostStories, ParagraphAttributesCoverWholeParagraphs) {
+  Insert(0, u"One\rTwo\rThree");
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 5, 6, 18, kAlignCenter, 0), 0);  // inside "Two"
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 26, 9 * kFixedOne, 0), 0);
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 5, 1, 0), 0);  // keep with next
+  HostTabRecord tab{};
+  tab.type = 2;
+  tab.leader[0] = tab.leader[1] = u' ';
+  tab.position = 72 * kFixedOne;
+  HostHandle tabs = 0;
+  ASSERT_EQ(vorn::XTNewHandle(int32_t(sizeof tab), &tabs), 0);
+  void* p = nullptr;
+  vorn::XTLockHandle(tabs, &p);
+  std::memcpy(p, &tab, sizeof tab);
+  vorn::XTUnlockHandle(tabs);
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 8, 12, kParaAttrTabs, int32_t(tabs), 0), 0);
+  vorn::XTDisposeHandle(tabs);
+  EXPECT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 18, 9, 0), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 5, 2, 0), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 999, 0, 0), kErrBadParam);
+  EXPECT_EQ(vorn::XTSetParaAttribute(story, 0, 0, kParaAttrTabs, 12345, 0), kErrBadId);
+  HostParaRecord r{};
+  uint8_t same = 9;
+  ASSERT_EQ(vorn::XTGetParaAttributes(story, 4, 8, 0, &r, &same), 0);
+  EXPECT_EQ(r.alignment, kAlignCenter);
+  EXPECT_EQ(same, 1);
+  ASSERT_EQ(vorn::XTGetParaAttributes(story, 0, 8, 0, &r, &same), 0);
+  EXPECT_EQ(r.leftIndent, 9 * kFixedOne);
+  EXPECT_EQ(r.flags & kParaKeepWithNext, kParaKeepWithNext);
+  EXPECT_EQ(same, 0);
+  const nlohmann::json paragraphs = Saved()[0]["paragraphs"];
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_EQ(paragraphs[0]["style"], "Normal");
+  EXPECT_EQ(paragraphs[0]["attributes"]["leftIndent"], 9.0);
+  EXPECT_EQ(paragraphs[1]["attributes"]["alignment"], "center");
+  EXPECT_EQ(paragraphs[2]["attributes"]["tabs"][0]["position"], 72.0);
+  EXPECT_EQ(paragraphs[2]["attributes"]["tabs"][0]["type"], "right");
+  // Deleting a return joins two paragraphs under the first one's formatting.
+  ASSERT_EQ(vorn::XTDeleteText(story, 3, 4), 0);
+  EXPECT_EQ(Saved()[0]["paragraphs"][0]["attributes"]["leftIndent"], 9.0);
+  EXPECT_EQ(Saved()[0]["paragraphs"][0]["length"], 7);
+}
+
+TEST_F(HostStories, AParagraphStyleSheetKeepsOrReplacesTheParagraphsOwnFormatting) {
+  Insert(0, u"First\rSecond");
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 12, 26, 4 * kFixedOne, 0), 0);
+  ASSERT_EQ(vorn::XTSetTextSelection(story, 0, 12, 0), 0);
+  ASSERT_EQ(vorn::XTSetCharAttribute(story, kAttrSize, 20 * kFixedOne), 0);
+  ASSERT_EQ(vorn::XTSetTextSelection(story, 0, 2, 0), 0);
+  ASSERT_EQ(vorn::XTApplyParaStyleSheet(0, 1, story), 0);
+  nlohmann::json saved = Saved()[0];
+  EXPECT_EQ(saved["paragraphs"][0]["style"], nullptr);
+  EXPECT_EQ(saved["paragraphs"][0]["attributes"]["leftIndent"], 4.0);
+  EXPECT_EQ(saved["paragraphs"][1]["style"], "Normal");
+  ASSERT_EQ(vorn::XTSetTextSelection(story, 7, 8, 0), 0);
+  ASSERT_EQ(vorn::XTApplyParaStyleSheet(1, 0, story), 0);
+  saved = Saved()[0];
+  EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leftIndent"], 0.0);
+  EXPECT_EQ(saved["characterRuns"].size(), 2u);
+  EXPECT_EQ(saved["characterRuns"][1]["attributes"]["size"], 12.0);
+  EXPECT_EQ(vorn::XTApplyParaStyleSheet(2, 1, story), kErrBadParam);
+  EXPECT_EQ(vorn::XTApplyParaStyleSheet(1, 2, story), kErrBadParam);
+}
+
 TEST_F(HostStories, AStoryGoesWithItsLastBox) {
   Insert(0, u"x");
   EXPECT_EQ(h->stories().count(), 1u);

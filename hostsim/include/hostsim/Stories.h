@@ -13,25 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/TextRecords.h"
+
 namespace hostsim {
 
 class Host;
 
-// A character format: the host's character record (as its bytes) and the character style sheet
-// (index + 1, 0 for none).
+// A character format: the host's character record and the character style sheet (index + 1, 0
+// for none).
 struct CharFormat {
-  std::vector<uint8_t> record;
+  hostapi::HostCharRecord record{};
   int32_t styleSheet = 0;
-  bool operator==(const CharFormat&) const = default;
+  bool operator==(const CharFormat& o) const;
 };
 
-// A paragraph format: the host's paragraph record (as its bytes, of the host version's size),
-// the paragraph style sheet (index + 1, 0 for none) and the tabs (HostTabRecords as bytes).
+// A paragraph format: the host's paragraph record (kept in the host-9 layout on both hosts), the
+// paragraph style sheet (index + 1, 0 for none) and the tabs.
 struct ParaFormat {
-  std::vector<uint8_t> record;
+  hostapi::HostParaRecord record{};
   int32_t styleSheet = 0;
-  std::vector<uint8_t> tabs;
-  bool operator==(const ParaFormat&) const = default;
+  std::vector<hostapi::HostTabRecord> tabs;
+  bool operator==(const ParaFormat& o) const;
 };
 
 struct HostStory {
