@@ -1,0 +1,238 @@
+// A story's text into its text box: the pieces of every text run, characters mapped to the
+// host's, the story's special characters as one-character markers, U+FEFF left out.
+#include "Common/ReadInDesign/Stories.h"
+#include "Common/Vorn_CreateObject/StoryText.h"
+#include "Common/dbgLogger/dbgLogger.h"
+#include "hostapi/Functions.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char16_t kXmlMarker = 0xFEFF;
+constexpr char16_t kParagraphEnd = 13;
+constexpr int32_t kFootnoteMark = 4;
+
+// What a file character becomes: a unit of text, a marker, or nothing.
+struct MappedCharacter {
+  enum Kind { kUnit, kMarker, kDropped } kind;
+  int32_t value;  // the unit, or the marker tag (without its count)
+};
+
+MappedCharacter MapByteCharacter(uint8_t c) {
+  switch (c) {
+    case 22:
+      return {MappedCharacter::kMarker, kTagTable};
+    case kFootnoteMark:
+      return {MappedCharacter::kMarker, kTagFootnote};
+    case 26:
+      return {MappedCharacter::kMarker, kTagGlyph};
+    case 3:
+      return {MappedCharacter::kMarker, kTagEndNested};
+    case 8:
+      return {MappedCharacter::kMarker, kTagRightIndentTab};
+    case 23:
+      return {MappedCharacter::kMarker, kTagTableHeader};
+    case 160:
+      return {MappedCharacter::kMarker, kTagNoBreakSpace};
+    case 24:
+    case 25:
+      return {MappedCharacter::kMarker, hostapi::kSpecialCurrentPage};
+    case 7:
+      return {MappedCharacter::kUnit, 30};
+    case 10:
+      return {MappedCharacter::kUnit, 7};
+    case 9:
+    case 13:
+      return {MappedCharacter::kUnit, c};
+    default:
+      return {MappedCharacter::kUnit, c < 32 ? 32 : c};
+  }
+}
+
+MappedCharacter MapWideCharacter(char16_t c) {
+  switch (c) {
+    case kXmlMarker:
+      return {MappedCharacter::kDropped, 0};
+    case 0xFFFC:
+      return {MappedCharacter::kMarker, kTagAnchor};
+    case 26:
+    case 0xE001:
+    case 0xE004:
+    case 0xFFFD:
+      return {MappedCharacter::kMarker, kTagGlyph};
+    case 0xE006:
+    case 0xE007:
+    case 0xE008:
+    case 0xE009:
+    case 0xE00A:
+    case 0xFFFE:
+    case 0xFFFF:
+      return {MappedCharacter::kMarker, kTagIgnored};
+    case 0x2011:
+      return {MappedCharacter::kMarker, kTagNoBreakHyphen};
+    case 0xE002:
+      return {MappedCharacter::kMarker, hostapi::kSpecialCurrentPage};
+    default:
+      return {MappedCharacter::kUnit, c};
+  }
+}
+
+// The owner of a file position by the story's run ranges: the story itself without ranges.
+int32_t OwnerAt(MemHandle ranges, int32_t position, int32_t story) {
+  const int32_t n = MemHandleCount(ranges);
+  const auto* r = n > 0 ? static_cast<const RunRange*>(LockMemHandle(ranges)) : nullptr;
+  int32_t owner = story;
+  for (int32_t i = 0; r != nullptr && i < n; ++i) {
+    if (position >= r[i].first && position <= r[i].last) {
+      owner = r[i].owner;
+      break;
+    }
+  }
+  if (r != nullptr) UnlockMemHandle(ranges);
+  return owner;
+}
+
+// Where the story's own text ends: after its first run ranges that the story owns.
+int32_t OwnTextEnd(MemHandle ranges, int32_t story) {
+  const int32_t n = MemHandleCount(ranges);
+  const auto* r = n > 0 ? static_cast<const RunRange*>(LockMemHandle(ranges)) : nullptr;
+  int32_t end = -1;
+  for (int32_t i = 0; r != nullptr && i < n && r[i].owner == story; ++i) end = r[i].last + 1;
+  if (r != nullptr) UnlockMemHandle(ranges);
+  return end;
+}
+
+// The text going into the box: a batch of units, the position they go to, the marker counts.
+class TextSink {
+ public:
+  TextSink(ConversionContext* ctx, StoryPositions* positions) : ctx_(ctx), positions_(positions) {
+    ranges_ = TopRunRanges(ctx);
+    positions->ownEnd = OwnTextEnd(ranges_, positions->storyUid);
+    footnoteBase_ = ctx->storyLists.footnotes;
+  }
+
+  // One file character at the given file position.
+  void Add(const MappedCharacter& m, int32_t filePosition) {
+    if (m.kind == MappedCharacter::kDropped) {
+      positions_->dropped.push_back(filePosition);
+      return;
+    }
+    if (m.kind == MappedCharacter::kUnit) {
+      NoteStoryEnd(m.value, filePosition);
+      batch_[count_++] = char16_t(m.value);
+      if (count_ == kTextBatchUnits) Flush();
+      return;
+    }
+    AddMarker(m.value, filePosition);
+  }
+
+  // After the last character: a story without run ranges ends with its last character.
+  void Finish(int32_t characters) {
+    Flush();
+    if (positions_->ownEnd < 0 && lastReturnFile_ == characters - 1)
+      positions_->ownEndReturn = lastReturnHost_;
+  }
+
+  void Flush() {
+    if (count_ == 0) return;
+    InsertStoryText(ctx_->currentTextBox, position_, count_, batch_);
+    position_ += count_;
+    count_ = 0;
+  }
+
+ private:
+  // Where the returns stand: the one that ends the story's own text is the story's end.
+  void NoteStoryEnd(int32_t unit, int32_t filePosition) {
+    if (unit != kParagraphEnd) return;
+    lastReturnFile_ = filePosition;
+    lastReturnHost_ = position_ + count_;
+    if (filePosition == positions_->ownEnd - 1) positions_->ownEndReturn = lastReturnHost_;
+  }
+
+  void AddMarker(int32_t kind, int32_t filePosition) {
+    int32_t tag = kind;
+    if (kind == kTagTable || kind == kTagFootnote) {
+      int32_t& counter = kind == kTagTable ? tables_ : footnotes_;
+      tag = kind | (counter & 0xFFFF);
+      ++counter;
+    }
+    if (kind == kTagTable)
+      AppendStoryElement(&ctx_->storyLists.tableMarkers, StoryMarker{tag, position_ + count_});
+    if (kind == kTagFootnote) NumberFootnote(filePosition);
+    Flush();
+    InsertSpecialCharacter(ctx_, ctx_->currentTextBox, position_, tag);
+    ++position_;
+  }
+
+  // A footnote mark in the story's own text is a reference; one in a footnote's text begins the
+  // footnote. The n-th of each kind gets the n-th footnote number of the document.
+  void NumberFootnote(int32_t filePosition) {
+    const bool reference = OwnerAt(ranges_, filePosition, positions_->storyUid) == positions_->storyUid;
+    int32_t& seen = reference ? references_ : bodies_;
+    const int32_t number = footnoteBase_ + (++seen);
+    AppendStoryElement(&ctx_->storyLists.footnoteNumbers, number);
+    if (reference) ctx_->storyLists.footnotes = number;
+  }
+
+  ConversionContext* ctx_;
+  StoryPositions* positions_;
+  MemHandle ranges_ = 0;
+  char16_t batch_[kTextBatchUnits] = {};
+  int32_t count_ = 0;
+  int32_t position_ = 0;
+  int32_t tables_ = 0;
+  int32_t footnotes_ = 0;
+  int32_t references_ = 0;
+  int32_t bodies_ = 0;
+  int32_t footnoteBase_ = 0;
+  int32_t lastReturnFile_ = -1;
+  int32_t lastReturnHost_ = -1;
+};
+
+// The pieces of one text run. False for damage: a piece of no characters, or one that does not
+// fit the run.
+bool ReadTextPieces(ConversionContext* ctx, int32_t characters, ByteCursor& run, TextSink& sink,
+                    int32_t* filePosition, int32_t* paragraphs) {
+  while (characters > 0) {
+    const uint16_t header = run.U16(DataOrder(*ctx));
+    const int32_t count = header & 0x1FF;
+    const bool wide = (header & 0x8000) != 0;
+    if (!run.ok() || count == 0 || !run.Has(size_t(count) * (wide ? 2 : 1))) return false;
+    for (int32_t i = 0; i < count; ++i, ++*filePosition) {
+      if (wide) {
+        sink.Add(MapWideCharacter(char16_t(run.U16(DataOrder(*ctx)))), *filePosition);
+      } else {
+        const uint8_t c = run.U8();
+        if (c == kParagraphEnd) ++*paragraphs;
+        sink.Add(MapByteCharacter(c), *filePosition);
+      }
+    }
+    sink.Flush();
+    characters -= count;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadStoryText(ConversionContext* ctx, int32_t textUid, StoryPositions* positions, int32_t* n) {
+  *n = 0;
+  TextSink sink(ctx, positions);
+  int32_t filePosition = 0;
+  bool intact = true;
+  ForEachStoryRun(ctx, textUid, StoryRunKind::kText, [&](int32_t characters, ByteCursor& run) {
+    intact = ReadTextPieces(ctx, characters, run, sink, &filePosition, n);
+    return intact;
+  });
+  sink.Finish(filePosition);
+  if (!intact) {
+    ctx->problems.damaged = true;
+    ctx->problemFlags.textProblems = 1;
+    VORN_LOG("Story text %d: a damaged piece at character %d; the rest of the story is not read",
+             int(textUid), int(filePosition));
+  }
+  return intact;
+}
+
+}  // namespace vorn
