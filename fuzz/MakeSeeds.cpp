@@ -1,16 +1,20 @@
-// Writes the fuzz seed corpus: small documents of both container formats and data orders, and
-// documents with styles.
+// Writes the fuzz seed corpus: small files of both container formats and data orders, documents
+// with styles and with page items, and whole documents (root, workspace with preferences,
+// languages and fonts, layers, master spread and spread with pages and a box, a section) for the
+// conversion.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "styles/StyleFixture.h"
+#include "readdriver/DocumentFixture.h"
 #include "support/IndesignFixture.h"
 
 namespace {
 
 using vorn::ByteOrder;
+using vorn::test::DocumentFixture;
 using vorn::test::FixtureData;
 using vorn::test::FixtureDoc;
 using vorn::test::FixtureFormat;
@@ -130,6 +134,30 @@ std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
   return doc.Bytes();
 }
 
+FixtureData Zeros(size_t n) { return FixtureData().Bytes(std::vector<uint8_t>(n, 0)); }
+
+std::vector<uint8_t> WholeDocument(int32_t major, ByteOrder order, FixtureFormat format) {
+  DocumentFixture doc(major, order, format);
+  vorn::test::LayerSpec pages;
+  pages.name = "Pages";
+  pages.isLayer = 0;
+  doc.AddLayer(pages);
+  doc.AddLayer({});
+  doc.AddSpread(true, {vorn::test::PageBounds{}});
+  doc.AddSpread(false, {vorn::test::PageBounds{}, vorn::test::PageBounds{612, 0, 1224, 792, 1501}}, true);
+  doc.AddSection();
+  doc.AddFont("Minion Pro");
+  doc.SetLanguages({{-1, "German: Swiss"}, {3, "English: USA"}});
+  vorn::test::FixtureObject& ws = doc.Workspace();
+  ws.Attr(4610, FixtureData().I32(4614).I32(4609));
+  ws.Attr(1331, Zeros(38).I32(2).I16(0).I32(1).Append(Zeros(20)));
+  ws.Attr(1375, Zeros(2).F64(12.5).F64(0.25).Append(Zeros(8)));
+  FixtureData text;
+  text.F64(70).F64(58.3).F64(60).F64(33.3).F64(-25).Append(Zeros(84)).I16(1).Append(Zeros(20));
+  ws.Attr(640, text);
+  return doc.Bytes();
+}
+
 void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -155,10 +183,19 @@ int main(int argc, char** argv) {
   }
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-      const auto file = vorn::test::WriteFixture(ItemsModel(format, order));
-      std::ofstream out(dir / ("items" + std::to_string(n++) + ".indd"), std::ios::binary);
-      out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+      Write(dir / ("items" + std::to_string(n++) + ".indd"), vorn::test::WriteFixture(ItemsModel(format, order)).bytes);
     }
+  }
+  const struct {
+    int32_t major;
+    ByteOrder order;
+    FixtureFormat format;
+  } documents[] = {{3, ByteOrder::kBig, FixtureFormat::kPaged},
+                   {5, ByteOrder::kLittle, FixtureFormat::kPaged},
+                   {7, ByteOrder::kBig, FixtureFormat::kPaged},
+                   {1, ByteOrder::kLittle, FixtureFormat::kOld}};
+  for (const auto& d : documents) {
+    Write(dir / ("document" + std::to_string(n++) + ".indd"), WholeDocument(d.major, d.order, d.format));
   }
   return 0;
 }

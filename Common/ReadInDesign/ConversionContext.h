@@ -196,8 +196,9 @@ struct ConversionContext : DocFile, ConversionState {
   ConversionContext(const ConversionContext&) = delete;
   ConversionContext& operator=(const ConversionContext&) = delete;
 
-  // Uids of the spreads, spread layers and items already in the model, so that a list naming an
-  // object twice cannot make the model grow without end.
+  // Uids of the objects already in the model (layer objects, spreads, spread layers, items,
+  // sections, font families): every list reader takes an object once (TakeUid), so that a list
+  // naming an object many times cannot make the model grow without end.
   std::unordered_set<int32_t> modelUids;
 };
 

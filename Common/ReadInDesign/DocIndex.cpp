@@ -39,13 +39,17 @@ std::vector<int32_t> ReadLevelOneList(DocFile& doc) {
   return pages;
 }
 
-// Appends the 989 page numbers of level-two page `page`; false when the file does not hold them.
+// Appends the 989 page numbers of level-two page `page` to the page table. Entries that the
+// file does not hold (the page lies past its end, or the file ends inside the list) are
+// appended as empty entries, so that later entries keep their page-table index; false then.
 bool AppendLevelTwoPage(DocFile& doc, int32_t page) {
   ByteCursor c(DocPageBytes(doc, page));
-  if (!c.Seek(kLevelListOffset) || !c.Has(size_t(kLevelTwoEntries) * 4)) return false;
+  c.Seek(kLevelListOffset);
   auto& table = doc.objectIndex.pageTable;
-  for (int32_t i = 0; i < kLevelTwoEntries; ++i) table.push_back({c.I32LE(), 0});
-  return true;
+  int32_t held = 0;
+  for (; held < kLevelTwoEntries && c.Has(4); ++held) table.push_back({c.I32LE(), 0});
+  table.resize(table.size() + size_t(kLevelTwoEntries - held));
+  return held == kLevelTwoEntries;
 }
 
 void ReadIndexRecords(DocFile& doc, ByteCursor c, int32_t count) {
@@ -153,20 +157,23 @@ int16_t ReadPageIndex(DocFile& doc) {
   doc.objectIndex = ObjectIndex{};
   doc.objectIndex.indexStartPage = start;
   std::unordered_set<int32_t> indexed;
+  bool anyHeld = false;
   for (const int32_t levelTwo : ReadLevelOneList(doc)) {
     const size_t firstNew = doc.objectIndex.pageTable.size();
-    if (!AppendLevelTwoPage(doc, levelTwo)) {
+    if (AppendLevelTwoPage(doc, levelTwo)) {
+      anyHeld = true;
+    } else {
       doc.problems.damaged = true;
-      break;
+      ++doc.problems.badIndexPages;
     }
     for (size_t e = firstNew; e < doc.objectIndex.pageTable.size(); ++e) {
       if (doc.objectIndex.pageTable[e].page > 0) IndexPageOfEntry(doc, e, indexed);
     }
   }
-  if (doc.objectIndex.pageTable.empty()) doc.problems.damaged = true;
+  if (!anyHeld) doc.problems.damaged = true;
   doc.objectIndex.old.ended = false;
   BuildPagedMaps(doc.objectIndex);
-  return doc.objectIndex.pageTable.empty() ? kDocEndOfFile : 0;
+  return anyHeld ? 0 : kDocEndOfFile;
 }
 
 const ObjectEntry* FindObjectEntry(const DocFile& doc, int32_t key, bool byClass) {

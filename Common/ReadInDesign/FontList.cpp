@@ -101,11 +101,13 @@ void ReadFamilyData(ConversionContext* ctx, ByteCursor& c, const FontListForm& f
   ReadFaces(ctx, c, form, family);
 }
 
-// The uid-list form: the family object's attribute 15877, following kind-2 redirections.
-void ReadListedFamily(ConversionContext* ctx, const FontListForm& form, FontFamilyRecord* family) {
-  std::unordered_set<int32_t> visited;
+// The uid-list form: the family object's attribute 15877, following kind-2 redirections. A
+// redirection target is followed once for the whole list (`targets`): a second family sent to
+// it, or a chain that comes back, reads nothing more.
+void ReadListedFamily(ConversionContext* ctx, const FontListForm& form, FontFamilyRecord* family,
+                      std::unordered_set<int32_t>& targets) {
   int32_t uid = family->uid;
-  for (int32_t step = 0; step <= kMaxRedirects && visited.insert(uid).second; ++step) {
+  for (int32_t step = 0; step <= kMaxRedirects && (step == 0 || TakeUid(*ctx, uid, targets)); ++step) {
     AttrRecord* object = ReadObject(*ctx, uid, false);
     const AttrRecord* data = FindAttr(object, kFamilyDataAttr);
     if (!HasAttrData(data)) {
@@ -127,11 +129,8 @@ void ReadListedFamily(ConversionContext* ctx, const FontListForm& form, FontFami
   ++ctx->problemFlags.fontProblems;
 }
 
-// The inline form: the family name and uid from the list; the data is the object's first record.
-void ReadInlineFamily(ConversionContext* ctx, ByteCursor& list, const FontListForm& form,
-                      FontFamilyRecord* family) {
-  ReadIDStringNarrow(*ctx, &family->familyName, &list);
-  family->uid = ReadInt32(*ctx, list);
+// The inline form: the data is the first record of the family object.
+void ReadInlineFamily(ConversionContext* ctx, const FontListForm& form, FontFamilyRecord* family) {
   AttrRecord* object = ReadObject(*ctx, family->uid, false);
   if (HasAttrData(object)) {
     ByteCursor c = AttrCursor(*ctx, object);
@@ -151,7 +150,8 @@ FontListForm ListForm(const ConversionContext* ctx, bool uidList) {
   return form;
 }
 
-// Appends one family per entry of the list at the cursor.
+// Appends one family per entry of the list at the cursor: a uid (uid-list form), or a family
+// name and a uid (inline form). A family that the list names again is read once.
 void ReadFamilies(ConversionContext* ctx, ByteCursor& list, int32_t count, const FontListForm& form) {
   if (form.uidList && count > 0 && size_t(count) > list.remaining() / 4) {
     ctx->problems.damaged = true;
@@ -159,20 +159,26 @@ void ReadFamilies(ConversionContext* ctx, ByteCursor& list, int32_t count, const
   }
   FontFamilyRecord** tail = &ctx->documentLists.fontFamilies;
   while (*tail != nullptr) tail = &(*tail)->next;
+  std::unordered_set<int32_t> targets;
+  DocString name;
   for (int32_t i = 0; i < count && list.ok() && !list.AtEnd(); ++i) {
+    if (!form.uidList) ReadIDStringNarrow(*ctx, &name, &list);
+    const int32_t uid = ReadInt32(*ctx, list);
+    if (!TakeUid(*ctx, uid, ctx->modelUids)) continue;
     FontFamilyRecord* family = NewModelNode<FontFamilyRecord>();
     if (family == nullptr) {
       ctx->problems.damaged = true;
       return;
     }
     family->hostFontId = -1;
+    family->uid = uid;
     *tail = family;
     tail = &family->next;
     if (form.uidList) {
-      family->uid = ReadInt32(*ctx, list);
-      ReadListedFamily(ctx, form, family);
+      ReadListedFamily(ctx, form, family, targets);
     } else {
-      ReadInlineFamily(ctx, list, form, family);
+      family->familyName = name;
+      ReadInlineFamily(ctx, form, family);
     }
   }
 }

@@ -48,10 +48,11 @@ AttrRecord* ItemNode::*ItemSlotOf(int32_t attrId);
 
 // Reads the objects an item list attribute names (int32 count at data offset 8, uids from 12),
 // one node each, in list order. An attribute without data gives none. A count larger than the
-// data holds is cut to what it holds (and sets the damage flag).
+// data holds is cut to what it holds (and sets the damage flag); an item the list names again
+// is read once (and sets the damage flag).
 ItemNode* ReadItemNodes(ConversionContext* ctx, const AttrRecord* list);
-// ReadItemNodes for the document model: a uid already in `seen` (an object listed twice) is
-// passed over and sets the damage flag; the others are added to it.
+// ReadItemNodes for the document model: a uid already in `seen` (an object listed twice, or
+// already in the model) is passed over and sets the damage flag; the others are added to it.
 ItemNode* ReadNewItemNodes(ConversionContext* ctx, const AttrRecord* list, std::unordered_set<int32_t>& seen);
 // A zeroed node with the object's records in their slots; an object that cannot be read adds
 // 1 to the item problem counter and leaves the slots empty. The caller stores the uid. None only

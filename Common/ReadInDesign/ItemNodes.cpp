@@ -1,5 +1,5 @@
 // Page items as nodes of attribute slots.
-#include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -9,8 +9,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr size_t kItemListCountOffset = 8;
 
 struct SlotOfAttr {
   int32_t id;
@@ -44,16 +42,6 @@ constexpr AttrRecord* ItemNode::*kAllSlots[] = {
     &ItemNode::guide,          &ItemNode::kept11309,      &ItemNode::label,
     &ItemNode::overrideList,   &ItemNode::masterItemFlag, &ItemNode::overriddenMasterItem,
 };
-
-// The uids of an item list attribute; a count the data cannot hold is cut and marks damage.
-std::vector<int32_t> ItemListUids(ConversionContext* ctx, const AttrRecord* list) {
-  std::vector<int32_t> uids;
-  if (!HasAttrData(list)) return uids;
-  ByteCursor c = AttrCursor(*ctx, list);
-  c.Skip(kItemListCountOffset);
-  const int32_t count = ReadInt32(*ctx, c);
-  return ReadUids(ctx, c, count);
-}
 
 ItemNode* ReadNodes(ConversionContext* ctx, const std::vector<int32_t>& uids) {
   ItemNode* head = nullptr;
@@ -99,16 +87,14 @@ ItemNode* ReadItemNode(ConversionContext* ctx, int32_t uid) {
 }
 
 ItemNode* ReadItemNodes(ConversionContext* ctx, const AttrRecord* list) {
-  return ReadNodes(ctx, ItemListUids(ctx, list));
+  std::unordered_set<int32_t> ownList;
+  return ReadNewItemNodes(ctx, list, ownList);
 }
 
 ItemNode* ReadNewItemNodes(ConversionContext* ctx, const AttrRecord* list,
                            std::unordered_set<int32_t>& seen) {
-  std::vector<int32_t> uids = ItemListUids(ctx, list);
-  const auto repeated = [&](int32_t uid) { return !seen.insert(uid).second; };
-  const auto end = std::remove_if(uids.begin(), uids.end(), repeated);
-  if (end != uids.end()) ctx->problems.damaged = true;
-  uids.erase(end, uids.end());
+  std::vector<int32_t> uids = UidsOfList(*ctx, list, true);
+  TakeUids(*ctx, uids, seen);
   return ReadNodes(ctx, uids);
 }
 

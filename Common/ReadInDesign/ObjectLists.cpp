@@ -1,5 +1,6 @@
 // Lists of objects and the typed values of attribute data.
 #include <algorithm>
+#include <unordered_set>
 
 #include "Common/ReadInDesign/ObjectStore.h"
 #include "framework/MemHandle.h"
@@ -56,11 +57,9 @@ void AppendChain(AttrRecord*** tail, AttrRecord* chain) {
   while (**tail != nullptr) *tail = &(**tail)->next;
 }
 
-// The count and uids of a list attribute; a count the data cannot hold is cut to what it holds.
-std::vector<int32_t> UidsOfListAttr(DocFile& doc, const AttrRecord* attr, bool skip) {
-  ByteCursor c = AttrCursor(doc, attr);
-  if (skip) c.Skip(kSkippedListBytes);
-  const int32_t count = ReadInt32(doc, c);
+}  // namespace
+
+std::vector<int32_t> ReadUidList(DocFile& doc, ByteCursor& c, int32_t count) {
   std::vector<int32_t> uids;
   if (!c.ok() || count <= 0) return uids;
   const size_t held = c.remaining() / 4;
@@ -69,6 +68,14 @@ std::vector<int32_t> UidsOfListAttr(DocFile& doc, const AttrRecord* attr, bool s
   uids.reserve(n);
   for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(doc, c));
   return uids;
+}
+
+std::vector<int32_t> UidsOfList(DocFile& doc, const AttrRecord* list, bool skip) {
+  if (!HasAttrData(list)) return {};
+  ByteCursor c = AttrCursor(doc, list);
+  if (skip) c.Skip(kSkippedListBytes);
+  const int32_t count = ReadInt32(doc, c);
+  return ReadUidList(doc, c, count);
 }
 
 std::vector<int32_t> UidsOfClass(DocFile& doc, int32_t classId) {
@@ -80,13 +87,24 @@ std::vector<int32_t> UidsOfClass(DocFile& doc, int32_t classId) {
   return uids;
 }
 
-}  // namespace
+bool TakeUid(DocFile& doc, int32_t uid, std::unordered_set<int32_t>& taken) {
+  if (taken.insert(uid).second) return true;
+  doc.problems.damaged = true;
+  return false;
+}
 
-AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip) {
+void TakeUids(DocFile& doc, std::vector<int32_t>& uids, std::unordered_set<int32_t>& taken) {
+  std::erase_if(uids, [&](int32_t uid) { return !TakeUid(doc, uid, taken); });
+}
+
+AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip,
+                           std::unordered_set<int32_t>* taken) {
   const AttrRecord* attr = FindAttr(chain, attrId);
-  const std::vector<int32_t> uids = HasAttrData(attr)
-                                        ? UidsOfListAttr(doc, attr, skip)
-                                        : UidsOfClass(doc, attrId == kLayerListAttr ? kLayerClass : attrId);
+  std::vector<int32_t> uids = HasAttrData(attr)
+                                  ? UidsOfList(doc, attr, skip)
+                                  : UidsOfClass(doc, attrId == kLayerListAttr ? kLayerClass : attrId);
+  std::unordered_set<int32_t> ownList;
+  TakeUids(doc, uids, taken != nullptr ? *taken : ownList);
   AttrRecord* head = nullptr;
   AttrRecord** tail = &head;
   for (const int32_t uid : uids) AppendChain(&tail, ReadObject(doc, uid, false));

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/ByteCursor.h"
@@ -64,10 +65,31 @@ void FreeAttrList(AttrRecord* chain);
 // Number of records in a chain.
 int32_t AttrListLength(const AttrRecord* chain);
 
+// ---- Lists of objects ----
+// Every reader of a uid list takes each object once: a uid that the list names again, or that
+// another list already brought into the same model, is passed over and sets the damage flag.
+// So a small file that names one object many times cannot make a reader hold many copies of it.
+//
+// Takes a uid into `taken`: false (and the damage flag) when it is already there.
+bool TakeUid(DocFile& doc, int32_t uid, std::unordered_set<int32_t>& taken);
+// TakeUid for each uid of a list: keeps, in order, those taken now.
+void TakeUids(DocFile& doc, std::vector<int32_t>& uids, std::unordered_set<int32_t>& taken);
+// Reads count int32 uids at the cursor; a count the data cannot hold is cut to what it holds
+// and sets the damage flag.
+std::vector<int32_t> ReadUidList(DocFile& doc, ByteCursor& c, int32_t count);
+// The uids of a list attribute: int32 count (with skip 8 bytes further on), then the uids. A
+// record without data gives none; a count the data cannot hold is cut to what it holds and sets
+// the damage flag.
+std::vector<int32_t> UidsOfList(DocFile& doc, const AttrRecord* list, bool skip);
+// The uids of every object of a class, in index order (ListObjectsOfClass as a vector).
+std::vector<int32_t> UidsOfClass(DocFile& doc, int32_t classId);
 // Reads the objects listed by attribute `attrId` of chain (int32 count, then count uids; with
 // skip the count stands 8 bytes further on) and joins their chains in list order. Without data
 // for the attribute, every object of the class with that id is read (769 asks for class 770).
-AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip);
+// Each object is read once: against `taken` when given (the document model's uids), else
+// against the list itself.
+AttrRecord* ReadObjectList(DocFile& doc, const AttrRecord* chain, int32_t attrId, bool skip,
+                           std::unordered_set<int32_t>* taken = nullptr);
 // The uids of every object of a class in index order, as a sized block of int32 in the data
 // order (read them back with ReadInt32), or none. Class 7937 also takes 21763 and 28171.
 uint8_t* ListObjectsOfClass(DocFile& doc, int32_t classId);

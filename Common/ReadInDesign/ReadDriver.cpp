@@ -54,11 +54,11 @@ void ReadDocumentObjects(ConversionContext* ctx) {
 
 void ReadDocumentLists(ConversionContext* ctx) {
   const AttrRecord* root = ctx->documentObjects.root;
-  ctx->layerObjects = ReadObjectList(*ctx, root, kLayerListAttr, false);
+  ctx->layerObjects = ReadObjectList(*ctx, root, kLayerListAttr, false, &ctx->modelUids);
   if (ctx->layerObjects == nullptr) ctx->problemFlags.layerListMissing = 1;
   ctx->documentLists.masterSpreads = ReadSpreadList(ctx, root, kMasterSpreadListAttr);
   ctx->documentLists.spreads = ReadSpreadList(ctx, root, kSpreadListAttr);
-  ctx->documentLists.sections = ReadObjectList(*ctx, root, kSectionListAttr, false);
+  ctx->documentLists.sections = ReadObjectList(*ctx, root, kSectionListAttr, false, &ctx->modelUids);
 }
 
 void ReadStyleLists(ConversionContext* ctx) {

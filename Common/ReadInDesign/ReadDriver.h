@@ -57,8 +57,10 @@ int32_t ReadFontList(ConversionContext* ctx);
 void ReadLayers(ConversionContext* ctx);
 // The spreads that root attribute attrId lists (or every object of class attrId).
 SpreadRecord* ReadSpreadList(ConversionContext* ctx, const AttrRecord* root, int32_t attrId);
-// Reads count int32 uids at the cursor; a count the data cannot hold is cut and marks damage.
-std::vector<int32_t> ReadUids(ConversionContext* ctx, ByteCursor& c, int32_t count);
+// ReadUidList for the context: count int32 uids at the cursor, cut to what the data holds.
+inline std::vector<int32_t> ReadUids(ConversionContext* ctx, ByteCursor& c, int32_t count) {
+  return ReadUidList(*ctx, c, count);
+}
 // The spread layers that a spread's attribute 1283 lists, each with its items.
 SpreadLayerRecord* ReadSpreadLayers(ConversionContext* ctx, const AttrRecord* childLists);
 // The stage that runs instead of the spread stages when the pages cannot be read: converts

@@ -16,29 +16,12 @@ constexpr int32_t kSpreadAttr5122 = 5122;
 constexpr int32_t kSpreadAttr5133 = 5133;
 constexpr int32_t kLayerRefAttr = 770;
 constexpr int32_t kItemListAttr = 771;
-constexpr size_t kChildListCountOffset = 8;
 constexpr int32_t kLayerGrowStep = 8;
 
-
+// The spreads that root attribute attrId lists, or every object of class attrId.
 std::vector<int32_t> SpreadUids(ConversionContext* ctx, const AttrRecord* root, int32_t attrId) {
   const AttrRecord* list = FindAttr(root, attrId);
-  if (HasAttrData(list)) {
-    ByteCursor c = AttrCursor(*ctx, list);
-    const int32_t count = ReadInt32(*ctx, c);
-    return ReadUids(ctx, c, count);
-  }
-  uint8_t* classList = ListObjectsOfClass(*ctx, attrId);
-  ByteCursor c = UidListCursor(*ctx, classList);
-  std::vector<int32_t> uids = ReadUids(ctx, c, UidListCount(classList));
-  FreeUidList(classList);
-  return uids;
-}
-
-// Keeps a uid for the model once: a list naming an object twice marks damage.
-bool FirstTimeInModel(ConversionContext* ctx, int32_t uid) {
-  if (ctx->modelUids.insert(uid).second) return true;
-  ctx->problems.damaged = true;
-  return false;
+  return HasAttrData(list) ? UidsOfList(*ctx, list, false) : UidsOfClass(*ctx, attrId);
 }
 
 // Moves the spread object's records into the record's slots; frees the others.
@@ -116,10 +99,12 @@ void FillLayerRecord(ConversionContext* ctx, const AttrRecord* r, LayerRecord* l
   layer->valueC = major >= 3 ? ReadInt16(*ctx, name) : 0;
 }
 
-// A zeroed record at the end of the layer array (made on first use), or none without memory.
-bool AppendLayerRecord(ConversionContext* ctx, const AttrRecord* r) {
+// A zeroed record at the end of the layer array (made on first use with room for `expected`
+// records, so that many layers do not grow it step by step), or none without memory.
+bool AppendLayerRecord(ConversionContext* ctx, const AttrRecord* r, int32_t expected) {
   MemHandle& layers = ctx->recordArrays.layers;
-  if (layers == 0) layers = NewMemHandle(int32_t(sizeof(LayerRecord)), 0, kLayerGrowStep, 1);
+  if (layers == 0)
+    layers = NewMemHandle(int32_t(sizeof(LayerRecord)), 0, std::max(expected, kLayerGrowStep), 1);
   if (layers == 0) return false;
   auto* layer = static_cast<LayerRecord*>(AppendMemHandleElements(layers, 1, 1));
   if (layer == nullptr) return false;
@@ -130,27 +115,11 @@ bool AppendLayerRecord(ConversionContext* ctx, const AttrRecord* r) {
 
 }  // namespace
 
-// Reads count int32 uids at the cursor; a count the data cannot hold is cut and marks damage.
-std::vector<int32_t> ReadUids(ConversionContext* ctx, ByteCursor& c, int32_t count) {
-  std::vector<int32_t> uids;
-  if (!c.ok() || count <= 0) return uids;
-  const size_t held = c.remaining() / 4;
-  if (size_t(count) > held) ctx->problems.damaged = true;
-  const size_t n = std::min(size_t(count), held);
-  uids.reserve(n);
-  for (size_t i = 0; i < n; ++i) uids.push_back(ReadInt32(*ctx, c));
-  return uids;
-}
-
 SpreadLayerRecord* ReadSpreadLayers(ConversionContext* ctx, const AttrRecord* childLists) {
-  if (!HasAttrData(childLists)) return nullptr;
-  ByteCursor c = AttrCursor(*ctx, childLists);
-  c.Skip(kChildListCountOffset);
-  const int32_t count = ReadInt32(*ctx, c);
   SpreadLayerRecord* head = nullptr;
   SpreadLayerRecord** tail = &head;
-  for (const int32_t uid : ReadUids(ctx, c, count)) {
-    if (!FirstTimeInModel(ctx, uid)) continue;
+  for (const int32_t uid : UidsOfList(*ctx, childLists, true)) {
+    if (!TakeUid(*ctx, uid, ctx->modelUids)) continue;
     SpreadLayerRecord* layer = NewModelNode<SpreadLayerRecord>();
     if (layer == nullptr) {
       ctx->problems.damaged = true;
@@ -171,7 +140,7 @@ SpreadRecord* ReadSpreadList(ConversionContext* ctx, const AttrRecord* root, int
   SpreadRecord* head = nullptr;
   SpreadRecord** tail = &head;
   for (const int32_t uid : SpreadUids(ctx, root, attrId)) {
-    if (!FirstTimeInModel(ctx, uid)) continue;
+    if (!TakeUid(*ctx, uid, ctx->modelUids)) continue;
     SpreadRecord* spread = NewModelNode<SpreadRecord>();
     if (spread == nullptr) {
       ctx->problems.damaged = true;
@@ -189,9 +158,12 @@ SpreadRecord* ReadSpreadList(ConversionContext* ctx, const AttrRecord* root, int
 }
 
 void ReadLayers(ConversionContext* ctx) {
+  int32_t expected = 0;
+  for (const AttrRecord* r = ctx->layerObjects; HasAttrData(r); r = r->next)
+    expected += IsLayerRecord(ctx, r);
   for (const AttrRecord* r = ctx->layerObjects; HasAttrData(r); r = r->next) {
     if (!IsLayerRecord(ctx, r)) continue;
-    if (!AppendLayerRecord(ctx, r)) {
+    if (!AppendLayerRecord(ctx, r, expected)) {
       ctx->problems.damaged = true;
       return;
     }

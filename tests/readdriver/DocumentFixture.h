@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,8 +114,18 @@ class DocumentFixture {
     return spread;
   }
 
-  // Lists a uid in the root's master spread or spread list.
+  // Lists a uid (once more) in the root's master spread or spread list, layer list or section
+  // list.
   void ListSpread(bool master, int32_t uid) { (master ? masters_ : spreads_).push_back(uid); }
+  void ListLayer(int32_t uid) { layers_.push_back(uid); }
+  void ListSection(int32_t uid) { sections_.push_back(uid); }
+
+  FixtureObject& Object(int32_t uid) {
+    for (FixtureObject& o : model.objects) {
+      if (o.uid == uid) return o;
+    }
+    throw std::invalid_argument("no fixture object " + std::to_string(uid));
+  }
 
   int32_t AddSection() {
     const int32_t uid = NextUid();

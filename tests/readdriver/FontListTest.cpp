@@ -120,6 +120,39 @@ TEST_F(ReadDriverTest, KindTwoNamesAnotherFamilyObject) {
   EXPECT_EQ(ctx.problemFlags.fontProblems, 1);
 }
 
+// A family that the list names and that another family redirects to is read for both; a
+// second redirection to the same family reads nothing more and marks the file damaged.
+TEST_F(ReadDriverTest, RedirectionTargetIsFollowedOnce) {
+  DocumentFixture doc = Base();
+  const int32_t real = doc.NextUid(), first = doc.NextUid(), second = doc.NextUid();
+  doc.model.Add(real, kFontFamilyClassId)
+      .Attr(15877, ListedFamilyData(doc, 1, "Times", 0, 0, int16_t(1), kTimesFaces));
+  doc.model.Add(first, kFontFamilyClassId).Attr(15877, FixtureData().I16(2).I32(real));
+  doc.model.Add(second, kFontFamilyClassId).Attr(15877, FixtureData().I16(2).I32(real));
+  doc.Workspace().Attr(15878, FixtureData().UidList({real, first}));
+  ConversionContext& ctx = ReadModel(doc.Bytes());
+  const FontFamilyRecord* f = ctx.documentLists.fontFamilies;
+  ASSERT_EQ(ChainLength(f), 2);
+  EXPECT_EQ(ChainLength(f->faces), 2);
+  EXPECT_EQ(f->next->uid, first);
+  EXPECT_STREQ(f->next->familyName.text, "Times");
+  EXPECT_EQ(ChainLength(f->next->faces), 2);
+  EXPECT_FALSE(ctx.problems.damaged);
+  EXPECT_EQ(ctx.problemFlags.fontProblems, 0);
+
+  ResetConversionContext(&ctx);
+  for (auto& attr : doc.Workspace().attrs) {
+    if (attr.id == 15878) attr.data = FixtureData().UidList({first, second});
+  }
+  ASSERT_TRUE(AttachDocImage(ctx, doc.Bytes()));
+  ReadDocumentModel(&ctx, 0);
+  ASSERT_EQ(ChainLength(ctx.documentLists.fontFamilies), 2);
+  EXPECT_EQ(ChainLength(ctx.documentLists.fontFamilies->faces), 2);
+  EXPECT_EQ(ctx.documentLists.fontFamilies->next->faces, nullptr);
+  EXPECT_TRUE(ctx.problems.damaged);
+  EXPECT_EQ(ctx.problemFlags.fontProblems, 1);
+}
+
 TEST_F(ReadDriverTest, InlineFormReadsNameFromTheListAndDataFromTheObject) {
   for (int32_t major : {3, 5}) {
     DocumentFixture doc = Base(major);

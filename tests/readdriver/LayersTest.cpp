@@ -1,5 +1,7 @@
 // Layer records: the values of the layer data, whose offsets move with version 5, and which
 // records are layers at all.
+#include <chrono>
+
 #include "readdriver/DocumentFixture.h"
 #include "readdriver/ReadDriverTestSupport.h"
 
@@ -95,6 +97,20 @@ TEST_F(ReadDriverTest, ShortLayerDataIsNoLayer) {
   ConversionContext& ctx = ReadModel(doc.Bytes());
   EXPECT_NE(ctx.layerObjects, nullptr);
   EXPECT_TRUE(LayersOf(ctx).empty());
+}
+
+// The layer array is made with room for every layer: many layers are read in time that grows
+// with their number (an array grown a few records at a time was copied over and over).
+TEST_F(ReadDriverTest, ManyLayersFillTheArrayInOneGo) {
+  constexpr int32_t kLayers = 20000;
+  DocumentFixture doc;
+  for (int32_t i = 0; i < kLayers; ++i) doc.AddLayer({});
+  doc.AddSpread(true, {PageBounds{}});
+  ConversionContext& ctx = NewContext(doc.Bytes());
+  const auto start = std::chrono::steady_clock::now();
+  ReadDocumentModel(&ctx, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(LayersOf(ctx).size(), size_t(kLayers));
 }
 
 }  // namespace

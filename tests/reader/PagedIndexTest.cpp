@@ -72,6 +72,34 @@ TEST(PageIndex, LevelOneListReadsUpTo989LevelTwoPagesAndStopsAtZero) {
   EXPECT_EQ(doc->objectIndex.pageTable.size(), 5u * kLevelTwoEntries);
 }
 
+// A level-two page that the file does not hold still takes its 989 page-table entries (empty),
+// so that the pages after it keep their indices and their objects are found.
+TEST(PageIndex, LevelTwoPageOutsideTheFileIsPaddedAndLaterPagesAreRead) {
+  FixtureDoc model = SmallModel();
+  model.missingLevelTwoPages = 1;
+  auto doc = OpenFixture(model);
+  ASSERT_EQ(doc->objectIndex.pageTable.size(), 2u * kLevelTwoEntries);
+  EXPECT_EQ(doc->objectIndex.pageTable[0].page, 0);
+  EXPECT_TRUE(doc->problems.damaged);
+  EXPECT_EQ(doc->problems.badIndexPages, 1);
+  ASSERT_EQ(doc->objectIndex.objects.size(), 2u);
+  Chain layer = Read(*doc, 5);
+  ByteCursor at = AttrCursor(*doc, layer.get());
+  EXPECT_EQ(ReadInt32(*doc, at), 42);
+}
+
+TEST(PageIndex, LevelTwoListCutByTheFileEndIsPadded) {
+  FixtureFile file = WriteFixture(SmallModel());
+  const size_t used = file.pageTable.size();
+  ASSERT_EQ(file.levelTwoPages.back(), int32_t(file.bytes.size() / kDocPageSize) - 1);  // the last page
+  file.bytes.resize(size_t(file.levelTwoPages.back()) * kDocPageSize + 128 + 4 * used);
+  auto doc = OpenBytes(file.bytes);
+  EXPECT_EQ(doc->objectIndex.pageTable.size(), size_t(kLevelTwoEntries));
+  EXPECT_TRUE(doc->problems.damaged);
+  EXPECT_EQ(doc->objectIndex.objects.size(), 2u);
+  EXPECT_NE(Read(*doc, 5), nullptr);
+}
+
 // Damage to one index page: what the trailer or the count says, and what the reader makes of it.
 struct TrailerCase {
   const char* name;

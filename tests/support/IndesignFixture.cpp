@@ -68,7 +68,10 @@ class PagedWriter {
     file_.NewPage();
     file_.NewPage();
     out_.indexStartPage = file_.NewPage();
-    pageTable_.push_back(0);  // entry 0 stays unused: a continued chunk's index 0 means "own"
+    // entry 0 stays unused (a continued chunk's index 0 means "own"), and so do the entries of
+    // the level-two pages the file leaves out
+    const size_t missing = size_t(std::max(0, doc_.missingLevelTwoPages));
+    pageTable_.assign(std::max<size_t>(1, size_t(kLevelEntries) * missing), 0);
     for (const FixtureObject& o : doc_.objects) PlaceObject(o);
     WriteIndexPages();
     WriteLevelPages();
@@ -200,7 +203,11 @@ class PagedWriter {
 
   void WriteLevelPages() {
     const size_t count = (pageTable_.size() + kLevelEntries - 1) / kLevelEntries;
-    for (size_t i = 0; i < count; ++i) {
+    const size_t missing = size_t(std::max(0, doc_.missingLevelTwoPages));
+    const int32_t pastTheEnd = int32_t(file_.bytes.size() / kPage + count + 100);
+    for (size_t i = 0; i < missing; ++i)
+      file_.LE32(out_.indexStartPage, 128 + 4 * int32_t(i), pastTheEnd + int32_t(i));
+    for (size_t i = missing; i < count; ++i) {
       const int32_t page = file_.NewPage();
       out_.levelTwoPages.push_back(page);
       file_.LE32(out_.indexStartPage, 128 + 4 * int32_t(i), page);

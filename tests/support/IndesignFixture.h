@@ -86,6 +86,9 @@ struct FixtureDoc {
   int32_t wholePageBytes = 3952;  // data bytes of a whole-page segment (automatic layout)
   int32_t chunkLimit = 2000;      // automatic layout: streams up to this size go in one chunk
   int32_t chunkPad = 4;           // chunk lengths are rounded up to a multiple of this
+  // Level-one entries, first in the list, that name pages past the end of the file; the
+  // page-table entries of the pages written come after their 989 entries each.
+  int32_t missingLevelTwoPages = 0;
   // Old layout.
   int32_t recordData = 245;       // data bytes per record
   bool reversePageChain = false;  // directory pages 1.. chained in reverse file order

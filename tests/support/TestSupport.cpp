@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 namespace vorn::test {
@@ -23,7 +24,9 @@ std::filesystem::path SourceDir() { return FromEnv("VORN_SOURCE_DIR", VORN_DEFAU
 
 std::filesystem::path ModuleDir() { return FromEnv("VORN_MODULE_DIR", VORN_DEFAULT_MODULE_DIR); }
 
-std::filesystem::path PlatformLibrary() { return FromEnv("VORN_PLATFORM_LIBRARY", VORN_DEFAULT_PLATFORM_LIBRARY); }
+std::filesystem::path PlatformLibrary() {
+  return FromEnv("VORN_PLATFORM_LIBRARY", VORN_DEFAULT_PLATFORM_LIBRARY);
+}
 
 TempDir::TempDir() {
   std::random_device rd;
@@ -38,6 +41,34 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+// A "Vm...:" line of /proc/self/status in bytes, 0 when missing.
+size_t StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() && line[key.size()] == ':') {
+      return size_t(std::strtoull(line.c_str() + key.size() + 1, nullptr, 10)) * 1024;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+PeakMemory::PeakMemory() {
+  std::ofstream reset("/proc/self/clear_refs");
+  reset << "5";
+  reset.close();
+  start_ = reset ? StatusBytes("VmRSS") : StatusBytes("VmHWM");
+}
+
+size_t PeakMemory::GrowthBytes() const {
+  const size_t peak = StatusBytes("VmHWM");
+  return peak > start_ ? peak - start_ : 0;
 }
 
 namespace {

@@ -42,6 +42,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The peak memory of a piece of work, measured in this process: how far the resident set's
+// high-water mark rises above the resident size at the start. The mark is reset at the start
+// (/proc/self/clear_refs); where that is refused, the rise above the earlier mark is measured,
+// which can only count less. Memory that the sanitizers keep after a free still counts, so the
+// measure holds in every build.
+class PeakMemory {
+ public:
+  PeakMemory();
+  // Bytes by which the high-water mark rose since the start.
+  size_t GrowthBytes() const;
+
+ private:
+  size_t start_ = 0;
+};
+
 // Answers questions from a script, in order; when the script runs out, the default (first)
 // button. Installs itself for its lifetime and restores the previous answerer afterwards.
 // Modal dialogs and the file-open dialog take their answers from scripts of their own, in

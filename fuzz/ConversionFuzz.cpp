@@ -1,0 +1,101 @@
+// Fuzz target: one whole conversion of the input as a document file, as the batch driver runs it
+// for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
+// builder stage), the finishing step, into the stand-in host with its document model. The file
+// stays in memory (the context's memory image). Afterwards everything is freed and the host's
+// documents, windows, journal, error list, counters and log are emptied, so that nothing piles
+// up from one input to the next: memory that grows is the input's doing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/ReadDriver.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Common/dbgLogger/NamedCounters.h"
+#include "Common/dbgLogger/dbgLogger.h"
+#include "Win/BatchDriver.h"
+#include "platform/Answerer.h"
+#include "platform/Dialogs.h"
+#include "support/BoundHost.h"
+
+namespace {
+
+// The document's name is not ASCII, so that the name's conversions for reports and the host are run.
+constexpr std::u16string_view kDocumentPath = u"C:\\Fuzz\\Caf\u00e9 \u65e5\u672c.indd";
+
+// Answers every question with its default button and keeps nothing.
+class QuietAnswerer : public platform::Answerer {
+ public:
+  int Answer(const platform::Question& q) override { return q.buttons.empty() ? IDOK : q.buttons.front(); }
+};
+
+// What lives for the whole run: a log folder of its own (ALLUSERSPROFILE in a temporary folder)
+// and the stand-in host with the plug-in's function groups bound.
+class Session {
+ public:
+  explicit Session(const std::filesystem::path& profile) : logs_(profile / "Corvenal" / "Plugins" / "Logs") {
+    ::setenv("ALLUSERSPROFILE", profile.c_str(), 1);
+    std::filesystem::create_directories(logs_);
+    platform::SetAnswerer(std::make_shared<QuietAnswerer>());
+    host_ = std::make_unique<vorn::test::BoundHost>();
+  }
+
+  // Empties what one conversion leaves in the host and the plug-in's globals.
+  void EndConversion() {
+    vorn::CloseProgress();
+    hostsim::DocumentModel& documents = host_->host().documents();
+    while (!documents.documents().empty()) documents.CloseDocument(documents.documents().back()->ref);
+    documents = hostsim::DocumentModel{};  // document ids and references start again
+    platform::ResetWindows();
+    host_->host().ClearJournal();
+    platform::ClearAskedQuestions();
+    vorn::ClearErrorList();
+    vorn::ResetCounters();
+    vorn::ResetLoggerState();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(logs_, ec))
+      std::filesystem::remove(entry, ec);
+  }
+
+ private:
+  std::filesystem::path logs_;
+  std::unique_ptr<vorn::test::BoundHost> host_;
+};
+
+Session& TheSession() {
+  static const vorn::test::TempDir profile;  // removed at exit
+  // Never destroyed: the platform's state may go first at exit.
+  static Session* session = new Session(profile.path());
+  return *session;
+}
+
+void ConvertOneDocument(vorn::ConversionContext* ctx, const uint8_t* data, size_t size) {
+  vorn::CurrentConversionContext = ctx;
+  TextRecSet(&ctx->fileRecord.name, kDocumentPath.data(), int32_t(kDocumentPath.size()), 0);
+  ctx->closeAfterLoad = 1;
+  if (vorn::AttachDocImage(*ctx, {data, size}) && vorn::IsSupportedInDesignFile(ctx)) {
+    vorn::ResetCounters();
+    vorn::ReadInDesign(ctx, 1);
+    vorn::FinishConversion(ctx, ctx->abortFlag != 0);
+  }
+  vorn::CloseDocFile(*ctx);
+  vorn::CurrentConversionContext = nullptr;
+  vorn::FreeDocumentModel(ctx);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Session& session = TheSession();
+  {
+    auto ctx = std::make_unique<vorn::ConversionContext>();
+    ConvertOneDocument(ctx.get(), data, size);
+  }
+  session.EndConversion();
+  return 0;
+}
