@@ -90,8 +90,7 @@ struct StoryMarker {
 struct StoryPositions {
   int32_t storyUid = 0;
   std::vector<int32_t> dropped;  // file positions of units left out, ascending
-  int32_t ownEnd = -1;           // file position after the story's own text; -1: the whole text
-  int32_t ownEndReturn = -1;     // host position of the return that ends the story's own text
+  int32_t endReturn = -1;        // host position of the return the text ends with, -1 none
 
   // The host position of a file position.
   int32_t Map(int32_t filePosition) const;
@@ -103,7 +102,8 @@ enum class StoryRunKind : uint8_t { kText, kParagraph, kCharacter, kRange, kInli
 // Walks the runs of every block of a list object: fn(int32_t characters, ByteCursor& body)
 // reads one run's fields from its body and answers false to end the walk. A block without data
 // ends the walk; a run of more than kMaxRunCharacters characters counts a text problem and
-// leaves its block; a run that does not fit its block ends the walk and marks the file damaged.
+// leaves its block; a run that does not fit its block ends the walk and marks the file damaged
+// (an old-format run, which carries no length, is read as far as it fits first).
 // Answers false when the walk ended early for damage or because fn asked.
 template <typename Fn>
 bool ForEachStoryRun(ConversionContext* ctx, int32_t listUid, StoryRunKind kind, Fn&& fn);
@@ -198,12 +198,13 @@ bool ForEachStoryRun(ConversionContext* ctx, int32_t listUid, StoryRunKind kind,
       }
       if (!paged) {
         const int64_t bytes = detail::MeasureStoryRun(*ctx, kind, characters, data);
-        if (bytes < 0) {
+        run = data.Sub(bytes < 0 ? data.remaining() : size_t(bytes));
+        if (bytes < 0) {  // what fits of the run is read, then the walk ends
+          fn(characters, run);
           detail::NoteStoryDamage(ctx, listUid);
           go = false;
           break;
         }
-        run = data.Sub(size_t(bytes));
       }
       go = fn(characters, run);
     }

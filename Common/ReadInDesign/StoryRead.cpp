@@ -83,13 +83,13 @@ void MapRunRanges(ConversionContext* ctx, const StoryPositions& positions) {
   if (r != nullptr) UnlockMemHandle(ranges);
 }
 
-// Tags the return that ends the story's own text, which the markers pass removes: every story
-// ends with one, which the host's text does not keep. A return before it (an empty last
-// paragraph the user made) stays.
+// Tags the return the text ends with, which the markers pass removes: every story ends with one
+// (the end of its own text, or of its last footnote or cell), which the host's text does not
+// keep. A return before it (an empty last paragraph the user made) stays.
 void TagStoryEnd(int32_t box, const StoryPositions& positions) {
   int32_t story = 0;
   int32_t length = 0;
-  const int32_t at = positions.ownEndReturn;
+  const int32_t at = positions.endReturn;
   if (at < 0 || !BoxStory(box, &story, &length) || at >= length) return;
   if (SelectTextRange(box, at, at + 1) == 0) XTSetCharAttribute(story, hostapi::kAttrTag, kTagStoryEnd);
 }

@@ -93,22 +93,11 @@ int32_t OwnerAt(MemHandle ranges, int32_t position, int32_t story) {
   return owner;
 }
 
-// Where the story's own text ends: after its first run ranges that the story owns.
-int32_t OwnTextEnd(MemHandle ranges, int32_t story) {
-  const int32_t n = MemHandleCount(ranges);
-  const auto* r = n > 0 ? static_cast<const RunRange*>(LockMemHandle(ranges)) : nullptr;
-  int32_t end = -1;
-  for (int32_t i = 0; r != nullptr && i < n && r[i].owner == story; ++i) end = r[i].last + 1;
-  if (r != nullptr) UnlockMemHandle(ranges);
-  return end;
-}
-
 // The text going into the box: a batch of units, the position they go to, the marker counts.
 class TextSink {
  public:
   TextSink(ConversionContext* ctx, StoryPositions* positions) : ctx_(ctx), positions_(positions) {
     ranges_ = TopRunRanges(ctx);
-    positions->ownEnd = OwnTextEnd(ranges_, positions->storyUid);
     footnoteBase_ = ctx->storyLists.footnotes;
   }
 
@@ -119,7 +108,7 @@ class TextSink {
       return;
     }
     if (m.kind == MappedCharacter::kUnit) {
-      NoteStoryEnd(m.value, filePosition);
+      NoteReturn(m.value);
       batch_[count_++] = char16_t(m.value);
       if (count_ == kTextBatchUnits) Flush();
       return;
@@ -127,11 +116,10 @@ class TextSink {
     AddMarker(m.value, filePosition);
   }
 
-  // After the last character: a story without run ranges ends with its last character.
-  void Finish(int32_t characters) {
+  // After the last character: the return the text ends with, when nothing follows it.
+  void Finish() {
     Flush();
-    if (positions_->ownEnd < 0 && lastReturnFile_ == characters - 1)
-      positions_->ownEndReturn = lastReturnHost_;
+    if (lastReturnHost_ >= 0 && lastReturnHost_ == position_ - 1) positions_->endReturn = lastReturnHost_;
   }
 
   void Flush() {
@@ -142,12 +130,8 @@ class TextSink {
   }
 
  private:
-  // Where the returns stand: the one that ends the story's own text is the story's end.
-  void NoteStoryEnd(int32_t unit, int32_t filePosition) {
-    if (unit != kParagraphEnd) return;
-    lastReturnFile_ = filePosition;
-    lastReturnHost_ = position_ + count_;
-    if (filePosition == positions_->ownEnd - 1) positions_->ownEndReturn = lastReturnHost_;
+  void NoteReturn(int32_t unit) {
+    if (unit == kParagraphEnd) lastReturnHost_ = position_ + count_;
   }
 
   void AddMarker(int32_t kind, int32_t filePosition) {
@@ -186,7 +170,6 @@ class TextSink {
   int32_t references_ = 0;
   int32_t bodies_ = 0;
   int32_t footnoteBase_ = 0;
-  int32_t lastReturnFile_ = -1;
   int32_t lastReturnHost_ = -1;
 };
 
@@ -225,7 +208,7 @@ bool ReadStoryText(ConversionContext* ctx, int32_t textUid, StoryPositions* posi
     intact = ReadTextPieces(ctx, characters, run, sink, &filePosition, n);
     return intact;
   });
-  sink.Finish(filePosition);
+  sink.Finish();
   if (!intact) {
     ctx->problems.damaged = true;
     ctx->problemFlags.textProblems = 1;
