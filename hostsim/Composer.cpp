@@ -1,0 +1,364 @@
+// The composer's line breaking and placement, its incremental recomposition and the boxes' line
+// records.
+#include "hostsim/Composer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "ComposerText.h"
+
+namespace hostsim {
+
+namespace {
+
+constexpr double kSlack = 1.0 / 65536;  // a line fits when it passes its room by at most this
+constexpr double kDefaultTabInterval = 36;
+constexpr int32_t kMaxColumns = 64;
+constexpr double kMaxLength = 100000;
+
+// One column of a frame, in frame coordinates.
+struct Column {
+  double left = 0, top = 0, width = 0, bottom = 0;
+};
+
+double Finite(double v, double lo = 0) { return std::isfinite(v) ? std::clamp(v, lo, kMaxLength) : 0.0; }
+
+Column ColumnOf(const FrameGeometry& f, int32_t columns, int32_t c) {
+  const double gutter = Finite(f.gutter);
+  const double inner = Finite(f.width) - Finite(f.insetLeft) - Finite(f.insetRight);
+  const double width = (inner - (columns - 1) * gutter) / columns;
+  Column col;
+  col.left = Finite(f.insetLeft) + c * (width + gutter);
+  col.top = Finite(f.insetTop);
+  col.width = width;
+  col.bottom = Finite(f.height) - Finite(f.insetBottom);
+  return col;
+}
+
+// Where a line ends: the composition position after it, what it holds and how it ended.
+struct LineBreak {
+  int32_t end = 0;
+  double natural = 0;
+  uint16_t flags = 0;
+  int32_t spaces = 0;
+  bool placed = true;  // false: not one character fits the measure
+};
+
+// The advance of a tab that starts at x (from the column's left): to the next stop, never past
+// the measure's right edge.
+double TabAdvance(const ParaRun& para, double x, double right) {
+  double stop = 0;
+  auto it = std::upper_bound(para.tabStops.begin(), para.tabStops.end(), x + kSlack);
+  if (it != para.tabStops.end())
+    stop = *it;
+  else
+    stop = (std::floor((x + kSlack) / kDefaultTabInterval) + 1) * kDefaultTabInterval;
+  return std::max(0.0, std::min(stop, right) - x);
+}
+
+// The longest line from p that fits the measure: broken after spaces, hyphens and ideographs, at
+// discretionary hyphens, or, when no such break fits, where the measure ends.
+LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double measure, const ParaRun& para) {
+  if (p >= s.length) return {s.limit, 0, kLineParagraphEnd | kLineEmpty, 0, true};
+  double x = 0, ink = 0;  // ink: the width up to the last character that is not a space
+  bool inked = false;
+  int32_t inner = 0, pending = 0;
+  LineBreak best;
+  best.end = -1;
+  for (int32_t i = p; i < s.length; ++i) {
+    const CharClass cls = ClassOf(s.text[size_t(i)]);
+    if (cls == CharClass::kParagraphEnd)
+      return {i + 1, ink, uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)), inner, true};
+    if (cls == CharClass::kLineEnd) return {i + 1, ink, kLineForcedBreak, inner, true};
+    if (!s.clusterStart[size_t(i)]) continue;
+    if (cls == CharClass::kSpace) {
+      x += s.advance[size_t(i)];
+      ++pending;
+      if (inked) best = {i + 1, ink, 0, inner, true};
+      continue;
+    }
+    if (cls == CharClass::kSoftHyphen) {
+      const double hyphen = s.runs[s.RunAt(i)].hyphenAdvance;
+      if (inked && ink + hyphen <= measure + kSlack)
+        best = {i + 1, ink + hyphen, kLineHyphenated, inner, true};
+      continue;
+    }
+    const double w =
+        cls == CharClass::kTab ? TabAdvance(para, indent + x, indent + measure) : s.advance[size_t(i)];
+    if (x + w > measure + kSlack) {
+      if (best.end > p) return best;
+      if (i == p) return {p, 0, 0, 0, false};
+      return {i, ink, kLineBrokenInWord, inner, true};
+    }
+    x += w;
+    ink = x;
+    inked = true;
+    inner += pending;
+    pending = 0;
+    const bool hyphenBreak = cls == CharClass::kHyphen && i > p && i + 1 < s.length &&
+                             ClassOf(s.text[size_t(i) - 1]) == CharClass::kOrdinary &&
+                             ClassOf(s.text[size_t(i) + 1]) == CharClass::kOrdinary;
+    if (hyphenBreak)
+      best = {i + 1, ink, kLineHyphenated, inner, true};
+    else if (cls == CharClass::kIdeograph)
+      best = {i + 1, ink, 0, inner, true};
+  }
+  return {s.length, ink, kLineParagraphEnd, inner, true};
+}
+
+struct LineMetrics {
+  double ascent = 0, descent = 0, leading = 0;
+};
+
+// The tallest ascent, descent and leading of the characters of [p, end); an empty line takes the
+// character before it.
+LineMetrics MetricsOf(const PreparedStory& s, int32_t p, int32_t end, const ParaRun& para) {
+  if (s.length == 0) return {};
+  const int32_t from = std::min(p, s.length - 1);
+  const int32_t to = std::max(std::min(end, s.length), from + 1);
+  LineMetrics m;
+  for (size_t r = s.RunAt(from); r < s.runs.size() && s.runs[r].start < to; ++r) {
+    const MeasuredRun& run = s.runs[r];
+    if (run.end <= from) continue;
+    m.ascent = std::max(m.ascent, run.ascent);
+    m.descent = std::max(m.descent, run.descent);
+    m.leading = std::max(m.leading, run.leading > 0 ? run.leading : para.autoLeading * run.size);
+  }
+  auto it = std::lower_bound(s.objects.begin(), s.objects.end(), from,
+                             [](const InlineObject& o, int32_t pos) { return o.position < pos; });
+  for (; it != s.objects.end() && it->position < to; ++it) {
+    m.ascent = std::max(m.ascent, it->height);
+    const MeasuredRun& run = s.runs[s.RunAt(it->position)];
+    m.leading = std::max(m.leading, run.leading > 0 ? run.leading : para.autoLeading * it->height);
+  }
+  return m;
+}
+
+// Where the text starts after alignment, and whether the spaces are stretched.
+void Align(ComposedLine& line, TextAlign align) {
+  const double slack = std::max(0.0, line.width - line.naturalWidth);
+  const bool last = line.flags & (kLineParagraphEnd | kLineForcedBreak | kLineStoryEnd);
+  line.textLeft = line.left;
+  switch (align) {
+    case TextAlign::kRight:
+      line.textLeft += slack;
+      break;
+    case TextAlign::kCentre:
+      line.textLeft += slack / 2;
+      break;
+    case TextAlign::kJustify:
+    case TextAlign::kJustifyAll:
+      if (line.spaces > 0 && (!last || align == TextAlign::kJustifyAll)) line.flags |= kLineJustified;
+      break;
+    case TextAlign::kLeft:
+      break;
+  }
+}
+
+int32_t ToFixed(double points) {
+  const double v = points * 65536.0;
+  if (!std::isfinite(v)) return 0;
+  return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
+void Put16(uint8_t* at, int64_t v) {
+  const uint16_t u = uint16_t(std::clamp<int64_t>(v, 0, 0xFFFF));
+  std::memcpy(at, &u, 2);
+}
+
+void Put32(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
+
+// Sets lines into one column from position q on; answers the position after its last line.
+class ColumnSetter {
+ public:
+  ColumnSetter(const PreparedStory& s, std::vector<ComposedLine>& lines, const FrameGeometry& frame)
+      : s_(s), lines_(lines), frame_(frame) {}
+
+  int32_t Set(int32_t frameIndex, int32_t columnIndex, const Column& col, int32_t q) {
+    const size_t firstLine = lines_.size();
+    double lastBaseline = 0, spaceAfter = 0;
+    while (q < s_.limit) {
+      const bool paraStart = s_.ParagraphStartsAt(q);
+      const ParaRun& para = s_.ParaAt(q);
+      const double indent = std::max(0.0, para.leftIndent + (paraStart ? para.firstLineIndent : 0));
+      const double measure = col.width - indent - std::max(0.0, para.rightIndent);
+      if (!(measure > kSlack)) break;
+      const LineBreak lb = FindBreak(s_, q, indent, measure, para);
+      if (!lb.placed) break;
+      const LineMetrics m = MetricsOf(s_, q, lb.end, para);
+      const bool first = lines_.size() == firstLine;
+      const double baseline =
+          first ? col.top + std::max(m.ascent, Finite(frame_.firstBaselineMin))
+                : lastBaseline + spaceAfter + (paraStart ? para.spaceBefore : 0) + m.leading;
+      if (baseline > col.bottom + kSlack) break;
+      ComposedLine line;
+      line.frame = frameIndex;
+      line.column = columnIndex;
+      line.first = std::min(q, s_.length);
+      line.count = std::min(lb.end, s_.length) - line.first;
+      line.flags = lb.flags | (paraStart ? kLineParagraphStart : 0) | (first ? kLineColumnStart : 0);
+      if (lb.end >= s_.limit) line.flags |= kLineStoryEnd | kLineParagraphEnd;
+      if (baseline + m.descent > col.bottom + kSlack) line.flags |= kLineDescentBelow;
+      line.spaces = lb.spaces;
+      line.left = col.left + indent;
+      line.width = measure;
+      line.naturalWidth = lb.natural;
+      line.baseline = baseline;
+      line.ascent = m.ascent;
+      line.descent = m.descent;
+      line.leading = m.leading;
+      Align(line, para.align);
+      lines_.push_back(line);
+      lastBaseline = baseline;
+      spaceAfter = (lb.flags & kLineParagraphEnd) ? para.spaceAfter : 0;
+      q = lb.end;
+    }
+    if (lines_.size() > firstLine) lines_.back().flags |= kLineColumnEnd;
+    return q;
+  }
+
+ private:
+  const PreparedStory& s_;
+  std::vector<ComposedLine>& lines_;
+  const FrameGeometry& frame_;
+};
+
+}  // namespace
+
+StoryComposer::StoryComposer(FontLibrary& fonts) : fonts_(fonts) {}
+
+void StoryComposer::MarkChanged(size_t frame) {
+  lastChanged_ = staleFrom_ == kUpToDate ? frame : std::max(lastChanged_, frame);
+  staleFrom_ = std::min(staleFrom_, frame);
+}
+
+void StoryComposer::SetContent(StoryContent content) {
+  content_ = std::move(content);
+  contentChanged_ = true;
+  MarkChanged(0);
+}
+
+void StoryComposer::SetFrames(std::vector<FrameGeometry> frames) {
+  const size_t common = std::min(frames.size(), frames_.size());
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (i >= common || !(frames[i] == frames_[i])) MarkChanged(i);
+  if (frames.size() < frames_.size()) MarkChanged(frames.size());
+  frames_ = std::move(frames);
+}
+
+void StoryComposer::SetFrame(size_t index, const FrameGeometry& frame) {
+  if (index >= frames_.size() || frames_[index] == frame) return;
+  frames_[index] = frame;
+  MarkChanged(index);
+}
+
+void StoryComposer::Compose() {
+  if (!NeedsComposition()) return;
+  const bool reuse = !contentChanged_ && prepared_;
+  if (contentChanged_ || !prepared_) {
+    prepared_ = PrepareStory(content_, fonts_);
+    ++stats_.preparations;
+  }
+  const PreparedStory& s = *prepared_;
+  const size_t kept = reuse ? std::min({staleFrom_, spans_.size(), frames_.size()}) : 0;
+  std::vector<ComposedLine> oldLines = std::move(lines_);
+  std::vector<FrameSpan> oldSpans = std::move(spans_);
+  std::vector<int32_t> oldStart = std::move(frameStart_), oldEnd = std::move(frameEnd_);
+  const size_t keptLines = kept < oldSpans.size() ? size_t(oldSpans[kept].firstLine) : oldLines.size();
+  lines_.assign(oldLines.begin(), oldLines.begin() + std::ptrdiff_t(keptLines));
+  spans_.assign(oldSpans.begin(), oldSpans.begin() + std::ptrdiff_t(kept));
+  frameStart_.assign(oldStart.begin(), oldStart.begin() + std::ptrdiff_t(kept));
+  frameEnd_.assign(oldEnd.begin(), oldEnd.begin() + std::ptrdiff_t(kept));
+  int32_t q = kept == 0 ? 0 : frameEnd_.back();
+  for (size_t f = kept; f < frames_.size(); ++f) {
+    const bool unchangedAfter = reuse && f > lastChanged_ && f < oldSpans.size();
+    if (unchangedAfter && oldStart[f] == q) {
+      q = KeepFrames(f, oldLines, oldSpans, oldStart, oldEnd);
+      break;
+    }
+    q = ComposeFrame(s, f, q);
+  }
+  overflow_ = q < s.limit;
+  setLength_ = std::min(q, s.length);
+  ++stats_.compositions;
+  staleFrom_ = kUpToDate;
+  lastChanged_ = 0;
+  contentChanged_ = false;
+}
+
+int32_t StoryComposer::ComposeFrame(const PreparedStory& s, size_t f, int32_t q) {
+  const FrameGeometry& frame = frames_[f];
+  FrameSpan span;
+  span.firstLine = int32_t(lines_.size());
+  span.startChar = std::min(q, s.length);
+  frameStart_.push_back(q);
+  const int32_t columns = std::clamp(frame.columns, 1, kMaxColumns);
+  ColumnSetter setter(s, lines_, frame);
+  for (int32_t c = 0; c < columns && q < s.limit; ++c)
+    q = setter.Set(int32_t(f), c, ColumnOf(frame, columns, c), q);
+  span.lineCount = int32_t(lines_.size()) - span.firstLine;
+  span.endChar = std::min(q, s.length);
+  spans_.push_back(span);
+  frameEnd_.push_back(q);
+  stats_.linesComposed += span.lineCount;
+  ++stats_.framesComposed;
+  return q;
+}
+
+int32_t StoryComposer::KeepFrames(size_t from, const std::vector<ComposedLine>& oldLines,
+                                  const std::vector<FrameSpan>& oldSpans,
+                                  const std::vector<int32_t>& oldStart, const std::vector<int32_t>& oldEnd) {
+  const size_t to = std::min(oldSpans.size(), frames_.size());
+  const int32_t shift = int32_t(lines_.size()) - oldSpans[from].firstLine;
+  const FrameSpan& last = oldSpans[to - 1];
+  lines_.insert(lines_.end(), oldLines.begin() + oldSpans[from].firstLine,
+                oldLines.begin() + last.firstLine + last.lineCount);
+  for (size_t f = from; f < to; ++f) {
+    FrameSpan span = oldSpans[f];
+    span.firstLine += shift;
+    spans_.push_back(span);
+    frameStart_.push_back(oldStart[f]);
+    frameEnd_.push_back(oldEnd[f]);
+  }
+  return oldEnd[to - 1];
+}
+
+std::vector<uint8_t> StoryComposer::LineRecords(size_t frame) const {
+  if (frame >= spans_.size()) return {};
+  const FrameSpan& span = spans_[frame];
+  std::vector<uint8_t> out(size_t(span.lineCount + 1) * kLineRecordSize, 0);
+  const int32_t length = prepared_ ? prepared_->length : 0;
+  for (int32_t i = 0; i <= span.lineCount; ++i) {
+    uint8_t* r = out.data() + size_t(i) * kLineRecordSize;
+    Put16(r + 2, i);
+    Put32(r + 56, int32_t(frame));
+    Put32(r + 60, length);
+    Put32(r + 64, setLength_);
+    if (i == span.lineCount) {  // the end record
+      Put16(r + kLineRecordFlagsOffset, kLineBoxEnd);
+      Put32(r + 8, span.endChar);
+      Put32(r + kLineRecordTextEndOffset, overflow_ ? kTextOverflowMarker : span.endChar);
+      continue;
+    }
+    const ComposedLine& line = lines_[size_t(span.firstLine + i)];
+    Put16(r + 0, line.column);
+    Put16(r + kLineRecordFlagsOffset, line.flags);
+    Put16(r + 6, line.spaces);
+    Put32(r + 8, line.first);
+    Put32(r + 12, line.count);
+    Put32(r + 16, ToFixed(line.left));
+    Put32(r + 20, ToFixed(line.baseline - line.ascent));
+    Put32(r + 24, ToFixed(line.width));
+    Put32(r + 28, ToFixed(line.baseline));
+    Put32(r + 32, ToFixed(line.leading));
+    Put32(r + kLineRecordTextEndOffset, line.first + line.count);
+    Put32(r + 40, ToFixed(line.ascent));
+    Put32(r + 44, ToFixed(line.descent));
+    Put32(r + 48, ToFixed(line.naturalWidth));
+    Put32(r + 52, ToFixed(line.textLeft));
+  }
+  return out;
+}
+
+}  // namespace hostsim

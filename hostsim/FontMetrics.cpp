@@ -1,0 +1,302 @@
+// Font resolution (fontconfig), metrics (FreeType) and shaping (HarfBuzz) for the stand-in
+// host's text composer.
+#include "hostsim/FontMetrics.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include <hb.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace hostsim {
+
+struct FontLibrary::State {
+  FT_Library ft = nullptr;
+  FcConfig* fc = nullptr;
+  hb_buffer_t* buffer = nullptr;
+  ~State() {
+    hb_buffer_destroy(buffer);
+    if (fc) FcConfigDestroy(fc);
+    if (ft) FT_Done_FreeType(ft);
+  }
+};
+
+struct FontFace::Handles {
+  FT_Face face = nullptr;
+  hb_font_t* font = nullptr;
+  ~Handles() {
+    hb_font_destroy(font);
+    if (face) FT_Done_Face(face);
+  }
+};
+
+namespace {
+
+// Letters and digits of a name, lower case: "Times New Roman" and "TimesNewRoman" compare equal.
+std::string Folded(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z')
+      out.push_back(char(c - 'A' + 'a'));
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c & 0x80))
+      out.push_back(c);
+  }
+  return out;
+}
+
+bool Has(const std::string& folded, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return folded.find(w) != std::string::npos; });
+}
+
+bool StartsWithAny(const std::string& folded, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return folded.starts_with(w); });
+}
+
+// The code point that starts at text[i].
+char32_t CodePointAt(std::u16string_view text, size_t i) {
+  const char16_t u = text[i];
+  if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+    return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+  return u;
+}
+
+struct FontMatch {
+  std::string file, family, style;
+  int index = 0;
+};
+
+// fontconfig's best font for a family and traits; with exact set, only a font of that family.
+std::optional<FontMatch> MatchFamily(FcConfig* fc, const std::string& family, StyleTraits traits,
+                                     bool exact) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, traits.weight);
+  FcPatternAddInteger(pattern, FC_SLANT, traits.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(fc, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(fc, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return std::nullopt;
+  std::optional<FontMatch> match;
+  FcChar8* file = nullptr;
+  FcChar8* name = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    FontMatch m;
+    m.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
+    FcChar8* style = nullptr;
+    if (FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch)
+      m.style = reinterpret_cast<const char*>(style);
+    for (int n = 0; FcPatternGetString(found, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+      const std::string candidate = reinterpret_cast<const char*>(name);
+      if (n == 0) m.family = candidate;
+      if (Folded(candidate) == Folded(family)) {
+        m.family = candidate;
+        match = m;
+        break;
+      }
+    }
+    if (!match && !exact) match = m;
+  }
+  FcPatternDestroy(found);
+  return match;
+}
+
+}  // namespace
+
+StyleTraits TraitsOfStyle(std::string_view style) {
+  std::string s = Folded(style);
+  if (s.starts_with("id")) s = s.substr(2);  // InDesign's "$ID/Regular"
+  StyleTraits t;
+  t.italic = Has(s, {"italic", "oblique", "kursiv", "slanted"}) || s == "i" || s == "bi";
+  if (Has(s, {"extrabold", "ultrabold"}))
+    t.weight = 205;
+  else if (Has(s, {"semibold", "demibold", "demi"}))
+    t.weight = 180;
+  else if (Has(s, {"black", "heavy"}))
+    t.weight = 210;
+  else if (Has(s, {"bold"}) || s == "b" || s == "bi")
+    t.weight = 200;
+  else if (Has(s, {"medium"}))
+    t.weight = 100;
+  else if (Has(s, {"extralight", "ultralight"}))
+    t.weight = 40;
+  else if (Has(s, {"thin", "hairline"}))
+    t.weight = 0;
+  else if (Has(s, {"light"}))
+    t.weight = 50;
+  else if (Has(s, {"book"}))
+    t.weight = 75;
+  return t;
+}
+
+std::vector<std::string> CandidateFamilies(std::string_view family) {
+  std::vector<std::string> out;
+  const std::string f = Folded(family);
+  if (!f.empty()) out.emplace_back(family);
+  if (StartsWithAny(f, {"times", "tmsrmn"}))
+    out.emplace_back("Liberation Serif");
+  else if (StartsWithAny(f, {"arial", "helvetica"}))
+    out.emplace_back("Liberation Sans");
+  else if (StartsWithAny(f, {"courier"}))
+    out.emplace_back("Liberation Mono");
+  if (Has(f, {"mono", "courier", "consol", "typewriter", "code"}))
+    out.emplace_back("DejaVu Sans Mono");
+  else if (!Has(f, {"sans", "gothic"}) &&
+           Has(f, {"serif", "times", "roman", "minion", "garamond", "georgia", "palatino", "baskerville",
+                   "caslon", "bodoni", "mincho", "cambria", "century", "didot", "antiqua", "alegreya"}))
+    out.emplace_back("DejaVu Serif");
+  out.emplace_back("DejaVu Sans");
+  return out;
+}
+
+// ---- FontFace ----
+
+FontFace::FontFace(FontLibrary& library, std::unique_ptr<Handles> handles)
+    : library_(library), handles_(std::move(handles)) {
+  if (!handles_) return;
+  FT_Face face = handles_->face;
+  unitsPerEm_ = face->units_per_EM;
+  if (face->ascender > 0) ascent_ = face->ascender / unitsPerEm_;
+  if (face->descender < 0) descent_ = -face->descender / unitsPerEm_;
+  glyphAdvance_.assign(size_t(std::max<FT_Long>(face->num_glyphs, 0)), -1);
+}
+
+FontFace::~FontFace() = default;
+
+bool FontFace::HasChar(char32_t c) const { return !handles_ || FT_Get_Char_Index(handles_->face, c) != 0; }
+
+double FontFace::CharAdvance(char32_t c) {
+  if (!handles_) return 0.5;
+  const FT_UInt glyph = FT_Get_Char_Index(handles_->face, c);
+  if (glyph == 0 || glyph >= glyphAdvance_.size()) return 0;
+  int32_t& cached = glyphAdvance_[glyph];
+  if (cached < 0) {
+    FT_Fixed advance = 0;
+    cached = FT_Get_Advance(handles_->face, glyph, FT_LOAD_NO_SCALE, &advance) == 0 ? int32_t(advance) : 0;
+  }
+  return cached / unitsPerEm_;
+}
+
+void FontFace::Shape(std::u16string_view text, size_t begin, size_t end, const ShapeOptions& options,
+                     std::vector<double>& out, std::vector<uint8_t>& clusterStart) {
+  end = std::min({end, text.size(), out.size(), clusterStart.size()});
+  if (begin >= end) return;
+  hb_buffer_t* buffer = library_.state_ ? library_.state_->buffer : nullptr;
+  if (!handles_ || !buffer) {
+    for (size_t i = begin; i < end; ++i) {
+      if (text[i] >= 0xDC00 && text[i] < 0xE000 && i > begin && CodePointAt(text, i - 1) >= 0x10000) continue;
+      out[i] += 0.5;
+      clusterStart[i] = 1;
+    }
+    return;
+  }
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()),
+                      unsigned(begin), int(end - begin));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_feature_t features[2];
+  unsigned featureCount = 0;
+  if (!options.kerning) hb_feature_from_string("kern=0", -1, &features[featureCount++]);
+  if (!options.ligatures) hb_feature_from_string("liga=0", -1, &features[featureCount++]);
+  hb_shape(handles_->font, buffer, features, featureCount);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+  for (unsigned g = 0; g < count; ++g) {
+    const size_t cluster = info[g].cluster;
+    if (cluster < begin || cluster >= end) continue;
+    double advance = pos[g].x_advance / unitsPerEm_;
+    if (info[g].codepoint == 0) {
+      FontFace& fallback = library_.Fallback();
+      const char32_t c = CodePointAt(text, cluster);
+      if (&fallback != this && fallback.HasChar(c)) advance = fallback.CharAdvance(c);
+    }
+    out[cluster] += advance;
+    clusterStart[cluster] = 1;
+  }
+}
+
+// ---- FontLibrary ----
+
+FontLibrary::FontLibrary() : state_(std::make_unique<State>()) {
+  if (FT_Init_FreeType(&state_->ft) != 0) state_->ft = nullptr;
+  state_->fc = FcInitLoadConfigAndFonts();
+  state_->buffer = hb_buffer_create();
+  if (!hb_buffer_allocation_successful(state_->buffer)) {
+    hb_buffer_destroy(state_->buffer);
+    state_->buffer = nullptr;
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  byRequest_.clear();
+  faces_.clear();  // before the FreeType library they came from
+}
+
+FontLibrary& FontLibrary::Shared() {
+  static FontLibrary library;
+  return library;
+}
+
+FontFace& FontLibrary::Face(std::string_view family, std::string_view style) {
+  std::string key(family);
+  key.append("\n").append(style);
+  auto it = byRequest_.find(key);
+  if (it != byRequest_.end()) return *it->second;
+  FontFace* face = nullptr;
+  const StyleTraits traits = TraitsOfStyle(style);
+  const std::vector<std::string> candidates = CandidateFamilies(family);
+  for (size_t i = 0; !face && state_->fc && state_->ft && i <= candidates.size(); ++i) {
+    const bool last = i == candidates.size();
+    auto match = MatchFamily(state_->fc, last ? std::string("sans-serif") : candidates[i], traits, !last);
+    if (!match) continue;
+    face = Open(match->file, match->index, match->family, match->style);
+  }
+  if (!face) {
+    auto& builtin = faces_["\n"];
+    if (!builtin) {
+      builtin.reset(new FontFace(*this, nullptr));
+      builtin->family_ = "(built-in metrics)";
+    }
+    face = builtin.get();
+  }
+  byRequest_.emplace(std::move(key), face);
+  return *face;
+}
+
+FontFace* FontLibrary::Open(const std::string& file, int index, const std::string& family,
+                            const std::string& style) {
+  const std::string key = file + "\n" + std::to_string(index);
+  auto known = faces_.find(key);
+  if (known != faces_.end()) return known->second.get();
+  auto handles = std::make_unique<FontFace::Handles>();
+  if (FT_New_Face(state_->ft, file.c_str(), index, &handles->face) != 0) {
+    handles->face = nullptr;
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(handles->face) || handles->face->units_per_EM == 0) return nullptr;
+  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+  hb_face_t* hbFace = hb_face_create(blob, unsigned(index));
+  handles->font = hb_font_create(hbFace);
+  hb_face_destroy(hbFace);
+  hb_blob_destroy(blob);
+  auto made = std::unique_ptr<FontFace>(new FontFace(*this, std::move(handles)));
+  made->family_ = family;
+  made->style_ = style;
+  made->file_ = file;
+  return faces_.emplace(key, std::move(made)).first->second.get();
+}
+
+FontFace& FontLibrary::Fallback() {
+  if (!fallback_) fallback_ = &Face("DejaVu Sans", "Regular");
+  return *fallback_;
+}
+
+}  // namespace hostsim
