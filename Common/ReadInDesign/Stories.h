@@ -108,6 +108,28 @@ enum class StoryRunKind : uint8_t { kText, kParagraph, kCharacter, kRange, kInli
 template <typename Fn>
 bool ForEachStoryRun(ConversionContext* ctx, int32_t listUid, StoryRunKind kind, Fn&& fn);
 
+// Calls unit(char16_t unit, bool wide, int32_t filePosition) for every character of a story's
+// text (one-byte characters widened) and pieceEnd() after each piece. A piece of no characters or
+// one that does not fit its run is damage: the file is marked damaged and the walk ends (false).
+template <typename UnitFn, typename PieceFn>
+bool ForEachStoryCharacter(ConversionContext* ctx, int32_t textUid, UnitFn&& unit, PieceFn&& pieceEnd);
+
+// The uids of a story's lists (its attribute 547; documents before version 4 may keep the text,
+// character-run and inline list uids further on).
+struct StoryListUids {
+  int32_t paragraphRuns = 0;
+  int32_t characterRuns = 0;
+  int32_t text = 0;
+  int32_t inlines = 0;
+  int32_t runRanges = 0;
+};
+StoryListUids ReadStoryLists(ConversionContext* ctx, const AttrRecord* storyData);
+
+// The story a frame item shows (its content, or with pathFlag its text on a path) and the
+// frame's place in the story's chain; false when the way from the item to the story breaks.
+bool FrameStory(ConversionContext* ctx, const ItemNode* item, int32_t pathFlag, int32_t* story,
+                int32_t* index);
+
 // ---- The reader's stages ----
 
 // Called once a text box exists for a frame (box 0: the frame made none): the frame's place in
@@ -212,6 +234,27 @@ bool ForEachStoryRun(ConversionContext* ctx, int32_t listUid, StoryRunKind kind,
     if (!go) return false;
   }
   return true;
+}
+
+template <typename UnitFn, typename PieceFn>
+bool ForEachStoryCharacter(ConversionContext* ctx, int32_t textUid, UnitFn&& unit, PieceFn&& pieceEnd) {
+  int32_t position = 0;
+  bool intact = true;
+  ForEachStoryRun(ctx, textUid, StoryRunKind::kText, [&](int32_t characters, ByteCursor& run) {
+    while (characters > 0 && intact) {
+      const uint16_t header = run.U16(DataOrder(*ctx));
+      const int32_t count = header & 0x1FF;
+      const bool wide = (header & 0x8000) != 0;
+      intact = run.ok() && count != 0 && run.Has(size_t(count) * (wide ? 2 : 1));
+      for (int32_t i = 0; intact && i < count; ++i, ++position)
+        unit(wide ? char16_t(run.U16(DataOrder(*ctx))) : char16_t(run.U8()), wide, position);
+      if (intact) pieceEnd();
+      characters -= count;
+    }
+    return intact;
+  });
+  if (!intact) ctx->problems.damaged = true;
+  return intact;
 }
 
 template <typename T>

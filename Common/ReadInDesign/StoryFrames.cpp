@@ -105,6 +105,18 @@ void ReadChainStory(ConversionContext* ctx, int32_t story, int32_t box) {
 
 }  // namespace
 
+bool FrameStory(ConversionContext* ctx, const ItemNode* item, int32_t pathFlag, int32_t* story,
+                int32_t* index) {
+  const int32_t frame = FrameOfItem(ctx, item, pathFlag);
+  FrameChain chain;
+  if (frame == 0 || !ReadFrameChain(ctx, frame, &chain)) return false;
+  const auto at = std::find(chain.frames.begin(), chain.frames.end(), frame);
+  if (at == chain.frames.end()) return false;
+  *story = chain.story;
+  *index = int32_t(at - chain.frames.begin());
+  return true;
+}
+
 void ReadFrameStory(ConversionContext* ctx, const ItemNode* item, int32_t box, int32_t pathFlag) {
   const int32_t frame = FrameOfItem(ctx, item, pathFlag);
   FrameChain chain;

@@ -18,37 +18,6 @@ namespace {
 
 constexpr int32_t kOldTextAttr = 48945;  // documents before version 4: the lists moved
 
-// The uids of a story's lists (attribute 547).
-struct StoryListUids {
-  int32_t paragraphRuns = 0;
-  int32_t characterRuns = 0;
-  int32_t text = 0;
-  int32_t inlines = 0;
-  int32_t runRanges = 0;
-};
-
-StoryListUids ReadStoryListUids(ConversionContext* ctx, const AttrRecord* story) {
-  StoryListUids u;
-  u.paragraphRuns = AttrInt32At(ctx, story, 6);
-  const int32_t n = AttrInt32At(ctx, story, 10);
-  u.characterRuns = AttrInt32At(ctx, story, 14);
-  u.text = AttrInt32At(ctx, story, 18);
-  u.inlines = AttrInt32At(ctx, story, 22);
-  const bool withRanges = n >= (IsPagedFormat(*ctx) ? 7 : 4);
-  if (withRanges) u.runRanges = AttrInt32At(ctx, story, 26);
-  if (ctx->documentVersion[0] < 4) {
-    AttrRecord* text = ReadObject(*ctx, u.text, false);
-    if (FindAttr(text, kBlockListAttr) == nullptr && FindAttr(text, kOldTextAttr) != nullptr) {
-      const size_t base = withRanges ? 38 : 34;
-      u.text = AttrInt32At(ctx, story, base);
-      u.characterRuns = AttrInt32At(ctx, story, base + 4);
-      u.inlines = AttrInt32At(ctx, story, base + 8);
-    }
-    FreeAttrList(text);
-  }
-  return u;
-}
-
 // A story of more than kMaxStoryParagraphs paragraphs: whether to format it (Yes), or not (No,
 // Cancel); Cancel also stops the conversion.
 bool AskToFormatLargeStory(ConversionContext* ctx, int32_t paragraphs) {
@@ -103,6 +72,28 @@ void FormatStory(ConversionContext* ctx, const StoryListUids& lists, const Story
 
 }  // namespace
 
+StoryListUids ReadStoryLists(ConversionContext* ctx, const AttrRecord* story) {
+  StoryListUids u;
+  u.paragraphRuns = AttrInt32At(ctx, story, 6);
+  const int32_t n = AttrInt32At(ctx, story, 10);
+  u.characterRuns = AttrInt32At(ctx, story, 14);
+  u.text = AttrInt32At(ctx, story, 18);
+  u.inlines = AttrInt32At(ctx, story, 22);
+  const bool withRanges = n >= (IsPagedFormat(*ctx) ? 7 : 4);
+  if (withRanges) u.runRanges = AttrInt32At(ctx, story, 26);
+  if (ctx->documentVersion[0] < 4) {
+    AttrRecord* text = ReadObject(*ctx, u.text, false);
+    if (FindAttr(text, kBlockListAttr) == nullptr && FindAttr(text, kOldTextAttr) != nullptr) {
+      const size_t base = withRanges ? 38 : 34;
+      u.text = AttrInt32At(ctx, story, base);
+      u.characterRuns = AttrInt32At(ctx, story, base + 4);
+      u.inlines = AttrInt32At(ctx, story, base + 8);
+    }
+    FreeAttrList(text);
+  }
+  return u;
+}
+
 void ReadStory(ConversionContext* ctx, int32_t storyUid, int32_t box) {
   if (ConversionOptions.textHandling == kTextEmptyBox) return;
   AttrRecord* story = ReadObject(*ctx, storyUid, false);
@@ -112,7 +103,7 @@ void ReadStory(ConversionContext* ctx, int32_t storyUid, int32_t box) {
     return;
   }
   ctx->currentTextBox = box;
-  const StoryListUids lists = ReadStoryListUids(ctx, data);
+  const StoryListUids lists = ReadStoryLists(ctx, data);
   ctx->storyLists.leadIn = LeadInRecord{};
   ReadRunRanges(ctx, lists.runRanges);
   StoryPositions positions;

@@ -173,47 +173,29 @@ class TextSink {
   int32_t lastReturnHost_ = -1;
 };
 
-// The pieces of one text run. False for damage: a piece of no characters, or one that does not
-// fit the run.
-bool ReadTextPieces(ConversionContext* ctx, int32_t characters, ByteCursor& run, TextSink& sink,
-                    int32_t* filePosition, int32_t* paragraphs) {
-  while (characters > 0) {
-    const uint16_t header = run.U16(DataOrder(*ctx));
-    const int32_t count = header & 0x1FF;
-    const bool wide = (header & 0x8000) != 0;
-    if (!run.ok() || count == 0 || !run.Has(size_t(count) * (wide ? 2 : 1))) return false;
-    for (int32_t i = 0; i < count; ++i, ++*filePosition) {
-      if (wide) {
-        sink.Add(MapWideCharacter(char16_t(run.U16(DataOrder(*ctx)))), *filePosition);
-      } else {
-        const uint8_t c = run.U8();
-        if (c == kParagraphEnd) ++*paragraphs;
-        sink.Add(MapByteCharacter(c), *filePosition);
-      }
-    }
-    sink.Flush();
-    characters -= count;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReadStoryText(ConversionContext* ctx, int32_t textUid, StoryPositions* positions, int32_t* n) {
   *n = 0;
   TextSink sink(ctx, positions);
-  int32_t filePosition = 0;
-  bool intact = true;
-  ForEachStoryRun(ctx, textUid, StoryRunKind::kText, [&](int32_t characters, ByteCursor& run) {
-    intact = ReadTextPieces(ctx, characters, run, sink, &filePosition, n);
-    return intact;
-  });
+  int32_t position = 0;
+  const bool intact = ForEachStoryCharacter(
+      ctx, textUid,
+      [&](char16_t unit, bool wide, int32_t filePosition) {
+        position = filePosition + 1;
+        if (wide) {
+          sink.Add(MapWideCharacter(unit), filePosition);
+          return;
+        }
+        if (unit == kParagraphEnd) ++*n;
+        sink.Add(MapByteCharacter(uint8_t(unit)), filePosition);
+      },
+      [&sink] { sink.Flush(); });
   sink.Finish();
   if (!intact) {
-    ctx->problems.damaged = true;
     ctx->problemFlags.textProblems = 1;
-    VORN_LOG("Story text %d: a damaged piece at character %d; the rest of the story is not read",
-             int(textUid), int(filePosition));
+    VORN_LOG("Story text %d: a damaged piece after character %d; the rest of the story is not read",
+             int(textUid), int(position));
   }
   return intact;
 }
