@@ -54,6 +54,7 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
+  if (Host* host = Host::CurrentOrNull()) host->stories().RemoveDocument(ref);
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;

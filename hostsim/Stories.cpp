@@ -129,6 +129,14 @@ void StoryModel::RemoveBox(int32_t box) {
   if (s->boxes.empty()) stories_.erase(s->id);
 }
 
+void StoryModel::RemoveDocument(int32_t documentRef) {
+  std::erase_if(storyOfBox_, [&](const auto& entry) {
+    const HostStory* s = ById(entry.second);
+    return s == nullptr || s->document == documentRef;
+  });
+  std::erase_if(stories_, [&](const auto& entry) { return entry.second.document == documentRef; });
+}
+
 std::vector<const HostStory*> StoryModel::OfDocument(int32_t documentRef) const {
   std::vector<const HostStory*> out;
   for (const auto& [id, s] : stories_)

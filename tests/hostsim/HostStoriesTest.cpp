@@ -254,6 +254,12 @@ TEST_F(HostStories, AStoryGoesWithItsLastBox) {
   EXPECT_EQ(h->stories().count(), 0u);
   EXPECT_EQ(vorn::XTInsertText(story, 0, 1, u"x", 0), kErrBadId);
   EXPECT_TRUE(Saved().empty());
+  // A closed document's stories go with it.
+  const int32_t other = h->boxes().AddBox().id;
+  ASSERT_EQ(vorn::XTGetBoxText(other, &story, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(h->stories().count(), 1u);
+  ASSERT_EQ(vorn::XTCloseDocument(doc, 0), 0);
+  EXPECT_EQ(h->stories().count(), 0u);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ class StoryModel {
   HostStory* ById(int32_t id);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
+  // The document is closed: its stories go.
+  void RemoveDocument(int32_t documentRef);
   // Stories of a document in the order they were made.
   std::vector<const HostStory*> OfDocument(int32_t documentRef) const;
   size_t count() const { return stories_.size(); }
