@@ -172,5 +172,7 @@ VORN_HOST_WRAPPER(XTDeleteText)
 VORN_HOST_WRAPPER(XTNextTaggedRun)
 VORN_HOST_WRAPPER(XTInsertSpecialCharacter)
 VORN_HOST_WRAPPER(XTApplyParaStyleSheet)
+VORN_HOST_WRAPPER(XTGetTextStyle)
+VORN_HOST_WRAPPER(XTInsertGlyph)
 
 }  // namespace vorn

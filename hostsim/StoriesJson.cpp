@@ -22,8 +22,13 @@ nlohmann::json SpecialCharacterJson(int32_t position, int32_t tag) {
       j["kind"] = "previousBoxPageNumber";
       break;
     default:
-      j["kind"] = "tag";
-      j["tag"] = FourCCText(uint32_t(tag));
+      if ((tag & int32_t(0xFFFF0000)) == hostapi::kGlyphTag) {
+        j["kind"] = "glyph";
+        j["glyph"] = tag & 0xFFFF;
+      } else {
+        j["kind"] = "tag";
+        j["tag"] = FourCCText(uint32_t(tag));
+      }
       break;
   }
   return j;

@@ -246,6 +246,27 @@ int32_t InsertSpecialCharacter(int32_t story, int32_t position, int32_t value, i
   return 0;
 }
 
+int32_t GetTextStyle(int32_t story, hostapi::HostTextStyle* out) {
+  HostStory* s = StoryOf(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (out == nullptr) return hostapi::kErrBadParam;
+  const CharFormat& f = SelectedCharFormat(*s);
+  *out = {f.record, f.styleSheet};
+  return 0;
+}
+
+int32_t InsertGlyph(int32_t story, int32_t position, int32_t glyph, hostapi::HostTextStyle style, int32_t) {
+  HostStory* s = StoryOf(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (position < 0 || position > s->length() || s->length() >= kMaxStoryLength) return hostapi::kErrBadParam;
+  if (style.styleSheet != 0 &&
+      StyleSheetOf(s->document, hostapi::kAssetCharStyleSheet, style.styleSheet) == nullptr)
+    return hostapi::kErrBadParam;
+  s->Insert(position, std::u16string_view(&hostapi::kSpecialUnit, 1), hostapi::kGlyphTag | (glyph & 0xFFFF));
+  s->charFormat[size_t(position)] = s->InternChar({style.character, style.styleSheet});
+  return 0;
+}
+
 int32_t ApplyParaStyleSheet(int32_t sheet, int32_t keep, int32_t story) {
   HostStory* s = StoryOf(story);
   if (s == nullptr) return hostapi::kErrBadId;
@@ -286,6 +307,8 @@ void RegisterStoryFunctions(Host& host) {
   host.Implement<fn::XTNextTaggedRun>(&NextTaggedRun);
   host.Implement<fn::XTInsertSpecialCharacter>(&InsertSpecialCharacter);
   host.Implement<fn::XTApplyParaStyleSheet>(&ApplyParaStyleSheet);
+  host.Implement<fn::XTGetTextStyle>(&GetTextStyle);
+  host.Implement<fn::XTInsertGlyph>(&InsertGlyph);
 }
 
 }  // namespace hostsim

@@ -94,6 +94,29 @@ int32_t InsertReference(ConversionContext* ctx, int32_t box, int32_t story, int3
   return InsertMarkerText(story, p, u"*", end);
 }
 
+// The first glyph of the story's list not used yet (set to used); 0 when none is left.
+int32_t TakeGlyph(ConversionContext* ctx) {
+  const MemHandle list = ctx->storyLists.glyphs;
+  const int32_t n = MemHandleCount(list);
+  auto* glyphs = n > 0 ? static_cast<int32_t*>(LockMemHandle(list)) : nullptr;
+  int32_t glyph = 0;
+  for (int32_t i = 0; glyphs != nullptr && i < n && glyph == 0; ++i) std::swap(glyph, glyphs[i]);
+  if (glyphs != nullptr) UnlockMemHandle(list);
+  return glyph;
+}
+
+// A glyph marker: the glyph a character style named (7006) in the marker's formatting.
+int32_t ReplaceGlyphMarker(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t* end) {
+  SelectTextRange(box, p, p + 1);
+  hostapi::HostTextStyle style{};
+  const bool styled = XTGetTextStyle(story, &style) == 0;
+  RemoveMarker(box, story, p, end);
+  const int32_t glyph = TakeGlyph(ctx);
+  if (!styled || glyph == 0 || XTInsertGlyph(story, p, glyph & 0xFFFF, style, 0) != 0) return 0;
+  if (end != nullptr) ++*end;
+  return 1;
+}
+
 // The number of the footnote whose marker has this index in the story, 0 when unknown.
 int32_t FootnoteNumber(const ConversionContext* ctx, int32_t index) {
   const MemHandle list = ctx->storyLists.footnoteNumbers;
@@ -118,6 +141,7 @@ bool IsReplacedMarker(int32_t kind) {
 int32_t ReplaceMarker(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t tag,
                       int32_t* end) {
   const int32_t kind = MarkerKind(tag);
+  if (kind == kTagGlyph) return ReplaceGlyphMarker(ctx, box, story, p, end);
   RemoveMarker(box, story, p, end);
   if (kind == kTagNoBreakSpace) return InsertNoBreak(box, story, p, u' ', end);
   if (kind == kTagRightIndentTab) return InsertNoBreak(box, story, p, u'\t', end);

@@ -13,6 +13,8 @@
 // the character attribute kAttrTag and find them again with XTNextTaggedRun.
 #pragma once
 
+#include "hostapi/TextRecords.h"
+
 namespace hostapi {
 
 // Special characters (XTInsertSpecialCharacter): the page number of the next box of the chain,
@@ -21,6 +23,18 @@ constexpr int32_t kSpecialNextBoxPage = 5;
 constexpr int32_t kSpecialCurrentPage = 6;
 constexpr int32_t kSpecialPreviousBoxPage = 7;
 constexpr char16_t kSpecialUnit = 0xFFFC;
+
+// A glyph of a font in the text (XTInsertGlyph): one unit, kSpecialUnit, tagged kGlyphTag with
+// the glyph's number in the low 16 bits.
+constexpr int32_t kGlyphTag = int32_t(0x474C0000);  // "GL"
+
+// The formatting of text as XTGetTextStyle gives it and XTInsertGlyph takes it (116 bytes): the
+// character record and the character style sheet (index + 1, 0 for none).
+struct HostTextStyle {
+  HostCharRecord character;
+  int32_t styleSheet;
+};
+static_assert(sizeof(HostTextStyle) == 116, "the text style record is 116 bytes");
 
 // Character attribute codes (XTSetCharAttribute; XTGetCharAttributes reads code -(100 + k) with
 // selector k): the members of a character record, and two that are not in it.
@@ -81,6 +95,11 @@ HOSTAPI_FUNCTION(XTGetParagraphRuns, XGY, 24, int32_t(int32_t, int32_t*, HostHan
 // paragraph attributes of the text before the position (or after it, at the start). The
 // insertion point moves behind them.
 HOSTAPI_FUNCTION(XTInsertText, XTY, 57, int32_t(int32_t, int32_t, int32_t, const char16_t*, int32_t))
+// (story, out text style) the formatting at the selection's start
+HOSTAPI_FUNCTION(XTGetTextStyle, XTY, 10, int32_t(int32_t, HostTextStyle*))
+// (story, position, glyph number (low 16 bits), text style, 0) inserts the glyph of the style's
+// font with that formatting; the insertion point moves behind it
+HOSTAPI_FUNCTION(XTInsertGlyph, XTY, 93, int32_t(int32_t, int32_t, int32_t, HostTextStyle, int32_t))
 // (story, start, end) deletes the units of [start, end)
 HOSTAPI_FUNCTION(XTDeleteText, XHJ, 1, int32_t(int32_t, int32_t, int32_t))
 // (story, in/out position, 1, 0, out tag, out length) answers 1 and the first run of units that

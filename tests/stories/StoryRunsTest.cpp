@@ -96,6 +96,24 @@ TEST_P(StoryRuns, FontsAndLanguagesOfRuns) {
   EXPECT_EQ(a["language"], 1) << "French";
 }
 
+TEST_P(StoryRuns, AGlyphMarkerTakesTheGlyphItsCharacterStyleNames) {
+  StoryDoc doc(GetParam());
+  const int32_t alternate = doc.doc.AddStyle(
+      false, {"Alternate", 0, 0, {RecordValue(7006, 7006, FixtureData().I16(2).Text("ab").I32(0x1234))}});
+  const int32_t story =
+      doc.stories.Add({{{Text(u"x\x1ay\r")}},
+                       {},
+                       {{{1, doc.noCharacterStyle, {}}, {1, alternate, {}}, {2, doc.noCharacterStyle, {}}}},
+                       {},
+                       {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  EXPECT_EQ(Units(saved["text"]), u"x\xfffcy");
+  ASSERT_EQ(saved["specialCharacters"].size(), 1u);
+  EXPECT_EQ(saved["specialCharacters"][0]["kind"], "glyph");
+  EXPECT_EQ(saved["specialCharacters"][0]["glyph"], 0x1234);
+  EXPECT_EQ(saved["characterRuns"][1]["style"], "Alternate");
+}
+
 TEST_P(StoryRuns, TheLargestLeadingOfAParagraphsRunsBecomesItsLeading) {
   StoryDoc doc(GetParam());
   const int32_t story = doc.stories.Add({{{Text(u"abc\rde\r")}},
