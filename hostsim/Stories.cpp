@@ -29,7 +29,8 @@ bool CharFormat::operator==(const CharFormat& o) const {
 }
 
 bool ParaFormat::operator==(const ParaFormat& o) const {
-  return styleSheet == o.styleSheet && SameBytes(&record, &o.record, sizeof record) && tabs.size() == o.tabs.size() &&
+  return styleSheet == o.styleSheet && SameBytes(&record, &o.record, sizeof record) &&
+         tabs.size() == o.tabs.size() &&
          (tabs.empty() || SameBytes(tabs.data(), o.tabs.data(), tabs.size() * sizeof tabs[0]));
 }
 
@@ -102,11 +103,11 @@ HostStory* StoryModel::ForBox(int32_t box, bool create) {
   if (!create) return nullptr;
   Host& host = Host::Current();
   HostBox* b = host.boxes().BoxById(box);
-  if (b == nullptr) return nullptr;
+  if (b == nullptr || b->record.contentKind != hostapi::kContentText) return nullptr;
   HostStory s;
   s.id = next_++;
   const HostDocument* doc = host.documents().current();
-  s.document = doc != nullptr ? doc->ref : 0;
+  s.document = b->document != 0 ? b->document : doc != nullptr ? doc->ref : 0;
   s.boxes.push_back(box);
   s.charFormats.push_back(defaultChar_);
   s.paraFormats.push_back(defaultPara_);

@@ -1,5 +1,6 @@
 // The saved form of a document's stories: text, paragraphs and character runs with their style
 // sheets and attributes, the tagged units, the boxes in chain order.
+#include "LayoutModel.h"
 #include "StoryRecords.h"
 #include "Text.h"
 #include "hostsim/Host.h"
@@ -63,12 +64,22 @@ nlohmann::json CharacterRunsJson(const HostStory& s) {
   return out;
 }
 
-nlohmann::json StoryJson(const HostStory& s, int32_t number) {
+// The boxes of a story by their saved numbers (boxes not in a spread are left out).
+nlohmann::json BoxNumbers(const HostStory& s, const std::map<int32_t, int32_t>& saved) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t box : s.boxes) {
+    auto it = saved.find(box);
+    if (it != saved.end()) out.push_back(it->second);
+  }
+  return out;
+}
+
+nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int32_t, int32_t>& saved) {
   nlohmann::json specials = nlohmann::json::array();
   for (int32_t p = 0; p < s.length(); ++p)
     if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
   return {{"id", number},
-          {"boxes", s.boxes},
+          {"boxes", BoxNumbers(s, saved)},
           {"text", Utf16ToUtf8(s.text)},
           {"paragraphs", ParagraphsJson(s)},
           {"characterRuns", CharacterRunsJson(s)},
@@ -78,11 +89,23 @@ nlohmann::json StoryJson(const HostStory& s, int32_t number) {
 
 }  // namespace
 
-nlohmann::json StoriesJson(const Host& host, int32_t documentRef) {
+nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
   nlohmann::json out = nlohmann::json::array();
+  const HostDocument* doc = host.documents().DocumentByRef(documentRef);
+  const std::map<int32_t, int32_t> saved = doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{};
   int32_t number = 0;
-  for (const HostStory* s : host.stories().OfDocument(documentRef)) out.push_back(StoryJson(*s, ++number));
+  for (const HostStory* s : host.stories().OfDocument(documentRef))
+    out.push_back(StoryJson(*s, ++number, saved));
   return out;
+}
+
+nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box) {
+  int32_t number = 0;
+  for (const HostStory* s : host.stories().OfDocument(documentRef)) {
+    ++number;
+    if (std::find(s->boxes.begin(), s->boxes.end(), box) != s->boxes.end()) return number;
+  }
+  return nullptr;
 }
 
 }  // namespace hostsim

@@ -31,8 +31,10 @@ bool ValidRange(const HostStory& s, int32_t start, int32_t end) {
 }
 
 int32_t GetBoxText(int32_t box, int32_t* story, int32_t* start, int32_t* end, int32_t* length) {
+  const HostBox* b = Host::Current().boxes().BoxById(box);
+  if (b == nullptr) return hostapi::kErrBadId;
   HostStory* s = Stories().ForBox(box, true);
-  if (s == nullptr) return hostapi::kErrBadId;
+  if (s == nullptr) return hostapi::kErrBadParam;  // not a text box
   if (story != nullptr) *story = s->id;
   if (start != nullptr) *start = s->selectionStart;
   if (end != nullptr) *end = s->selectionEnd;

@@ -22,8 +22,16 @@ class HostStories : public ::testing::Test {
     ASSERT_EQ(vorn::XTNewDocument(name, &doc), 0);
     vorn::QSBRelease(name);
     h->documents().ReleaseSetup(id);
-    box = h->boxes().AddBox().id;
+    box = TextBox();
     ASSERT_EQ(vorn::XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
+  }
+
+  // A text box of the document.
+  int32_t TextBox() {
+    hostsim::HostBox& b = h->boxes().AddBox();
+    b.document = doc;
+    b.record.contentKind = kContentText;
+    return b.id;
   }
 
   void Insert(int32_t at, std::u16string_view text) {
@@ -54,6 +62,8 @@ TEST_F(HostStories, EveryBoxHasOneStoryThatStartsEmpty) {
   EXPECT_EQ(end, 0);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(vorn::XTGetBoxText(box + 99, &again, nullptr, nullptr, nullptr), kErrBadId);
+  const int32_t picture = h->boxes().AddBox().id;  // holds no text
+  EXPECT_EQ(vorn::XTGetBoxText(picture, &again, nullptr, nullptr, nullptr), kErrBadParam);
   EXPECT_EQ(vorn::XTInsertText(box, 0, 1, u"x", 0), kErrBadId);  // a box id is not a story id
 }
 
@@ -146,7 +156,7 @@ TEST_F(HostStories, ParagraphsEndWithTheirReturn) {
   EXPECT_EQ(saved["paragraphs"][3]["length"], 4);
   ASSERT_EQ(saved["characterRuns"].size(), 1u);
   EXPECT_EQ(saved["characterRuns"][0]["length"], 13);
-  EXPECT_EQ(saved["boxes"].size(), 1u);
+  EXPECT_TRUE(saved["boxes"].empty()) << "a box on no spread has no saved number";
 }
 
 TEST_F(HostStories, CharacterAttributesChangeTheSelectionOnly) {
@@ -255,7 +265,7 @@ TEST_F(HostStories, AStoryGoesWithItsLastBox) {
   EXPECT_EQ(vorn::XTInsertText(story, 0, 1, u"x", 0), kErrBadId);
   EXPECT_TRUE(Saved().empty());
   // A closed document's stories go with it.
-  const int32_t other = h->boxes().AddBox().id;
+  const int32_t other = TextBox();
   ASSERT_EQ(vorn::XTGetBoxText(other, &story, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(h->stories().count(), 1u);
   ASSERT_EQ(vorn::XTCloseDocument(doc, 0), 0);

@@ -46,7 +46,7 @@ class StoryFrames : public StoryTest {
     FreeItemNodes(node);
   }
 
-  int32_t NewBox() { return host_->host().boxes().AddBox().id; }
+  int32_t NewBox() { return NewTextBox(host_->host()); }
 
   std::vector<ThreadRecord> Threads(ConversionContext& ctx) {
     std::vector<ThreadRecord> out;
@@ -112,8 +112,8 @@ class AnchorSink : public ItemWalkSink {
   explicit AnchorSink(hostsim::Host& host) : host_(host), previous_(SetItemWalkSink(this)) {}
   ~AnchorSink() override { SetItemWalkSink(previous_); }
   int32_t InstallBox(ConversionContext*, const ItemNode&, BoxRecord* box) override {
-    box->hostBoxId = host_.boxes().AddBox().id;
-    anchors.push_back(box->anchor);
+    box->hostBoxId = NewTextBox(host_);
+    if (box->anchor.uid != 0) anchors.push_back(box->anchor);
     return 0;
   }
   std::vector<BoxAnchor> anchors;
@@ -132,18 +132,21 @@ TEST_F(StoryFrames, AnchoredItemsAreConvertedWithTheirAnchorAndKeepTheirMarker) 
   const int32_t anchored = doc.doc.NextUid();
   FixtureData placed;
   placed.F64(0).F64(0).F64(0).F64(0).F64(12.5).I16(0);
-  doc.doc.model.Add(anchored, 610)
-      .Attr(10240, placed)
-      .Attr(712, FixtureData().I32(0).I32(0).UidList({item}));
-  const int32_t story = doc.stories.Add(
-      {{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}}, {}, {}, {{{3, kInlineAnchoredItem, anchored}, {2}}}, {}});
+  doc.doc.model.Add(anchored, 610).Attr(10240, placed).Attr(712, FixtureData().I32(0).I32(0).UidList({item}));
+  const int32_t story = doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}},
+                                         {},
+                                         {},
+                                         {{{3, kInlineAnchoredItem, anchored}, {2}}},
+                                         {}});
   AnchorSink sink(host_->host());
   const nlohmann::json saved = ReadInto(doc, story);
   ASSERT_EQ(sink.anchors.size(), 1u);
   EXPECT_EQ(sink.anchors[0].uid, anchored);
   EXPECT_EQ(sink.anchors[0].position, 819200);  // 12.5 pt
   EXPECT_EQ(sink.anchors[0].customPosition, 0);
-  EXPECT_EQ(Units(saved["text"]), u"ab\xfffc" u"c");
+  EXPECT_EQ(Units(saved["text"]),
+            u"ab\xfffc"
+            u"c");
   ASSERT_EQ(saved["specialCharacters"].size(), 1u);
   EXPECT_EQ(saved["specialCharacters"][0]["position"], 2);
   EXPECT_EQ(saved["specialCharacters"][0]["tag"], "AM..");

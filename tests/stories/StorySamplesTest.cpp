@@ -1,12 +1,11 @@
-// The story reader on the real InDesign files: every text frame of every spread and master
-// spread, its story read into a box of the stand-in host, without damage, with the texts the
+// The story reader on the real InDesign files: the whole conversion reads the story of every text
+// frame of every spread and master spread into its box, without damage, with the texts the
 // companions show.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "Common/ReadInDesign/ItemWalk.h"
 #include "stories/StoryTestSupport.h"
 
 namespace vorn::test {
@@ -22,29 +21,18 @@ struct SampleStories {
 // stories their frames show.
 const SampleStories kSamples[] = {
     {"xmpsdk_BlueSquare.indd", 0, {}},
-    {"blerchin_resume.indd", 12, {u"Whitman College", u"Permanent Address:", u"Java (Processing & Android API)"}},
+    {"blerchin_resume.indd",
+     12,
+     {u"Whitman College", u"Permanent Address:", u"Java (Processing & Android API)"}},
     {"anitah_business_card.indd", 3, {u"WEB DEVELOPER AND GRAPHIC DESIGNER"}},
     {"railsgirlshh_logo.indd", 2, {u"Rails Girls", u"Hamburg"}},
     {"grefel_4-4_Tabellen.indd", 2, {u"Um die gesamte Tabelle auszuw\u00e4hlen, muss die Einf\u00fcgemarke"}},
-    {"grefel_7-7_Mustervorlagen.indd", 2, {u"Textrahmen auf der Mustervorlage mit Skriptetikett tfMusterseite"}},
+    {"grefel_7-7_Mustervorlagen.indd",
+     2,
+     {u"Textrahmen auf der Mustervorlage mit Skriptetikett tfMusterseite"}},
     {"grefel_10-5_LookAroundAssertions-CS4.indd", 2, {u"Look Around Assertions", u"(?<=Pr\u00e4fix)"}},
     {"anitah_portfolio.indd", 18, {}},
     {"tinananzala_trifold_brochure.indd", 28, {u"KISERIAN"}},
-};
-
-// Every box is a box of the stand-in host; stories are read as the walk reaches their frames.
-class HostBoxSink : public ItemWalkSink {
- public:
-  explicit HostBoxSink(hostsim::Host& host) : host_(host), previous_(SetItemWalkSink(this)) {}
-  ~HostBoxSink() override { SetItemWalkSink(previous_); }
-  int32_t InstallBox(ConversionContext*, const ItemNode&, BoxRecord* box) override {
-    box->hostBoxId = host_.boxes().AddBox().id;
-    return 0;
-  }
-
- private:
-  hostsim::Host& host_;
-  ItemWalkSink* previous_;
 };
 
 class StorySamples : public StoryTest, public ::testing::WithParamInterface<SampleStories> {};
@@ -56,10 +44,7 @@ TEST_P(StorySamples, EveryFramesStoryIsReadWithItsText) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   int16_t status = 0;
   ConversionContext& ctx = Convert(bytes, &status);
-  HostBoxSink sink(host_->host());
-  for (const SpreadRecord* list : {ctx.documentLists.masterSpreads, ctx.documentLists.spreads}) {
-    for (const SpreadRecord* spread = list; spread != nullptr; spread = spread->next) ConvertSpreadItems(&ctx, spread);
-  }
+  EXPECT_EQ(status, 0);
   EXPECT_FALSE(ctx.problems.damaged);
   EXPECT_EQ(ctx.problemFlags.textProblems, 0);
   auto& docs = host_->host().documents();

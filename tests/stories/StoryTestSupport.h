@@ -65,6 +65,15 @@ struct StoryDoc {
   int32_t noCharacterStyle = 0;
 };
 
+// A text box of the stand-in host's current document.
+inline int32_t NewTextBox(hostsim::Host& host) {
+  hostsim::HostBox& b = host.boxes().AddBox();
+  b.record.contentKind = hostapi::kContentText;
+  const hostsim::HostDocument* doc = host.documents().current();
+  b.document = doc != nullptr ? doc->ref : 0;
+  return b.id;
+}
+
 inline std::u16string Units(const nlohmann::json& text) {
   return hostsim::Utf8ToUtf16(text.get<std::string>());
 }
@@ -79,7 +88,7 @@ class StoryTest : public ReadDriverTest {
     EXPECT_EQ(status, 0);
     TextRecFromCString(&ctx, &ctx.fileRecord.name, "C:\\Documents\\Doc.indd", 0);
     if (out != nullptr) *out = &ctx;
-    const int32_t box = host_->host().boxes().AddBox().id;
+    const int32_t box = NewTextBox(host_->host());
     ReadStory(&ctx, story, box);
     return SavedStoryOf(box);
   }
@@ -87,8 +96,9 @@ class StoryTest : public ReadDriverTest {
   nlohmann::json SavedStoryOf(int32_t box) {
     auto& docs = host_->host().documents();
     const nlohmann::json saved = docs.DocumentJson(*docs.documents().back());
+    const nlohmann::json number = hostsim::SavedStoryOfBox(host_->host(), docs.documents().back()->ref, box);
     for (const auto& s : saved["stories"]) {
-      if (s["boxes"].size() == 1 && s["boxes"][0] == box) return s;
+      if (s["id"] == number) return s;
     }
     return nlohmann::json{{"text", ""},
                           {"paragraphs", nlohmann::json::array()},

@@ -69,8 +69,8 @@ struct HostStory {
 
 class StoryModel {
  public:
-  // The story of a box, made (empty, with the default formats) when the box has none and
-  // create is set; none for an unknown box.
+  // The story of a text box, made (empty, with the default formats) when the box has none and
+  // create is set; none for an unknown box or one that holds no text.
   HostStory* ForBox(int32_t box, bool create);
   HostStory* ById(int32_t id);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
@@ -99,6 +99,8 @@ class StoryModel {
 };
 
 // The stories of a document as the saved document shows them.
-nlohmann::json StoriesJson(const Host& host, int32_t documentRef);
+nlohmann::json StoriesJson(Host& host, int32_t documentRef);
+// The saved number of a box's story, null for a box without one.
+nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box);
 
 }  // namespace hostsim

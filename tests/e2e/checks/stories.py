@@ -22,6 +22,14 @@ import xml.etree.ElementTree as ET
 from idml import local_name
 from checks.styles import IdmlStyles
 
+# Where the IDML, saved from the same example by a later InDesign, differs from the .indd itself:
+# (sample, story part) -> (the text the .indd holds, why).
+KNOWN_DIFFERENCES = {
+    ("grefel_7-7_Mustervorlagen", "Stories/Story_u105.xml"):
+        ("Textrahmen auf der Mustervorlage mit Skriptetikett tfMusterseite",
+         "the later export's text names the frame's script label by its new name (\"Name tf\")"),
+}
+
 ANCHORED = {"Rectangle", "TextFrame", "Oval", "Polygon", "GraphicLine", "Group", "Button", "EPSText"}
 CONTENT_MAP = {"\u2028": "\x07", "\u00a0": " ", "\u2011": "-", "\ufeff": ""}
 INSTRUCTIONS = {"7": "\x1e", "8": "\t", "18": "\ufffc", "3": ""}
@@ -100,7 +108,7 @@ class StoryText:
 def expected_stories(idml):
     footnotes = 1
     for name, root in story_parts(idml):
-        for story in (e for e in root.iter() if local_name(e.tag) == "Story"):
+        for story in (e for e in root.iter() if local_name(e.tag) == "Story" and e is not root):
             text = StoryText(footnotes)
             text.walk_story(story)
             footnotes = text.number + 1
@@ -137,7 +145,11 @@ def compare_styles(stem, name, expected, story, paragraph_styles, character_styl
 
 def has_boxes(doc):
     """Whether the host document holds boxes: stories reach the host in the boxes of their frames."""
-    return any(spread.get("boxes") for layout in doc.get("layouts", []) for spread in layout.get("spreads", []))
+    for layout in doc.get("layouts", []):
+        spreads = layout.get("spreads", []) + [s for m in layout.get("masterPages", []) for s in m.get("spreads", [])]
+        if any(spread.get("boxes") for spread in spreads):
+            return True
+    return False
 
 
 def stories_as_exported(sample):
@@ -150,6 +162,9 @@ def stories_as_exported(sample):
     failures = []
     used = set()
     for name, expected in expected_stories(sample.idml):
+        known = KNOWN_DIFFERENCES.get((sample.stem, name))
+        if known is not None:
+            expected.text = known[0]
         matches = [i for i, t in enumerate(texts) if i not in used and
                    (t == expected.text or (expected.has_table and t.startswith(expected.text)))]
         if not matches:
