@@ -3,15 +3,15 @@
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ItemWalk.h"
-#include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/ReadInDesign/Stories.h"
-#include "Common/Vorn_CreateObject/StyleSheets.h"
+#include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
-#include "Public/HostWrappers.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/dbgLogger/dbgLogger.h"
+#include "Public/HostWrappers.h"
 
 namespace vorn {
 
@@ -69,6 +69,7 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
   LogPending("FillSingleRunTextBox");
 }
 void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
+void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
 // Tables: the table of an anchor in a story, and the tables of the story built, filled with
 // their cell text and placed.
 void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); }

@@ -159,6 +159,8 @@ void DistributeCellText(ConversionContext* ctx);
 void PlaceAnchoredTables(ConversionContext* ctx);
 // The groups made inside an anchored item, and the anchored item as a box of the text.
 void CloseItemGroup(ConversionContext* ctx);
+// Moves a box so that its centre lies on the target box's centre.
+void CentreBoxOnBox(int32_t box, int32_t target);
 
 // ---- Helpers shared by the story files ----
 

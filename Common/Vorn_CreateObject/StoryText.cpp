@@ -136,6 +136,24 @@ bool IsReplacedMarker(int32_t kind) {
   return false;
 }
 
+// An anchored item's marker in a table cell's text: the anchored box recorded at that position
+// cannot stay in the cell; it is centred on the cell's text box and the marker goes.
+int32_t PlaceAnchoredBoxOfCell(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t* end) {
+  const MemHandle list = ctx->recordArrays.anchoredItems;
+  const int32_t n = MemHandleCount(list);
+  auto* entries = n > 0 ? static_cast<AnchoredItemEntry*>(LockMemHandle(list)) : nullptr;
+  for (int32_t i = 0; entries != nullptr && i < n; ++i) {
+    AnchoredItemEntry& e = entries[i];
+    if (e.textPosition != p || XTBoxExists(e.anchoredBox) == 0) continue;
+    CentreBoxOnBox(e.anchoredBox, box);
+    e.textBox = -1;
+    break;
+  }
+  if (entries != nullptr) UnlockMemHandle(list);
+  RemoveMarker(box, story, p, end);
+  return 0;
+}
+
 // One marker at p: what replaces it; answers the units that now stand at p for it (the walk
 // goes on after them).
 int32_t ReplaceMarker(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t tag,
@@ -214,7 +232,7 @@ uint8_t NextTaggedRun(int32_t story, int32_t* position, int32_t direction, int32
   return XTNextTaggedRun(story, position, direction, reserved, tag, length) == 1 ? 1 : 0;
 }
 
-int32_t ProcessStoryMarkers(ConversionContext* ctx, int32_t start, int32_t* end, int32_t) {
+int32_t ProcessStoryMarkers(ConversionContext* ctx, int32_t start, int32_t* end, int32_t mode) {
   const int32_t box = ctx->currentTextBox;
   int32_t story = 0;
   if (!BoxStory(box, &story, nullptr)) return 0;
@@ -222,6 +240,10 @@ int32_t ProcessStoryMarkers(ConversionContext* ctx, int32_t start, int32_t* end,
   int32_t tag = 0;
   int32_t length = 0;
   while (NextTaggedRun(story, &p, 1, 0, &tag, &length) != 0 && (end == nullptr || p < *end)) {
+    if (MarkerKind(tag) == kTagAnchor && mode != 0) {
+      p += PlaceAnchoredBoxOfCell(ctx, box, story, p, end);
+      continue;
+    }
     if (!IsReplacedMarker(MarkerKind(tag))) {
       p += std::max(length, 1);
       continue;

@@ -5,6 +5,7 @@
 
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/Stories.h"
+#include "Common/Vorn_CreateObject/StoryText.h"
 #include "stories/StoryTestSupport.h"
 
 namespace vorn::test {
@@ -150,6 +151,26 @@ TEST_F(StoryFrames, AnchoredItemsAreConvertedWithTheirAnchorAndKeepTheirMarker) 
   ASSERT_EQ(saved["specialCharacters"].size(), 1u);
   EXPECT_EQ(saved["specialCharacters"][0]["position"], 2);
   EXPECT_EQ(saved["specialCharacters"][0]["tag"], "AM..");
+}
+
+TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarkerGoes) {
+  StoryDoc doc(kDocumentKinds[0]);
+  const int32_t story =
+      doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}}, {}, {}, {}, {}});
+  ConversionContext* ctx = nullptr;
+  int32_t cell = 0;
+  ReadInto(doc, story, &ctx, &cell);
+  const int32_t anchored = NewTextBox(host_->host());
+  AppendStoryElement(&ctx->recordArrays.anchoredItems, AnchoredItemEntry{cell, anchored, 2});
+  ctx->currentTextBox = cell;
+  int32_t end = 4;
+  ProcessStoryMarkers(ctx, 0, &end, cell);
+  EXPECT_EQ(SavedStoryOf(cell)["text"], "abc");
+  EXPECT_EQ(end, 3);
+  auto* entry = static_cast<AnchoredItemEntry*>(LockMemHandle(ctx->recordArrays.anchoredItems));
+  EXPECT_EQ(entry->textBox, -1);
+  UnlockMemHandle(ctx->recordArrays.anchoredItems);
+  EXPECT_NE(log().find("CentreBoxOnBox"), std::string::npos);
 }
 
 }  // namespace

@@ -82,13 +82,15 @@ class StoryTest : public ReadDriverTest {
  protected:
   // Converts the document, reads the story into a new box of the host document and answers the
   // saved story of that box.
-  nlohmann::json ReadInto(StoryDoc& doc, int32_t story, ConversionContext** out = nullptr) {
+  nlohmann::json ReadInto(StoryDoc& doc, int32_t story, ConversionContext** out = nullptr,
+                          int32_t* boxOut = nullptr) {
     int16_t status = 0;
     ConversionContext& ctx = Convert(doc.doc.Bytes(), &status);
     EXPECT_EQ(status, 0);
     TextRecFromCString(&ctx, &ctx.fileRecord.name, "C:\\Documents\\Doc.indd", 0);
     if (out != nullptr) *out = &ctx;
     const int32_t box = NewTextBox(host_->host());
+    if (boxOut != nullptr) *boxOut = box;
     ReadStory(&ctx, story, box);
     return SavedStoryOf(box);
   }
