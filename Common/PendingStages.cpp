@@ -3,15 +3,15 @@
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ItemWalk.h"
-#include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
+#include "Common/ReadInDesign/Stories.h"
+#include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
-#include "Common/Vorn_CreateObject/StyleSheets.h"
-#include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
+#include "Common/dbgLogger/dbgLogger.h"
 
 namespace vorn {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Common/ReadInDesign/Stories.h"
-#include "readdriver/DocumentFixture.h"
 #include "stories/StoryFixture.h"
 #include "styles/StyleFixture.h"
+#include "readdriver/DocumentFixture.h"
 #include "support/IndesignFixture.h"
 
 namespace {
@@ -43,12 +43,8 @@ FixtureDoc Model(FixtureFormat format, ByteOrder order, bool continued) {
   doc.Add(7, 501).withoutData = true;
   // Swatches: a colour of a colour library, a gradient, the None swatch and an ink.
   doc.Add(8, 7941)
-      .Attr(7952, FixtureData()
-                      .Append(vorn::test::CountedString(u"PANTONE 185 C", false))
-                      .I32(0)
-                      .I32(0)
-                      .I32(0)
-                      .I32(0x7B00 + 12))
+      .Attr(7952, FixtureData().Append(vorn::test::CountedString(u"PANTONE 185 C", false)).I32(0).I32(0).I32(0).I32(
+                      0x7B00 + 12))
       .Attr(7937, FixtureData().I32(6).I16(4).F64(0).F64(1).F64(1).F64(0))
       .Attr(7945, FixtureData().I32(0).I32(1).I32(10))
       .Attr(7972, FixtureData().F64(-1).I32(0));
@@ -133,11 +129,8 @@ std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
   tabs.I16(2).F64(36).I16(3).I16('.').I16(1).I16('-').F64(72).I16(0).I16(0);
   FixtureData leadIn;
   leadIn.I32(1).I32(none).I32(6).I16(0x4006).Text("(^n)12");
-  doc.AddStyle(true, {"Heading",
-                      none,
-                      0,
-                      {DoubleValue(6915, 18), RecordValue(6953, 6922, tabs), RecordValue(7029, 7096, leadIn)},
-                      chapter});
+  doc.AddStyle(true, {"Heading", none, 0, {DoubleValue(6915, 18), RecordValue(6953, 6922, tabs),
+                                           RecordValue(7029, 7096, leadIn)}, chapter});
   const int32_t noChar = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
   doc.AddStyle(false, {"Strong", noChar, 0, {RecordValue(6914, 6914, doc.Name("Bold").U8(0))}});
   return doc.Bytes();
@@ -270,8 +263,7 @@ int main(int argc, char** argv) {
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
       for (bool continued : {false, true}) {
-        Write(dir / ("seed" + std::to_string(n++) + ".indd"),
-              vorn::test::WriteFixture(Model(format, order, continued)).bytes);
+        Write(dir / ("seed" + std::to_string(n++) + ".indd"), vorn::test::WriteFixture(Model(format, order, continued)).bytes);
       }
       Write(dir / ("styles" + std::to_string(n++) + ".indd"), StyleSeed(format, order));
       Write(dir / ("stories" + std::to_string(n++) + ".indd"), StorySeed(format, order));
@@ -279,8 +271,7 @@ int main(int argc, char** argv) {
   }
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-      Write(dir / ("items" + std::to_string(n++) + ".indd"),
-            vorn::test::WriteFixture(ItemsModel(format, order)).bytes);
+      Write(dir / ("items" + std::to_string(n++) + ".indd"), vorn::test::WriteFixture(ItemsModel(format, order)).bytes);
     }
   }
   const struct {

@@ -68,8 +68,8 @@ bool FindDecodedSwatch(const ConversionContext* ctx, int32_t uid, vorn::SwatchRe
 }
 
 // Records what the walk hands over. Boxes get ids of their own so that the walk goes on as it
-// does after a real installation; colours are shown by their InDesign uid; stories and
-// pictures are not read.
+// does after a real installation; colours are shown by their InDesign uid; each text frame's
+// story is noted (StoryFacts reads it); pictures are not read.
 class RecordingSink : public vorn::ItemWalkSink {
  public:
   explicit RecordingSink(SpreadFact* spread) : spread_(spread) {}
