@@ -235,20 +235,27 @@ uint8_t NextTaggedRun(int32_t story, int32_t* position, int32_t direction, int32
 int32_t ProcessStoryMarkers(ConversionContext* ctx, int32_t start, int32_t* end, int32_t mode) {
   const int32_t box = ctx->currentTextBox;
   int32_t story = 0;
-  if (!BoxStory(box, &story, nullptr)) return 0;
+  int32_t units = 0;
+  if (!BoxStory(box, &story, &units)) return 0;
   int32_t p = start;
   int32_t tag = 0;
   int32_t length = 0;
-  while (NextTaggedRun(story, &p, 1, 0, &tag, &length) != 0 && (end == nullptr || p < *end)) {
+  // Every step removes a marker or moves on; a marker the host keeps is passed over, so the walk
+  // ends within as many steps as the story has units (and the units inserted for markers).
+  for (int64_t steps = 2 * int64_t(units) + 16;
+       steps > 0 && NextTaggedRun(story, &p, 1, 0, &tag, &length) != 0 && (end == nullptr || p < *end);
+       --steps) {
+    const int32_t at = p;
     if (MarkerKind(tag) == kTagAnchor && mode != 0) {
       p += PlaceAnchoredBoxOfCell(ctx, box, story, p, end);
-      continue;
-    }
-    if (!IsReplacedMarker(MarkerKind(tag))) {
+    } else if (!IsReplacedMarker(MarkerKind(tag))) {
       p += std::max(length, 1);
-      continue;
+    } else {
+      p += ReplaceMarker(ctx, box, story, p, tag, end);
     }
-    p += ReplaceMarker(ctx, box, story, p, tag, end);
+    int32_t next = p;
+    int32_t again = 0;
+    if (p == at && NextTaggedRun(story, &next, 1, 0, &again, &length) != 0 && next == at && again == tag) ++p;
   }
   return 0;
 }

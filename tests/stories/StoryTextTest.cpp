@@ -103,6 +103,21 @@ TEST_P(StoryText, DamagedPiecesEndTheStoryWhatWasReadStays) {
   }
 }
 
+TEST_P(StoryText, MarkersTheHostKeepsEndTheMarkersPass) {
+  StoryDoc doc(GetParam());
+  const int32_t story = doc.stories.Add({{{Text(u"a\x03"
+                                                u"b\x17\r")}},
+                                         {},
+                                         {},
+                                         {},
+                                         {}});
+  host_->host().InjectFailure<hostapi::fn::XTDeleteText>(hostapi::kErrBadParam);  // nothing can be deleted
+  const nlohmann::json saved = ReadInto(doc, story);
+  EXPECT_EQ(Units(saved["text"]),
+            u"a\xfffc"
+            u"b\xfffc\r");  // the pass ended, the markers stay
+}
+
 TEST_P(StoryText, PageNumbersAreSpecialCharacters) {
   StoryDoc doc(GetParam());
   // 24 and 25: the current page's number; a run that asks for the next box's page number (6921
