@@ -120,6 +120,18 @@ HostStory* StoryModel::ById(int32_t id) {
   return it == stories_.end() ? nullptr : &it->second;
 }
 
+void StoryModel::CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef) {
+  const HostStory* original = ForBox(fromBox, false);
+  if (original == nullptr || storyOfBox_.count(toBox) != 0) return;
+  HostStory copy = *original;
+  copy.id = next_++;
+  copy.document = documentRef;
+  copy.boxes = {toBox};
+  copy.selectionStart = copy.selectionEnd = 0;
+  storyOfBox_[toBox] = copy.id;
+  stories_[copy.id] = std::move(copy);
+}
+
 void StoryModel::RemoveBox(int32_t box) {
   auto it = storyOfBox_.find(box);
   if (it == storyOfBox_.end()) return;

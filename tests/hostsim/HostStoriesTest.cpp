@@ -257,6 +257,18 @@ TEST_F(HostStories, AParagraphStyleSheetKeepsOrReplacesTheParagraphsOwnFormattin
   EXPECT_EQ(vorn::XTApplyParaStyleSheet(1, 2, story), kErrBadParam);
 }
 
+TEST_F(HostStories, ACopiedBoxGetsAStoryOfItsOwnWithTheText) {
+  Insert(0, u"Master text");
+  const int32_t copy = TextBox();
+  h->stories().CopyStory(box, copy, doc);
+  int32_t copied = 0;
+  ASSERT_EQ(vorn::XTGetBoxText(copy, &copied, nullptr, nullptr, nullptr), 0);
+  EXPECT_NE(copied, story);
+  EXPECT_EQ(h->stories().ById(copied)->text, u"Master text");
+  ASSERT_EQ(vorn::XTInsertText(copied, 0, 1, u"!", 0), 0);
+  EXPECT_EQ(Text(), u"Master text") << "the original keeps its text";
+}
+
 TEST_F(HostStories, AStoryGoesWithItsLastBox) {
   Insert(0, u"x");
   EXPECT_EQ(h->stories().count(), 1u);

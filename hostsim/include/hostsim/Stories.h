@@ -73,6 +73,9 @@ class StoryModel {
   // create is set; none for an unknown box or one that holds no text.
   HostStory* ForBox(int32_t box, bool create);
   HostStory* ById(int32_t id);
+  // A copy of a box (a master page's box on a document page) gets a story of its own with the
+  // original's text and formatting; nothing for a box without a story.
+  void CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
   // The document is closed: its stories go.
