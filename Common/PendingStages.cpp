@@ -76,21 +76,7 @@ void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); 
 void BuildTables(ConversionContext*) { LogPending("BuildTables"); }
 void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); }
 void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
-// Pictures: the embedded preview of a picture box, its picture settings and its picture.
-void LoadEmbeddedPicture(ConversionContext*, BoxRecord*, int32_t) { LogPending("LoadEmbeddedPicture"); }
-void SetPictureBoxSettings(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
-  LogPending("SetPictureBoxSettings");
-}
-void ImportPictureIntoBox(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
-  LogPending("ImportPictureIntoBox");
-}
-// Box data tags: the item, layer and ignore-wrap tags, the blend and the item name of a box.
-void AttachBoxDataTags(ConversionContext*, BoxRecord*) { LogPending("AttachBoxDataTags"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
-// Pictures: the placed graphic of a picture frame.
-void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
-  LogPending("ReadPlacedGraphic");
-}
 
 }  // namespace vorn

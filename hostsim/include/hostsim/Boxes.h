@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "hostapi/HostTypes.h"
@@ -27,7 +28,8 @@ struct HostBox {
   bool fromMaster = false;          // a copy of a master item on a document page
   hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
-  bool hasPicture = false;  // a picture was imported into it
+  bool hasPicture = false;  // a picture was imported into it (PictureModel keeps it)
+  std::u16string name;      // the item name the plug-in gave it
   nlohmann::json pictureView = nlohmann::json::object();
 };
 

@@ -27,6 +27,7 @@
 #include "hostsim/Fonts.h"
 #include "hostsim/StyleSheets.h"
 #include "hostsim/Stories.h"
+#include "hostsim/Pictures.h"
 
 namespace hostsim {
 
@@ -157,6 +158,7 @@ class Host {
   AssetSpaces& assets() { return assets_; }
   StoryModel& stories() { return stories_; }
   const StoryModel& stories() const { return stories_; }
+  PictureModel& pictures() { return pictures_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -234,6 +236,7 @@ class Host {
   FontTable fonts_;
   AssetSpaces assets_;
   StoryModel stories_;
+  PictureModel pictures_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -279,6 +282,7 @@ void RegisterShapeFunctions(Host& host);
 void RegisterPageFunctions(Host& host);
 void RegisterGuideFunctions(Host& host);
 void RegisterLayerFunctions(Host& host);
+void RegisterPictureFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
