@@ -59,8 +59,10 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
-  Host::Current().boxes().RemoveBoxesOf(ref);  // the document's boxes and style sheets go with it
-  Host::Current().assets().Drop((*it)->assetSpace);
+  Host& host = Host::Current();
+  host.boxes().RemoveBoxesOf(ref);  // the document's boxes, stories and style sheets go with it
+  host.stories().RemoveDocument(ref);
+  host.assets().Drop((*it)->assetSpace);
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;
@@ -149,6 +151,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   if (Host* host = Host::CurrentOrNull()) {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+    saved["stories"] = StoriesJson(*host, doc.ref);
   }
   return saved;
 }

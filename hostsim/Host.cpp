@@ -138,6 +138,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterColorFunctions(*this);
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
+  RegisterStoryFunctions(*this);
 }
 
 // ---- Module ----

@@ -84,6 +84,7 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"document", FactsJson(facts)},
                    {"spreadItems", vorndump::ItemsJson(facts.spreadItems)},
                    {"styles", vorndump::StyleFactsJson(facts.styles)},
+                   {"stories", vorndump::StoryFactsJson(facts.stories)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
 }
@@ -138,6 +139,7 @@ void PrintFacts(const vorndump::DocumentFacts& f) {
             << f.swatchProblems[0] << "/" << f.swatchProblems[1] << "\n";
   vorndump::PrintSwatches(std::cout, f.swatches);
   vorndump::PrintStyleFacts(f.styles);
+  vorndump::PrintStoryFacts(f.stories);
 }
 
 void PrintText(const std::string& path, const vorndump::DocumentView& d,

@@ -26,6 +26,7 @@
 #include "hostsim/Documents.h"
 #include "hostsim/Fonts.h"
 #include "hostsim/StyleSheets.h"
+#include "hostsim/Stories.h"
 #include "hostsim/Pictures.h"
 
 namespace hostsim {
@@ -155,6 +156,8 @@ class Host {
   // The font list and the asset spaces with their style sheets.
   FontTable& fonts() { return fonts_; }
   AssetSpaces& assets() { return assets_; }
+  StoryModel& stories() { return stories_; }
+  const StoryModel& stories() const { return stories_; }
   PictureModel& pictures() { return pictures_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
@@ -233,6 +236,7 @@ class Host {
   BoxModel boxes_;
   FontTable fonts_;
   AssetSpaces assets_;
+  StoryModel stories_;
   PictureModel pictures_;
   Host* previous_ = nullptr;
 
@@ -283,5 +287,6 @@ void RegisterPictureFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
+void RegisterStoryFunctions(Host& host);
 
 }  // namespace hostsim

@@ -56,6 +56,18 @@ class AssetSpaces {
 // The "Normal" character record of a new space: font kFirstSystemFontId, 12 pt, 100 %, black.
 hostapi::HostCharRecord DefaultCharRecord();
 
+// A paragraph record in the running host version's layout read into the host-9 layout, and
+// written back.
+hostapi::HostParaRecord ParaRecordFromHost(const void* record);
+void ParaRecordToHost(const hostapi::HostParaRecord& r, void* record);
+
+// The attributes of a character record, and of a paragraph record with its tabs, as the saved
+// document names them.
+nlohmann::json CharacterAttributesJson(const hostapi::HostCharRecord& c, const FontTable& fonts,
+                                       const ColorList& colors);
+nlohmann::json ParagraphAttributesJson(const hostapi::HostParaRecord& p, const std::vector<hostapi::HostTabRecord>& tabs,
+                                       const ColorList& colors);
+
 // The style sheets of a kind of a space as the saved document shows them (an array, index
 // order); the space is made when it was not used yet.
 nlohmann::json StyleSheetsJson(Host& host, int32_t space, int32_t kind, const ColorList& colors);
