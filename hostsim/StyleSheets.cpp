@@ -227,12 +227,19 @@ int32_t AnnounceAssetChange(int32_t space, int32_t kind) {
 int32_t CountAssets(int32_t space, int32_t kind) {
   AssetSpace* s = Space(space);
   if (s == nullptr) return hostapi::kErrBadId;
+  if (IsListKind(kind)) return int32_t(ListAssetIds(*s, kind).size());
   const std::vector<HostStyleSheet>* sheets = s->Sheets(kind);
   return sheets != nullptr ? int32_t(sheets->size()) : 0;
 }
 
 int32_t AssetIdAt(int32_t space, int32_t kind, int32_t index, int32_t* out) {
   AssetSpace* s = Space(space);
+  if (s != nullptr && IsListKind(kind)) {
+    const std::vector<int32_t> ids = ListAssetIds(*s, kind);
+    if (out == nullptr || index < 0 || size_t(index) >= ids.size()) return hostapi::kErrBadParam;
+    *out = ids[size_t(index)];
+    return 0;
+  }
   std::vector<HostStyleSheet>* sheets = s != nullptr ? s->Sheets(kind) : nullptr;
   if (sheets == nullptr) return hostapi::kErrBadId;
   if (out == nullptr || index < 0 || size_t(index) >= sheets->size()) return hostapi::kErrBadParam;
