@@ -89,6 +89,13 @@ int32_t FindSameNumbering(ConversionContext* ctx, const TextRec& styleName, cons
   return -1;
 }
 
+int32_t RecordAssetId(ConversionContext* ctx, int32_t index) {
+  const NumberingStyleRecord* r = NumberingRecordAt(ctx, index);
+  const int32_t id = r != nullptr ? r->assetId : -1;
+  UnlockMemHandle(ctx->numbering.numberingStyles);
+  return id;
+}
+
 // Appends a zeroed record for the style; its index, -1 when there is no memory.
 int32_t AppendNumberingRecord(ConversionContext* ctx, const TextRec& name) {
   MemHandle& list = ctx->numbering.numberingStyles;
@@ -100,7 +107,7 @@ int32_t AppendNumberingRecord(ConversionContext* ctx, const TextRec& name) {
   TextRecCopy(&r->name, &name);
   TextRecCopy(&r->styleName, &name);
   r->assetId = -1;
-  r->lastPut = -1;
+  r->lastPut = 0;  // not offered to the host yet
   UnlockMemHandle(list);
   return index;
 }
@@ -177,9 +184,13 @@ void EnsureStyleNumbering(ConversionContext* ctx, const TextRec& name, TextAttrB
   int32_t index = -1;
   for (int pass = 0; pass < 2 && index < 0; ++pass) {
     bool named = false;
-    if (pass == 0 && block->numberingAsset > 0 && ctx->numbering.numberingStyles != 0) {
+    if (pass == 0 && ctx->numbering.numberingStyles != 0) {
       index = FindSameNumbering(ctx, name, *block, &named);
-      if (index < 0 && named) {
+      if (block->numberingAsset <= 0) {
+        // Only a record the host refused is used again without an asset in the block: it is not
+        // offered to the host once per paragraph.
+        if (index >= 0 && RecordAssetId(ctx, index) != -1) index = -1;
+      } else if (index < 0 && named) {
         block->numberingAsset = -1;  // a record of the style differs: start again, once
         continue;
       }
@@ -191,7 +202,8 @@ void EnsureStyleNumbering(ConversionContext* ctx, const TextRec& name, TextAttrB
   if (r->assetId > 0) block->numberingAsset = r->assetId;
   RefreshNumberingRecord(ctx, r, block);
   FormatNumberingRecord(ctx, r, block);
-  if (r->assetId <= 0) {
+  if (r->assetId <= 0 && r->lastPut == 0) {
+    r->lastPut = -1;  // offered once: a record the host refused is not offered again
     AddNumberingStyle(ctx, r, true);
     if (r->assetId == -1) {
       std::string text;

@@ -68,7 +68,7 @@ struct NumberingStyleRecord {
   int32_t position;  // in the list, the key of BnAssetIdOfRecord
   TextRec name;      // the paragraph style's display name, made unique when added
   int32_t assetId;   // -1 until made
-  int32_t lastPut;   // asset id the last put answered
+  int32_t lastPut;   // asset id the last put answered, 0 before the first
   TextRec styleName; // the display name of the paragraph style it was made for
   NumberingData data;
   NumberingSource source;

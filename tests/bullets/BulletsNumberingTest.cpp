@@ -3,6 +3,8 @@
 // record made again at most once, look-ups by key, bullets given as glyphs, and damaged values.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "hostsim/FontMetrics.h"
 #include "hostsim/Fonts.h"
 #include "stories/StoryTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace vorn::test {
 namespace {
@@ -307,13 +310,18 @@ TEST_F(BulletsNumbering, DamagedValuesNeitherCrashNorListAParagraph) {
                                                                        {Int32Value(107544, 100000)})});
   const int32_t odd = doc.doc.AddStyle(true, {"Odd", 0, 0, Numbered(doc.doc, "^#", kArabicFormat,
                                                                      {Int32Value(107554, 77)})});
-  const int32_t story =
-      doc.stories.Add({{{Text(u"a\rb\rc\r")}}, {{{2, deep, {}}, {2, deep, {}}, {2, odd, {}}}}, {}, {}, {}});
+  const int32_t story = doc.stories.Add(
+      {{{Text(u"a\rb\rc\rd\r")}}, {{{2, deep, {}}, {2, deep, {}}, {2, odd, {}}, {2, odd, {}}}}, {}, {}, {}});
   const json saved = ReadInto(doc, story);
-  ASSERT_EQ(saved["paragraphs"].size(), 3u);
+  ASSERT_EQ(saved["paragraphs"].size(), 4u);
   EXPECT_EQ(saved["paragraphs"][0]["attributes"]["numbering"]["list"], "Deep");
   EXPECT_FALSE(saved["paragraphs"][2]["attributes"].contains("numbering"));
-  EXPECT_NE(log().find("Unable to Add kAssetBN:'Odd'"), std::string::npos);
+  EXPECT_FALSE(saved["paragraphs"][3]["attributes"].contains("numbering"));
+  const std::string message = "Unable to Add kAssetBN:'Odd'";
+  const size_t at = log().find(message);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(log().find(message, at + 1), std::string::npos) << "a refused style is offered once";
+  EXPECT_EQ(host_->host().CountCalls<fn::XTAddNumberingStyle>(), 2u);
 
   ClearErrorList();
   StoryDoc other(kind_);
@@ -323,6 +331,64 @@ TEST_F(BulletsNumbering, DamagedValuesNeitherCrashNorListAParagraph) {
   EXPECT_NE(ErrorListText().find("Error Retrieving Asset Space from current document."), std::string::npos);
   ClearErrorList();
 }
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// Real files: the reader's list attributes of every sample's styles, and blerchin_resume's "List"
+// style (a "›" of its Light face and a space after it, in 40 paragraphs, as its PDF shows them).
+class BulletsNumberingSamples : public BulletsNumbering {
+ protected:
+  json ConvertSample(const char* file) {
+    std::ifstream in(SamplesDir() / file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int16_t status = 0;
+    ConversionContext& ctx = Convert(bytes, &status);
+    EXPECT_EQ(status, 0);
+    for (const StyleRecord* s = ctx.documentLists.paragraphStyles; s != nullptr; s = s->next) {
+      const TextAttrBlock& b = s->block;
+      EXPECT_GE(b.listType, 0) << file;
+      EXPECT_LE(b.listType, 2) << file;
+      EXPECT_GE(b.listLevel, 0) << file;
+    }
+    auto& docs = host_->host().documents();
+    return docs.DocumentJson(*docs.documents().back());
+  }
+};
+
+TEST_F(BulletsNumberingSamples, TheResumesListStyleIsABulletList) {
+  VORN_REQUIRE_SAMPLES();
+  const json saved = ConvertSample("blerchin_resume.indd");
+  ASSERT_EQ(saved["lists"].size(), 1u);
+  const json& list = saved["lists"][0];
+  EXPECT_EQ(list["name"], "List");
+  EXPECT_EQ(list["bullet"], "\u203a ");
+  EXPECT_EQ(list["numberStyle"], nullptr);
+  int paragraphs = 0;
+  for (const json& story : saved["stories"])
+    for (const json& p : story["paragraphs"])
+      if (p["attributes"].contains("numbering")) {
+        ++paragraphs;
+        EXPECT_EQ(p["style"], "List");
+        EXPECT_EQ(p["attributes"]["numbering"]["list"], "List");
+      }
+  EXPECT_EQ(paragraphs, 40);
+}
+
+class SamplesWithoutLists : public BulletsNumberingSamples, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SamplesWithoutLists, MakeNone) {
+  VORN_REQUIRE_SAMPLES();
+  EXPECT_TRUE(ConvertSample(GetParam())["lists"].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SamplesWithoutLists,
+                         ::testing::Values("grefel_4-4_Tabellen.indd", "grefel_7-7_Mustervorlagen.indd",
+                                           "xmpsdk_BlueSquare.indd", "anitah_business_card.indd",
+                                           "railsgirlshh_logo.indd"));
 
 }  // namespace
 }  // namespace vorn::test
