@@ -298,6 +298,9 @@ int32_t SetCharStyleSheet(int32_t space, int32_t assetId, const HostCharStyleShe
 int32_t CheckParaRecord(const AssetSpace& s, const HostParaStyleSheet& sheet, int32_t replacedId,
                         std::vector<hostapi::HostTabRecord>* tabs) {
   if (!NameIsValid(sheet) || !CharacterIsValid(sheet.character)) return hostapi::kErrBadParam;
+  const hostapi::HostParaNumbering& list = sheet.paragraph.numbering;
+  if (!ValidParagraphList(&s, list.numberingAsset, list.listKind))  // a list of this space, or none
+    return list.numberingAsset > 0 ? hostapi::kErrBadId : hostapi::kErrBadParam;
   if (const int32_t status = NameStatus(s, hostapi::kAssetParaStyleSheet, NameOf(sheet), replacedId)) {
     return status;
   }

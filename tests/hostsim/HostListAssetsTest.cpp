@@ -188,3 +188,32 @@ TEST_F(HostListAssets, EntryListsKeepTheirEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paragraph style sheet may name a list of its own space only.
+TEST_F(HostListAssets, ParagraphStyleSheetsNameListsOfTheirSpace) {
+  hostapi::HostParaStyleSheet sheet{};
+  const std::u16string name = u"Steps";
+  std::copy(name.begin(), name.end(), sheet.name);
+  sheet.nameLength = int16_t(name.size());
+  sheet.character.fontId = hostapi::kFirstSystemFontId;
+  sheet.character.size = 10 * hostapi::kFixedOne;
+  sheet.character.scale = hostapi::kFixedOne;
+  sheet.character.colorIndex = 1;
+  int32_t numbers = 0;
+  const hostapi::HostNumberingStyle n = Number(u"Steps", hostapi::kNumberArabic);
+  ASSERT_EQ(vorn::XTAddNumberingStyle(space_, &n, &numbers), 0);
+  int32_t id = 0;
+  sheet.paragraph.numbering.numberingAsset = numbers + 3;
+  sheet.paragraph.numbering.listKind = hostapi::kAssetNumberingStyle;
+  EXPECT_EQ(vorn::XTAddParaStyleSheet(space_, &sheet, &id), hostapi::kErrBadId);
+  sheet.paragraph.numbering.numberingAsset = -1;
+  EXPECT_EQ(vorn::XTAddParaStyleSheet(space_, &sheet, &id), hostapi::kErrBadParam) << "no list has no kind";
+  sheet.paragraph.numbering.numberingAsset = numbers;
+  ASSERT_EQ(vorn::XTAddParaStyleSheet(space_, &sheet, &id), 0);
+  const nlohmann::json saved = Saved("paragraphStyles");
+  EXPECT_EQ(saved.back()["attributes"]["numbering"]["list"], "Steps");
+}
+
+}  // namespace
