@@ -136,6 +136,31 @@ TEST_F(BulletsNumbering, ANumberedListGoesOnAfterAnotherParagraph) {
   EXPECT_EQ(Units(saved["text"]), u"a\rb\rnote\rc") << "no tab without ^t";
 }
 
+// A second level of a numbered list: the outline style gives the level its numbering style and
+// indent, and the level starts at 1; the paragraph carries its outline level.
+TEST_F(BulletsNumbering, DeeperLevelsIndentTheOutlineAndStartAtOne) {
+  StoryDoc doc(kind_);
+  const int32_t first = doc.doc.AddStyle(true, {"L1", 0, 0, Numbered(doc.doc, "^#.^t")});
+  const int32_t second = doc.doc.AddStyle(
+      true, {"L2", 0, 0, Numbered(doc.doc, "^1.^#^t", kArabicFormat, {Int32Value(107544, 2), DoubleValue(6934, 18)})});
+  const int32_t story =
+      doc.stories.Add({{{Text(u"a\rb\rc\r")}}, {{{2, first, {}}, {2, second, {}}, {2, first, {}}}}, {}, {}, {}});
+  const json saved = ReadInto(doc, story);
+  ASSERT_EQ(saved["paragraphs"].size(), 3u);
+  const json& b = saved["paragraphs"][1]["attributes"]["numbering"];
+  EXPECT_EQ(b["list"], "L1") << "the outline style made for the first level";
+  EXPECT_EQ(b["kind"], "outline");
+  EXPECT_EQ(b["level"], 2);
+  EXPECT_EQ(b["startNumber"], 1);
+  EXPECT_EQ(b["restart"], true);
+  EXPECT_EQ(saved["paragraphs"][2]["attributes"]["numbering"]["startNumber"], 2) << "the first level goes on";
+  const json outline = Saved("lists")[2];
+  ASSERT_EQ(outline["kind"], "outline");
+  EXPECT_EQ(outline["levels"][0]["numberingStyle"], "L1");
+  EXPECT_EQ(outline["levels"][1]["numberingStyle"], "L2");
+  EXPECT_EQ(outline["levels"][1]["indent"], 18.0);
+}
+
 // The number formats of the file's list: the host's numbering style and the zeros before the
 // number; a format the host has no numbering style for is refused and its style stays out of
 // lists.
