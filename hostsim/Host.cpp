@@ -139,6 +139,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
   RegisterStoryFunctions(*this);
+  RegisterTextBoxFitFunctions(*this);
 }
 
 // ---- Module ----
