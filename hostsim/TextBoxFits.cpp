@@ -159,7 +159,29 @@ int32_t GetTableFlowFlag(int32_t box, uint8_t* out) {
 
 int32_t IsTextBox(int32_t box) { return TextBox(box) != nullptr ? 1 : 0; }
 
+// Without the Table XTension's tables: a box whose content an XTension keeps is a table box, and
+// no box is one of a table's cells.
+int32_t IsTableBox(int32_t box, uint8_t* out) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  *out = 0;
+  const HostBox* b = Boxes().BoxById(box);
+  if (b == nullptr) return hostapi::kErrBadId;
+  *out = b->xtensionContent ? 1 : 0;
+  return 0;
+}
+
+int32_t IsTableCellBox(int32_t box, uint8_t* out) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  *out = 0;
+  return Boxes().BoxById(box) != nullptr ? 0 : hostapi::kErrBadId;
+}
+
 }  // namespace
+
+void RegisterTableBoxStandIns(Host& host) {
+  host.Implement<fn::XTIsTableBox>(&IsTableBox);
+  host.Implement<fn::XTIsTableCellBox>(&IsTableCellBox);
+}
 
 void RegisterTextBoxFitFunctions(Host& host) {
   host.Implement<fn::XTGetBoxLocation>(&GetBoxLocation);

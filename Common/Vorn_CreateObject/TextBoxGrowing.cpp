@@ -203,14 +203,15 @@ void BoxGrower::SetLimitsAndSteps() {
   if (linked) {
     height_.done = width_.done = true;
     if (next_ != 0 && prev_ == 0 && ConversionOptions.fixLinkedBoxes != 0) {
-      height_.limit = Clamp32(int64_t(start_[kBottom]) + kChainHeadRoom);
-      width_.limit = Clamp32(int64_t(start_[kRight]) + kChainHeadRoom);
+      height_.limit = std::min(height_.limit, Clamp32(int64_t(start_[kBottom]) + kChainHeadRoom));
+      width_.limit = std::min(width_.limit, Clamp32(int64_t(start_[kRight]) + kChainHeadRoom));
       height_.done = width_.done = false;
     }
   } else if (lines_ > 3 || containsTable_) {
-    width_.limit = Clamp32(int64_t(start_[kRight]) + kWideningRoom);
+    width_.limit = std::min(width_.limit, Clamp32(int64_t(start_[kRight]) + kWideningRoom));
   }
-  // A coarse step that would pass a limit is the room left; without room the direction is done.
+  // The page's limits stay in force. A coarse step that would pass a limit is the room left;
+  // without room the direction is done.
   const int64_t half = (int64_t(start_[kBottom]) - start_[kTop]) / 2;
   const int64_t width = int64_t(start_[kRight]) - start_[kLeft];
   int64_t hs = std::min<int64_t>(half, int64_t(height_.limit) - start_[kBottom]);

@@ -293,6 +293,7 @@ void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
 void RegisterStoryFunctions(Host& host);
 void RegisterTextBoxFitFunctions(Host& host);
+void RegisterTableBoxStandIns(Host& host);
 void RegisterBoxStateFunctions(Host& host);
 
 }  // namespace hostsim
