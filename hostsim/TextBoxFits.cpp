@@ -1,11 +1,8 @@
 // The stand-in host's functions around fitting text boxes to their text: where a box lies, text
-// chains, line records and recomposition, boxes anchored in text, a box's text settings, item
-// locks, the host's mode, undoable changes and waiting events, missing fonts and the picture
-// view, and two arithmetic helpers.
+// chains, line records and recomposition, boxes anchored in text, and stand-ins of the Table
+// XTension's questions about boxes.
 #include <algorithm>
 #include <cstring>
-#include <limits>
-#include <set>
 
 #include "LayoutModel.h"
 #include "hostsim/TextLayout.h"
@@ -15,7 +12,6 @@ namespace hostsim {
 namespace {
 
 namespace fn = hostapi::fn;
-using hostapi::Fixed;
 using hostapi::HostHandle;
 
 BoxModel& Boxes() { return Host::Current().boxes(); }

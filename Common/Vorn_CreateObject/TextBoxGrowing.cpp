@@ -64,6 +64,8 @@ class BoxGrower {
   void SetLimitsAndSteps();
   Phase FirstPhase();
   Phase CycleStart();
+  Fixed MoveEdge(EdgeSearch& e, int edge, bool coarse);
+  bool PhaseAgain(EdgeSearch& e, int edge);
   Phase HeightPhase();
   Phase WidthPhase();
   // The halving search of one edge; answers the phase that follows, or kRestored.
@@ -281,6 +283,38 @@ Phase BoxGrower::Halve(EdgeSearch& e, int edge, bool width) {
   return Phase::kEnd;
 }
 
+// A coarse step of the edge (or its return to the last fitting position), applied and measured;
+// answers the edge's new position.
+Fixed BoxGrower::MoveEdge(EdgeSearch& e, int edge, bool coarse) {
+  Fixed target = e.lastFit;
+  if (coarse) {
+    e.coarse = Clamp32(int64_t(e.coarse) + e.step);
+    if (e.coarse >= e.limit) {
+      e.coarse = e.limit;
+      e.done = true;
+    }
+    target = e.coarse;
+  }
+  idle_ = false;
+  e.upper = wanted_[edge] = target;
+  ApplyAndMeasure();
+  e.flag = overflow_;
+  return target;
+}
+
+// After a phase's search: an edge that overflows right after fitting goes back to where it
+// fitted and is done. Answers whether the phase starts again (not done, and the text fits).
+bool BoxGrower::PhaseAgain(EdgeSearch& e, int edge) {
+  if (e.flag && !e.previousFlag) {
+    wanted_[edge] = e.lastFit;
+    ApplyAndMeasure();
+    e.flag = false;
+    e.done = true;
+    return false;
+  }
+  return !e.done && !overflow_;
+}
+
 Phase BoxGrower::HeightPhase() {
   for (;;) {
     if (height_.done || OutOfSteps()) return Phase::kWidth;
@@ -292,34 +326,14 @@ Phase BoxGrower::HeightPhase() {
       height_.lastFit = bounds_[kBottom];
       return Phase::kWidth;
     }
-    Fixed target = height_.lastFit;
-    if (height_.flag || LineRecordTestA(box_, &count)) {
-      height_.coarse = Clamp32(int64_t(height_.coarse) + height_.step);
-      if (height_.coarse >= height_.limit) {
-        height_.coarse = height_.limit;
-        height_.done = true;
-      }
-      target = height_.coarse;
-    }
-    idle_ = false;
-    height_.upper = wanted_[kBottom] = target;
-    ApplyAndMeasure();
-    height_.flag = overflow_;
+    const Fixed target = MoveEdge(height_, kBottom, height_.flag || LineRecordTestA(box_, &count));
     if (!height_.flag) {
       height_.lastFit = target;
       height_.previousFlag = false;
       if (LineRecordTestA(box_, &count) && !height_.done) continue;
       if (Halve(height_, kBottom, false) == Phase::kRestored) return Phase::kRestored;
     }
-    if (height_.flag && !height_.previousFlag) {
-      wanted_[kBottom] = height_.lastFit;
-      ApplyAndMeasure();
-      height_.flag = false;
-      height_.done = true;
-      return Phase::kWidth;
-    }
-    if (!height_.done && !overflow_) continue;
-    return Phase::kWidth;
+    if (!PhaseAgain(height_, kBottom)) return Phase::kWidth;
   }
 }
 
@@ -334,19 +348,7 @@ Phase BoxGrower::WidthPhase() {
       width_.lastFit = bounds_[kRight];
       if (!height_.done && !linked) return Phase::kHeight;
     }
-    Fixed target = width_.lastFit;
-    if (width_.flag || LineRecordTestB(box_, &count)) {
-      width_.coarse = Clamp32(int64_t(width_.coarse) + width_.step);
-      if (width_.coarse >= width_.limit) {
-        width_.coarse = width_.limit;
-        width_.done = true;
-      }
-      target = width_.coarse;
-    }
-    idle_ = false;
-    width_.upper = wanted_[kRight] = target;
-    ApplyAndMeasure();
-    width_.flag = overflow_;
+    const Fixed target = MoveEdge(width_, kRight, width_.flag || LineRecordTestB(box_, &count));
     if (width_.flag) {
       width_.lastFit = target;  // an overflowing box keeps each coarse widening
       if (lines_ > 1) return Phase::kCycleStart;
@@ -359,15 +361,7 @@ Phase BoxGrower::WidthPhase() {
     width_.previousFlag = false;
     if (LineRecordTestB(box_, &count) && !width_.done) continue;
     if (Halve(width_, kRight, true) == Phase::kRestored) return Phase::kRestored;
-    if (width_.flag && !width_.previousFlag) {
-      wanted_[kRight] = width_.lastFit;
-      ApplyAndMeasure();
-      width_.flag = false;
-      width_.done = true;
-      return Phase::kCycleStart;
-    }
-    if (!width_.done && !overflow_) continue;
-    return Phase::kCycleStart;
+    if (!PhaseAgain(width_, kRight)) return Phase::kCycleStart;
   }
 }
 
