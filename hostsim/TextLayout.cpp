@@ -111,15 +111,11 @@ FrameGeometry FrameOfBox(const HostBox& box) {
 }
 
 void TextLayout::Compose(Host& host, HostStory& story) {
-  ++stats_.storiesComposed;
   changed_.erase(story.id);
   std::unique_ptr<StoryComposer>& composer = composers_[story.id];
   if (!composer) composer = std::make_unique<StoryComposer>();
   StoryContent content = StoryContentOf(host, story);
-  if (!(content == composer->content())) {
-    ++stats_.contentChanges;
-    composer->SetContent(std::move(content));
-  }
+  if (!(content == composer->content())) composer->SetContent(std::move(content));
   std::vector<FrameGeometry> frames;
   for (int32_t id : story.boxes) {
     const HostBox* b = host.boxes().BoxById(id);
@@ -163,17 +159,6 @@ std::vector<uint8_t> TextLayout::LineRecords(Host& host, HostStory& story, int32
 const StoryComposer* TextLayout::ComposerOf(int32_t story) const {
   auto it = composers_.find(story);
   return it != composers_.end() ? it->second.get() : nullptr;
-}
-
-ComposerStats TextLayout::ComposerTotals() const {
-  ComposerStats total;
-  for (const auto& [id, c] : composers_) {
-    total.compositions += c->stats().compositions;
-    total.linesComposed += c->stats().linesComposed;
-    total.framesComposed += c->stats().framesComposed;
-    total.preparations += c->stats().preparations;
-  }
-  return total;
 }
 
 }  // namespace hostsim

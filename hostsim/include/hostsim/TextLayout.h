@@ -19,12 +19,6 @@ namespace hostsim {
 class Host;
 struct HostStory;
 
-// What the stand-in's text layout has done, for tests and the benchmark.
-struct TextLayoutStats {
-  int64_t storiesComposed = 0;  // compositions asked for (of a story that needed one or not)
-  int64_t contentChanges = 0;   // compositions that met a changed text or format
-};
-
 class TextLayout {
  public:
   // The story is set again at the next recomposition of changed stories.
@@ -41,14 +35,9 @@ class TextLayout {
   // The composer of a story, none when it was never composed.
   const StoryComposer* ComposerOf(int32_t story) const;
 
-  const TextLayoutStats& stats() const { return stats_; }
-  // Compositions, frames and lines set by every story's composer so far.
-  ComposerStats ComposerTotals() const;
-
  private:
   std::map<int32_t, std::unique_ptr<StoryComposer>> composers_;
   std::set<int32_t> changed_;
-  TextLayoutStats stats_;
 };
 
 // The composer's input of a story: the host's new line (7) is a forced line break, character
