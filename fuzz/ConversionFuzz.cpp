@@ -1,6 +1,6 @@
 // Fuzz target: one whole conversion of the input as a document file, as the batch driver runs it
 // for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
-// builder stage), the finishing step, into the stand-in host with its document model. The file
+// builder stage, and the end stage with every text-box fix on), the finishing step, into the stand-in host with its document model. The file
 // stays in memory (the context's memory image). Afterwards everything is freed and the host's
 // documents, windows, pictures, journal, error list, counters, log and temporary pictures are
 // emptied, so that nothing piles up from one input to the next: memory that grows is the
@@ -21,6 +21,7 @@
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/BatchDriver.h"
+#include "Win/Prefs.h"
 #include "platform/Answerer.h"
 #include "platform/Dialogs.h"
 #include "support/BoundHost.h"
@@ -47,6 +48,10 @@ class Session {
     std::filesystem::create_directories(logs_);
     platform::SetAnswerer(std::make_shared<QuietAnswerer>());
     host_ = std::make_unique<vorn::test::BoundHost>();
+    // Every fix on: the end stage grows the text boxes of each converted document.
+    vorn::ConversionOptions.fixTextBoxes = 1;
+    vorn::ConversionOptions.fixLinkedBoxes = 1;
+    vorn::ConversionOptions.autoAdjustTables = 1;
     // After the host's own folder is made: the conversions' temporary folder holds only theirs.
     std::filesystem::create_directories(temp_);
     ::setenv("TMPDIR", temp_.c_str(), 1);

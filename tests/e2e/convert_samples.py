@@ -37,10 +37,13 @@ MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
 class Sample:
     """One converted sample and its companions beside it."""
 
-    def __init__(self, stem, doc, log):
+    def __init__(self, stem, doc, log, fixed=None, fixed_log=""):
         self.stem = stem
         self.doc = doc
         self.log = log
+        # The same sample converted with the text-box fixes on (Fix TextBoxes, Fix LinkedBoxes).
+        self.fixed = fixed
+        self.fixed_log = fixed_log
         companion = lambda ext: samples / (stem + ext) if (samples / (stem + ext)).exists() else None
         idml = companion(".idml")
         self.idml = Idml(idml) if idml else None
@@ -82,6 +85,12 @@ with tempfile.TemporaryDirectory() as tmp:
     if not log_path.exists():
         failures.append("the log was not copied into the output folder")
     log = log_path.read_text(errors="replace") if log_path.exists() else ""
+    # A second batch with the text-box fixes on, for the rows about growing text boxes.
+    subprocess.run([vornhost, *map(str, files), "-o", str(tmp / "fixed"), "--prefs-dir", str(tmp / "prefs-fixed"),
+                    "--module-dir", modules, "--fix-textboxes", "on", "--fix-linked", "on"], env=env,
+                   capture_output=True, text=True, timeout=600)
+    fixed_log_path = tmp / "fixed" / "Vorn9v6.log"
+    fixed_log = fixed_log_path.read_text(errors="replace") if fixed_log_path.exists() else ""
     checks = load_checks()
     for stem in (f.stem for f in files if f.stem not in REJECTED):
         saved = tmp / "out" / (stem + ".qxp.json")
@@ -99,7 +108,9 @@ with tempfile.TemporaryDirectory() as tmp:
         except jsonschema.ValidationError as e:
             failures.append(f"{stem}: {e.message}")
             continue
-        sample = Sample(stem, doc, log)
+        fixed_path = tmp / "fixed" / (stem + ".qxp.json")
+        fixed = json.loads(fixed_path.read_text()) if fixed_path.exists() else None
+        sample = Sample(stem, doc, log, fixed, fixed_log)
         for check in checks:
             failures.extend(f"{stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
     for stem, (verdict, text) in REJECTED.items():
