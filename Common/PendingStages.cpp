@@ -32,8 +32,6 @@ int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, H
   return 0;
 }
 #endif
-// Text chains: the links of the text frames converted since the last call.
-void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
 // Builder: the end stage. Until it is built, its fix step's first part runs: layers that
 // collected no run-around box go and the first layer takes its place and lock.
 void RunEndStage(ConversionContext* ctx, int32_t) {
@@ -58,25 +56,11 @@ void FinishConversion(ConversionContext* ctx, bool) {
 
 namespace vorn {
 
-// Builder: anchored boxes and groups after each top-level item.
-int32_t PasteAnchoredBoxes(ConversionContext*) {
-  LogPending("PasteAnchoredBoxes");
-  return 0;
-}
-void BuildGroups(ConversionContext*) { LogPending("BuildGroups"); }
-// Text chains: the text an item keeps in itself; the groups made inside an anchored item.
-void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const ItemScale*) {
-  LogPending("FillSingleRunTextBox");
-}
-void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
-void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
 // Tables: the table of an anchor in a story, and the tables of the story built, filled with
 // their cell text and placed.
 void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); }
 void BuildTables(ConversionContext*) { LogPending("BuildTables"); }
 void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); }
 void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
-// Anchored boxes: a box anchored in a text box, to be pasted into its text.
-void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 
 }  // namespace vorn
