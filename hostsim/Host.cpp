@@ -139,6 +139,9 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
   RegisterStoryFunctions(*this);
+  RegisterGroupFunctions(*this);
+  RegisterClipboardFunctions(*this);
+  RegisterTextChainFunctions(*this);
 }
 
 // ---- Module ----

@@ -30,6 +30,10 @@ struct HostBox {
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
   bool hasPicture = false;  // a picture was imported into it (PictureModel keeps it)
   std::u16string name;      // the item name the plug-in gave it
+  int32_t anchoredIn = 0;  // the text box in whose text the box is anchored, 0 for none
+  int32_t anchorPosition = 0;
+  std::vector<int32_t> members;  // a group's members (boxes and groups), back to front; empty for a box
+  int32_t group = 0;             // the group that holds the box, 0 for none
   nlohmann::json pictureView = nlohmann::json::object();
 };
 
@@ -72,6 +76,11 @@ class BoxModel {
 
   int32_t NewSpreadId() { return nextSpread_++; }
   int32_t currentBox = 0;
+  // The selection (XTStartSelection, XTSelectBox): items of one spread, in the order selected.
+  std::vector<int32_t> selection;
+  int32_t selectionSpread = 0;
+  // The item the clipboard holds (a box of the clipboard's document), 0 when it is empty.
+  int32_t clipboard = 0;
 
   const std::map<int32_t, HostBox>& boxes() const { return boxes_; }
 

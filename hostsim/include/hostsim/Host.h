@@ -288,5 +288,8 @@ void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
 void RegisterStoryFunctions(Host& host);
+void RegisterGroupFunctions(Host& host);
+void RegisterClipboardFunctions(Host& host);
+void RegisterTextChainFunctions(Host& host);
 
 }  // namespace hostsim
