@@ -144,6 +144,33 @@ TEST_F(ItemWalkTest, GroupRecordsNameTheirParentAndPlace) {
   FreeGroupArray(&ctx);
 }
 
+// A group inside a frame that is a group's member stands alone: the frame keeps its place.
+TEST_F(ItemWalkTest, AGroupInsideAFrameIsNoMemberOfTheFramesGroup) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t outer = doc.NextUid(), frame = doc.NextUid(), inner = doc.NextUid(), a = doc.NextUid(),
+                b = doc.NextUid(), c = doc.NextUid();
+  doc.AddItem(s, kGroupClassId, outer, {frame, a});
+  Square(doc, s, frame, 50, 50, 0, false).Attr(5667, FixtureData().I16(1));
+  ObjectOf(doc, frame).attrs[0].data = FixtureData().I32(s.uid).I32(0).UidList({inner});
+  doc.AddItem(s, kGroupClassId, inner, {b, c}, 0, false);
+  for (int32_t m : {a, b, c}) Square(doc, s, m, 0, 0, 0, false);
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ItemNode* top = nullptr;
+  for (const SpreadLayerRecord* l = ctx.documentLists.spreads->layers; l != nullptr && top == nullptr; l = l->next)
+    for (ItemNode* n = l->items; n != nullptr && top == nullptr; n = n->next)
+      if (n->uid == outer) top = n;
+  ASSERT_NE(top, nullptr);
+  ConvertPageItem(&ctx, top, 0, nullptr, nullptr);
+  const std::vector<GroupRecord> records = GroupRecords(ctx);
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(BoxUids(sink), (std::vector<int32_t>{frame, b, c, a}));
+  EXPECT_EQ(Members(records[0]), (std::vector<int32_t>{sink.boxes[0].box.hostBoxId, sink.boxes[3].box.hostBoxId}));
+  EXPECT_EQ(records[1].parent, 0);
+  FreeGroupArray(&ctx);
+}
+
 TEST_F(ItemWalkTest, GroupsAndFramesThatHoldThemselvesAreRefused) {
   ItemDocument doc;
   doc.AddLayer({});
