@@ -2,6 +2,7 @@
 // keeps in itself goes into its box.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -54,26 +55,36 @@ std::vector<ChainRecord> TakeChainRecords(ConversionContext* ctx) {
 // Links one chain from its first record on as far as its frames have been converted. Answers
 // the index of the record the chain continues from when a frame of its middle is still to come,
 // -1 when the chain is done.
-int32_t LinkChain(std::vector<ChainRecord>& records, size_t head, int32_t samePageOnly) {
-  ChainRecord& first = records[head];
-  first.done = true;
-  int32_t previous = first.record.box;
+// The records that follow each frame uid, in record order.
+using Followers = std::unordered_map<int32_t, std::vector<size_t>>;
+
+// The first record not yet used that follows the frame; records.size() when there is none.
+size_t NextRecord(const std::vector<ChainRecord>& records, const Followers& followers, int32_t uid) {
+  const auto it = followers.find(uid);
+  if (it == followers.end()) return records.size();
+  for (size_t i : it->second)
+    if (!records[i].done && records[i].record.previousFrameUid == uid) return i;
+  return records.size();
+}
+
+int32_t LinkChain(std::vector<ChainRecord>& records, const Followers& followers, size_t head, int32_t samePageOnly) {
+  records[head].done = true;
+  const std::vector<int32_t> frames = records[head].frames;
+  int32_t previous = records[head].record.box;
   hostapi::HostBoxLocation location{};
   bool haveLocation = XTBoxExists(previous) != 0 && GetBoxLocation(previous, &location);
   size_t last = head;
-  for (size_t k = 0; k + 1 < first.frames.size(); ++k) {
-    const int32_t uid = first.frames[k];
-    const auto next = std::find_if(records.begin(), records.end(), [&](const ChainRecord& r) {
-      return !r.done && r.record.previousFrameUid == uid;
-    });
-    if (next == records.end()) {
-      // The frame after `uid` is on a spread still to come: the chain goes on from the last box.
+  for (size_t k = 0; k + 1 < frames.size(); ++k) {
+    const size_t index = NextRecord(records, followers, frames[k]);
+    if (index == records.size()) {
+      // The frame after this one is on a spread still to come: the chain goes on from the last box.
       ChainRecord& rest = records[last];
       rest.done = false;
       rest.record.previousFrameUid = 0;
-      rest.frames.assign(first.frames.begin() + std::ptrdiff_t(k), first.frames.end());
+      rest.frames.assign(frames.begin() + std::ptrdiff_t(k), frames.end());
       return int32_t(last);
     }
+    ChainRecord* next = &records[index];
     hostapi::HostBoxLocation here{};
     if (XTBoxExists(next->record.box) != 0 && GetBoxLocation(next->record.box, &here)) {
       if (samePageOnly == 0 || (haveLocation && SamePage(location, here))) {
@@ -84,7 +95,7 @@ int32_t LinkChain(std::vector<ChainRecord>& records, size_t head, int32_t samePa
     }
     next->done = true;
     previous = next->record.box;
-    last = size_t(next - records.begin());
+    last = index;
   }
   return -1;
 }
@@ -174,11 +185,13 @@ bool LinkTwoTextBoxes(int32_t from, int32_t to, int16_t flag) { return XTLinkTex
 void LinkTextChains(ConversionContext* ctx, int32_t samePageOnly) {
   if (ctx->recordArrays.threads == 0) return;
   std::vector<ChainRecord> records = TakeChainRecords(ctx);
+  Followers followers;
+  for (size_t i = 0; i < records.size(); ++i) followers[records[i].record.previousFrameUid].push_back(i);
   for (size_t i = 0; i < records.size(); ++i) {
     // A chain that waits for a later spread comes back as a head of its own and is linked on
     // the next call; every pass marks its head done, so each record starts at most one pass.
     if (records[i].done || records[i].record.previousFrameUid != 0 || records[i].frames.empty()) continue;
-    LinkChain(records, i, samePageOnly);
+    LinkChain(records, followers, i, samePageOnly);
   }
   KeepChainRecords(ctx, records);
 }
