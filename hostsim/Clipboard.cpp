@@ -208,6 +208,24 @@ void RelinkCopies(const std::map<int32_t, int32_t>& copies) {
     auto it = copies.find(id);
     return it != copies.end() ? it->second : 0;
   };
+  // Copies of boxes of one chain form a chain of their own, in the same order, with one copy of
+  // the text.
+  std::map<int32_t, std::vector<int32_t>> chains;  // original story -> its boxes
+  for (const auto& [original, id] : copies)
+    if (const HostStory* s = Stories().ForBox(original, false); s != nullptr && s->boxes.size() > 1)
+      chains[s->id] = s->boxes;
+  for (const auto& [story, boxes] : chains) {
+    int32_t head = 0;
+    for (int32_t b : boxes) {
+      const int32_t copy = mapped(b);
+      if (copy == 0) continue;
+      if (head == 0) {
+        head = copy;
+      } else {
+        Stories().JoinChain(copy, head);
+      }
+    }
+  }
   for (const auto& [original, id] : copies) {
     HostBox* b = Boxes().BoxById(id);
     if (b == nullptr) continue;

@@ -62,6 +62,18 @@ int32_t StoryModel::LinkBoxes(int32_t from, int32_t to) {
   return 0;
 }
 
+void StoryModel::JoinChain(int32_t box, int32_t chainBox) {
+  HostStory* target = ForBox(chainBox, false);
+  if (target == nullptr) return;
+  if (HostStory* own = ForBox(box, false)) {
+    if (own == target) return;
+    std::erase(own->boxes, box);
+    if (own->boxes.empty()) stories_.erase(own->id);
+  }
+  storyOfBox_[box] = target->id;
+  target->boxes.push_back(box);
+}
+
 void RegisterTextChainFunctions(Host& host) { host.Implement<fn::XTLinkTextBoxes>(&LinkTextBoxes); }
 
 }  // namespace hostsim

@@ -250,6 +250,23 @@ TEST_F(HostGroups, MasterBoxesLinkOnlyAmongThemselves) {
   EXPECT_EQ(XTLinkTextBoxes(m1, m2, 1), 0);
 }
 
+// A master's linked text boxes are copied onto a page as a chain of their own, with one text.
+TEST_F(HostGroups, CopiesOfAMastersChainAreLinkedToo) {
+  ASSERT_EQ(XTShowMasterPage(layout, 1), 0);
+  const int32_t m1 = TextBox(10, 10, 100, 100, u"chain"), m2 = TextBox(200, 10, 300, 100);
+  ASSERT_EQ(XTLinkTextBoxes(m1, m2, 1), 0);
+  ASSERT_EQ(XTShowMasterPage(layout, 0), 0);
+  int32_t masters = 0;
+  ASSERT_EQ(XTGetMasterCount(doc, &masters), 0);
+  ASSERT_EQ(XTApplyMaster(doc, masters, 1, 1), 0);
+  const nlohmann::json saved = Saved();
+  ASSERT_EQ(saved["stories"].size(), 2u);  // the master's and the page's
+  for (const auto& story : saved["stories"]) {
+    EXPECT_EQ(story["boxes"].size(), 2u);
+    EXPECT_EQ(story["text"], "chain");
+  }
+}
+
 TEST_F(HostGroups, TheHostModeIsZeroOrOne) {
   EXPECT_EQ(XTSetHostMode(2), kErrBadParam);
   ASSERT_EQ(XTSetHostMode(1), 0);

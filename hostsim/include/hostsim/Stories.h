@@ -85,6 +85,8 @@ class StoryModel {
   // Links the text of `from` on into `to`: to's chain and text join from's story after it. 0, or
   // kErrBadParam when to's story is from's.
   int32_t LinkBoxes(int32_t from, int32_t to);
+  // A box joins the end of another box's chain, leaving its own story (a copy of that story).
+  void JoinChain(int32_t box, int32_t chainBox);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
   // The document is closed: its stories go.
