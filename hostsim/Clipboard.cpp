@@ -161,8 +161,7 @@ void DeleteTree(int32_t box, int32_t depth) {
   if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
   std::erase(Boxes().selection, box);
   if (Boxes().clipboard == box) Boxes().clipboard = 0;
-  Boxes().RemoveBox(box);
-  Host::Current().pictures().ForgetBox(box);
+  Boxes().RemoveBox(box);  // its story and picture go with it
   for (int32_t a : anchored) {
     if (HostBox* ab = Boxes().BoxById(a)) ab->anchoredIn = 0;
     DeleteTree(a, depth + 1);
