@@ -154,8 +154,15 @@ void DeleteTree(int32_t box, int32_t depth) {
   b = Boxes().BoxById(box);
   if (b == nullptr) return;
   std::vector<int32_t> anchored;
-  const HostStory* story = Stories().ForBox(box, false);
-  if (story != nullptr && story->boxes.size() == 1) anchored = story->anchoredBoxes;  // its text goes
+  if (const HostStory* story = Stories().ForBox(box, false)) {
+    if (story->boxes.size() == 1) {
+      anchored = story->anchoredBoxes;  // its text goes
+    } else {
+      const int32_t other = story->boxes.front() != box ? story->boxes.front() : story->boxes[1];
+      for (int32_t a : story->anchoredBoxes)  // the text stays with the chain's other boxes
+        if (HostBox* ab = Boxes().BoxById(a); ab != nullptr && ab->anchoredIn == box) ab->anchoredIn = other;
+    }
+  }
   Unanchor(*b);
   LeaveGroup(*b);
   if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);

@@ -250,6 +250,25 @@ TEST_F(HostGroups, MasterBoxesLinkOnlyAmongThemselves) {
   EXPECT_EQ(XTLinkTextBoxes(m1, m2, 1), 0);
 }
 
+// A box anchored in a chain's text stays when one box of the chain goes, and goes with the last.
+TEST_F(HostGroups, AnchoredBoxesStayWithTheirTextNotWithOneBox) {
+  const int32_t t1 = TextBox(10, 10, 100, 100, u"ab"), t2 = TextBox(200, 10, 300, 100);
+  ASSERT_EQ(XTLinkTextBoxes(t1, t2, 1), 0);
+  const int32_t copy = PasteInto(Install(400, 10, 420, 40), t1, 1);
+  ASSERT_NE(copy, 0);
+  ASSERT_EQ(XTDeleteBox(t1, 0), 0);
+  EXPECT_EQ(XTBoxExists(copy), 1);
+  EXPECT_EQ(XTAnchoredBoxAt(Story(t2), 1, t2), copy);
+  const nlohmann::json saved = Saved();
+  const nlohmann::json boxes = saved["layouts"][0]["spreads"][0]["boxes"];
+  bool found = false;
+  for (const auto& b : boxes)
+    if (b.contains("anchoredIn")) found = b["anchoredIn"]["story"] == saved["stories"][0]["id"];
+  EXPECT_TRUE(found);
+  ASSERT_EQ(XTDeleteBox(t2, 0), 0);
+  EXPECT_EQ(XTBoxExists(copy), 0);
+}
+
 // A master's linked text boxes are copied onto a page as a chain of their own, with one text.
 TEST_F(HostGroups, CopiesOfAMastersChainAreLinkedToo) {
   ASSERT_EQ(XTShowMasterPage(layout, 1), 0);
