@@ -139,6 +139,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
   RegisterStoryFunctions(*this);
+  RegisterListAssetFunctions(*this);
+  RegisterGlyphFunctions(*this);
   RegisterGroupFunctions(*this);
   RegisterClipboardFunctions(*this);
   RegisterTextChainFunctions(*this);
