@@ -21,34 +21,18 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 
 }  // namespace
 
-// Text chains: the links of the text frames converted since the last call.
-void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
 
 }  // namespace vorn
 
 
 namespace vorn {
 
-// Builder: anchored boxes and groups after each top-level item.
-int32_t PasteAnchoredBoxes(ConversionContext*) {
-  LogPending("PasteAnchoredBoxes");
-  return 0;
-}
-void BuildGroups(ConversionContext*) { LogPending("BuildGroups"); }
-// Text chains: the text an item keeps in itself; the groups made inside an anchored item.
-void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const ItemScale*) {
-  LogPending("FillSingleRunTextBox");
-}
-void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
-void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
 // Tables: the table of an anchor in a story, and the tables of the story built, filled with
 // their cell text and placed.
 void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); }
 void BuildTables(ConversionContext*) { LogPending("BuildTables"); }
 void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); }
 void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
-// Anchored boxes: a box anchored in a text box, to be pasted into its text.
-void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 // Tables: the table boxes the fixes fit, and the fit of one table's cells.
 std::vector<int32_t>& AutoFitTableList() {
   static std::vector<int32_t> boxes;

@@ -59,7 +59,8 @@ FixtureDoc Model(FixtureFormat format, ByteOrder order, bool continued) {
 }
 
 // A spread with a page, a layer of frames (a turned rectangle with stroke and fill, a line, a
-// text frame, an oval), a group holding a frame and a guide, and a page override list.
+// text frame, an oval), a group holding a frame, a guide and a group of two frames, and a page
+// override list.
 FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   FixtureDoc doc;
   doc.format = format;
@@ -104,7 +105,10 @@ FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   doc.Add(30, 611)
       .Attr(721, FixtureData().I32(2).F64(12))
       .Attr(718, FixtureData().I16(2).I16(1).F64(3).F64(4));
-  doc.Add(24, 1025).Attr(347, list(10, {26, 27})).Attr(1037, turned);
+  doc.Add(24, 1025).Attr(347, list(10, {26, 27, 28})).Attr(1037, turned);
+  doc.Add(28, 1025).Attr(347, list(10, {29, 31}));  // a group in the group
+  doc.Add(29, 25089).Attr(347, list(10, {})).Attr(5675, path({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, 0));
+  doc.Add(31, 25089).Attr(347, list(10, {})).Attr(5675, path({{30, 10}, {40, 10}, {40, 20}, {30, 20}}, 0));
   doc.Add(26, 25089).Attr(347, list(10, {})).Attr(5675, path({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, 0));
   doc.Add(27, 13057).Attr(347, list(10, {})).Attr(13064, FixtureData().F64(100).I32(20).I16(1));
   doc.Add(25, 25089)

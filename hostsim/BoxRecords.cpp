@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GroupModel.h"
 #include "LayoutModel.h"
 
 namespace hostsim {
@@ -251,10 +252,8 @@ int32_t NextBoxOfSpread(int32_t box, int32_t flag, int32_t* out) {
 }
 
 int32_t DeleteBox(int32_t box, uint8_t) {
-  const HostBox* b = Boxes().BoxById(box);
-  if (b == nullptr) return hostapi::kErrBadId;
-  if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
-  Boxes().RemoveBox(box);
+  if (Boxes().BoxById(box) == nullptr) return hostapi::kErrBadId;
+  DeleteBoxTree(box);
   return 0;
 }
 

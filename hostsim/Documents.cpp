@@ -24,8 +24,9 @@ const PageSetup* DocumentModel::SetupFor(int32_t id) const {
 HostDocument& DocumentModel::AddDocument(std::u16string name) {
   auto doc = std::make_unique<HostDocument>();
   // Document ids are 16-bit: the lowest id no open document has is handed out again.
+  // The clipboard's id is never a document's.
   int16_t id = 1;
-  while (id < INT16_MAX && DocumentById(id) != nullptr) ++id;
+  while (id < INT16_MAX && (DocumentById(id) != nullptr || id == hostapi::kClipboardDocumentId)) ++id;
   doc->id = id;
   doc->ref = kDocumentRefBase + doc->id;
   doc->name = std::move(name);
@@ -216,6 +217,7 @@ int32_t CurrentDocumentWindow(hostapi::HostWindowRef* out) {
 }
 
 int32_t DocumentRefOfId(int32_t id) {
+  if (id == hostapi::kClipboardDocumentId) return kDocumentRefBase + id;  // the clipboard
   HostDocument* d = Docs().DocumentById(id);
   return d != nullptr ? d->ref : 0;
 }

@@ -144,6 +144,9 @@ void Host::RegisterBuiltInFunctions() {
   RegisterListAssetFunctions(*this);
   RegisterGlyphFunctions(*this);
   RegisterTextBoxFitFunctions(*this);
+  RegisterGroupFunctions(*this);
+  RegisterClipboardFunctions(*this);
+  RegisterTextChainFunctions(*this);
 }
 
 // ---- Module ----

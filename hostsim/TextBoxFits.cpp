@@ -18,7 +18,7 @@ BoxModel& Boxes() { return Host::Current().boxes(); }
 
 HostBox* TextBox(int32_t box) {
   HostBox* b = Boxes().BoxById(box);
-  return b != nullptr && b->record.contentKind == hostapi::kContentText ? b : nullptr;
+  return b != nullptr && b->members.empty() && b->record.contentKind == hostapi::kContentText ? b : nullptr;
 }
 
 // The index (from 1) of the document spread that holds the box, 0 when none does.
@@ -28,18 +28,6 @@ int32_t DocumentSpreadIndex(const HostBox& b) {
   const std::vector<HostSpread>& spreads = s.where.content().spreads;
   for (size_t i = 0; i < spreads.size(); ++i)
     if (&spreads[i] == s.spread) return int32_t(i + 1);
-  return 0;
-}
-
-int32_t GetBoxLocation(int32_t box, int32_t, hostapi::HostBoxLocation* out) {
-  const HostBox* b = Boxes().BoxById(box);
-  if (b == nullptr) return hostapi::kErrBadId;
-  if (out == nullptr) return hostapi::kErrBadParam;
-  *out = {};
-  const SpreadAccess s = FindSpread(b->spread);
-  if (!s) return hostapi::kErrBadParam;  // a box on no spread
-  out->spread = int16_t(s.master != 0 ? 0 : DocumentSpreadIndex(*b));
-  out->page = int16_t(PageOfBox(*s.spread, *b));
   return 0;
 }
 
@@ -180,7 +168,6 @@ void RegisterTableBoxStandIns(Host& host) {
 }
 
 void RegisterTextBoxFitFunctions(Host& host) {
-  host.Implement<fn::XTGetBoxLocation>(&GetBoxLocation);
   host.Implement<fn::XTNextChainBox>(&NextChainBox);
   host.Implement<fn::XTPreviousChainBox>(&PreviousChainBox);
   host.Implement<fn::XTGetSpreadPages>(&GetSpreadPages);

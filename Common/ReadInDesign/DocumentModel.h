@@ -104,6 +104,8 @@ struct ThreadRecord {
 struct GroupRecord {
   ItemNode* itemNode;  // the group's node, read by nothing after the group's conversion
   MemHandle members;   // int32 host box ids in member order, 0 for a member without a box
+  int32_t parent;      // the record (index + 1) of the group that holds this one, 0 for none
+  int32_t parentSlot;  // this group's place in its parent's member list
 };
 
 // One box anchored in text, waiting to be pasted.

@@ -37,13 +37,6 @@ std::u16string FileNameText(const ConversionContext* ctx) {
   return std::u16string(name.units + start, name.units + n);
 }
 
-// Removes the marker at p (one unit); with an end, moves the end by the change.
-void RemoveMarker(int32_t box, int32_t story, int32_t p, int32_t* end) {
-  SelectTextRange(box, p, p + 1);
-  XTSetCharAttribute(story, hostapi::kAttrTag, 0);
-  if (XTDeleteText(story, p, p + 1) == 0 && end != nullptr) --*end;
-}
-
 // Inserts text at p and answers its length; with an end, moves the end by it.
 int32_t InsertMarkerText(int32_t story, int32_t p, const std::u16string& text, int32_t* end) {
   if (text.empty() || XTInsertText(story, p, int32_t(text.size()), text.data(), 0) != 0) return 0;
@@ -175,6 +168,13 @@ int32_t ReplaceMarker(ConversionContext* ctx, int32_t box, int32_t story, int32_
 }
 
 }  // namespace
+
+// Removes the marker at p (one unit); with an end, moves the end by the change.
+void RemoveMarker(int32_t box, int32_t story, int32_t p, int32_t* end) {
+  SelectTextRange(box, p, p + 1);
+  XTSetCharAttribute(story, hostapi::kAttrTag, 0);
+  if (XTDeleteText(story, p, p + 1) == 0 && end != nullptr) --*end;
+}
 
 bool BoxStory(int32_t box, int32_t* story, int32_t* length) {
   if (box == 0) return false;

@@ -30,8 +30,8 @@ class EndStage : public GrowingTest {
     chain_[0] = TextBox(100, 300, 130, 500, Lines(30));
     chain_[1] = TextBox(200, 300, 230, 500);
     chain_[2] = TextBox(300, 300, 330, 500);
-    ASSERT_TRUE(host().stories().LinkBoxes(chain_[0], chain_[1]));
-    ASSERT_TRUE(host().stories().LinkBoxes(chain_[1], chain_[2]));
+    ASSERT_EQ(host().stories().LinkBoxes(chain_[0], chain_[1]), 0);
+    ASSERT_EQ(host().stories().LinkBoxes(chain_[1], chain_[2]), 0);
   }
   void SetOptions(int32_t textBoxes, int32_t linked, int32_t tables, int32_t runArounds = 0) {
     ConversionOptions.fixTextBoxes = textBoxes;

@@ -102,7 +102,7 @@ TEST_F(GrowingTest, LimitsAreThePageOriginPlusItsSizeLessOnePoint) {
 TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidth) {
   const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
   const int32_t second = TextBox(300, 100, 330, 200);
-  ASSERT_TRUE(host().stories().LinkBoxes(head, second));
+  ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
   EXPECT_EQ(XTNextChainBox(head), second);
   EXPECT_EQ(XTPreviousChainBox(second), head);
   GrowTextBox(ctx_, head);

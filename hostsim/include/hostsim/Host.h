@@ -297,5 +297,8 @@ void RegisterStoryFunctions(Host& host);
 void RegisterTextBoxFitFunctions(Host& host);
 void RegisterTableBoxStandIns(Host& host);
 void RegisterBoxStateFunctions(Host& host);
+void RegisterGroupFunctions(Host& host);
+void RegisterClipboardFunctions(Host& host);
+void RegisterTextChainFunctions(Host& host);
 
 }  // namespace hostsim
