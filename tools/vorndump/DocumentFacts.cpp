@@ -132,6 +132,7 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   facts.spreadItems = WalkSpreadItems(ctx.get());
   TakeFacts(*ctx, facts);
   facts.styles = TakeStyleFacts(*ctx);
+  facts.tables = ReadTableFacts(ctx.get());
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

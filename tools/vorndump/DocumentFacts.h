@@ -13,6 +13,7 @@ namespace vorn {
 struct TextRec;
 }
 #include "StyleFacts.h"
+#include "TableFacts.h"
 
 namespace vorndump {
 
@@ -31,6 +32,7 @@ struct DocumentFacts {
   std::vector<SwatchFact> swatches;  // both lists
   std::vector<SpreadFact> spreadItems;  // master spreads first
   StyleFacts styles;
+  std::vector<TableFact> tables;
 };
 
 // A text record's units, ASCII as it is and anything else as '?'.

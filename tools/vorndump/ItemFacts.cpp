@@ -86,9 +86,7 @@ class RecordingSink : public vorn::ItemWalkSink {
   }
   void DeleteOverriddenGuide(ConversionContext*, int32_t, int32_t) override {}
   int FindSwatch(ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) override {
-    if (!FindDecodedSwatch(ctx, colourId, out)) *out = vorn::SwatchRecord{};
-    out->hostColorIndex = colourId;
-    return 1;
+    return SwatchShownByUid(ctx, out, colourId);
   }
   void ReadStory(ConversionContext*, const ItemNode&, int32_t, int32_t) override {}
   void FillSingleRun(ConversionContext*, int32_t, const vorn::AttrRecord*, const vorn::ItemScale&) override {}
@@ -257,6 +255,12 @@ void WalkChain(ConversionContext* ctx, const vorn::SpreadRecord* chain, bool mas
 }
 
 }  // namespace
+
+int SwatchShownByUid(const ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) {
+  if (!FindDecodedSwatch(ctx, colourId, out)) *out = vorn::SwatchRecord{};
+  out->hostColorIndex = colourId;
+  return 1;
+}
 
 std::vector<SpreadFact> WalkSpreadItems(ConversionContext* ctx) {
   std::vector<SpreadFact> spreads;
