@@ -3,9 +3,12 @@
 // here when its component lands.
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Common/Vorn_CreateObject/Layers.h"
+#include "Common/Vorn_CreateObject/Spreads.h"
 #include "Public/HostWrappers.h"
 #include "Common/dbgLogger/dbgLogger.h"
 
@@ -28,20 +31,14 @@ int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, H
   return 0;
 }
 #endif
-// Builder: the layers ("AddLayers").
-void CreateLayers(ConversionContext*) { LogPending("CreateLayers"); }
-// Builder: the master spreads ("MastSpreads").
-int32_t BuildMasterSpreads(ConversionContext*) {
-  LogPending("BuildMasterSpreads");
-  return 0;
+// Text chains: the links of the text frames converted since the last call.
+void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
+// Builder: the end stage. Until it is built, its fix step's first part runs: layers that
+// collected no run-around box go and the first layer takes its place and lock.
+void RunEndStage(ConversionContext* ctx, int32_t) {
+  LogPending("RunEndStage");
+  if (ctx != nullptr && ctx->documentWindow != nullptr) CleanUpRunAroundLayers(ctx);
 }
-// Builder: the document spreads ("CreatSpreads").
-int32_t BuildDocumentSpreads(ConversionContext*) {
-  LogPending("BuildDocumentSpreads");
-  return 0;
-}
-// Builder: the end stage.
-void RunEndStage(ConversionContext*, int32_t) { LogPending("RunEndStage"); }
 
 }  // namespace vorn
 
@@ -60,18 +57,6 @@ void FinishConversion(ConversionContext* ctx, bool) {
 
 namespace vorn {
 
-// Builder: the box installer; no box is made yet.
-int32_t BuildBoxFromItem(ConversionContext*, BoxRecord*) {
-  LogPending("BuildBoxFromItem");
-  return 0;
-}
-// Builder: ruler guides and the master copies that page items override.
-int32_t CreateRulerGuide(int32_t, double, int32_t, int32_t, int32_t) {
-  LogPending("CreateRulerGuide");
-  return 0;
-}
-void DeleteOverriddenMasterBox(ConversionContext*, int32_t, int32_t) { LogPending("DeleteOverriddenMasterBox"); }
-void DeleteOverriddenMasterGuide(ConversionContext*, int32_t, int32_t) { LogPending("DeleteOverriddenMasterGuide"); }
 // Builder: anchored boxes and groups after each top-level item.
 int32_t PasteAnchoredBoxes(ConversionContext*) {
   LogPending("PasteAnchoredBoxes");
@@ -84,6 +69,18 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
   LogPending("FillSingleRunTextBox");
 }
 void FreeRunRanges(ConversionContext*) { LogPending("FreeRunRanges"); }
+// Pictures: the embedded preview of a picture box, its picture settings and its picture.
+void LoadEmbeddedPicture(ConversionContext*, BoxRecord*, int32_t) { LogPending("LoadEmbeddedPicture"); }
+void SetPictureBoxSettings(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
+  LogPending("SetPictureBoxSettings");
+}
+void ImportPictureIntoBox(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
+  LogPending("ImportPictureIntoBox");
+}
+// Box data tags: the item, layer and ignore-wrap tags, the blend and the item name of a box.
+void AttachBoxDataTags(ConversionContext*, BoxRecord*) { LogPending("AttachBoxDataTags"); }
+// Anchored boxes: a box anchored in a text box, to be pasted into its text.
+void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 // Pictures: the placed graphic of a picture frame.
 void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
   LogPending("ReadPlacedGraphic");

@@ -104,6 +104,9 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Boxes.h"
 #include "hostapi/functions/Colors.h"
 #include "hostapi/functions/Reader.h"
+#include "hostapi/functions/Layout.h"
+#include "hostapi/functions/BoxRecords.h"
+#include "hostapi/functions/Layers.h"
 #include "hostapi/functions/StyleSheets.h"
 #include "hostapi/functions/Fonts.h"
 

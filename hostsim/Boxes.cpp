@@ -18,6 +18,23 @@ HostBox* BoxModel::BoxById(int32_t id) {
   return it == boxes_.end() ? nullptr : &it->second;
 }
 
+bool BoxModel::RemoveBox(int32_t id) {
+  auto it = boxes_.find(id);
+  if (it == boxes_.end()) return false;
+  const hostapi::HostBoxRecord record = it->second.record;
+  boxes_.erase(it);
+  DisposeLooseShapes(record);
+  if (currentBox == id) currentBox = 0;
+  return true;
+}
+
+void BoxModel::RemoveBoxesOf(int32_t document) {
+  std::vector<int32_t> ids;
+  for (const auto& [id, box] : boxes_)
+    if (box.document == document) ids.push_back(id);
+  for (int32_t id : ids) RemoveBox(id);
+}
+
 hostapi::HostHandle BoxModel::NewHandle(std::vector<uint8_t> bytes) {
   const hostapi::HostHandle h = nextHandle_++;
   handles_[h].bytes = std::move(bytes);
@@ -27,6 +44,27 @@ hostapi::HostHandle BoxModel::NewHandle(std::vector<uint8_t> bytes) {
 HostMemoryBlock* BoxModel::HandleFor(hostapi::HostHandle h) {
   auto it = handles_.find(h);
   return it == handles_.end() ? nullptr : &it->second;
+}
+
+bool BoxModel::DisposeHandle(hostapi::HostHandle h) {
+  shapes_.erase(h);
+  return handles_.erase(h) == 1;
+}
+
+hostapi::HostBoxRecord* BoxModel::NewRecord(const hostapi::HostBoxRecord& init) {
+  auto r = std::make_unique<hostapi::HostBoxRecord>(init);
+  hostapi::HostBoxRecord* p = r.get();
+  records_[p] = std::move(r);
+  return p;
+}
+
+bool BoxModel::ReleaseRecord(const hostapi::HostBoxRecord* r) {
+  auto it = records_.find(r);
+  if (it == records_.end()) return false;
+  const std::unique_ptr<hostapi::HostBoxRecord> record = std::move(it->second);
+  records_.erase(it);
+  DisposeLooseShapes(*record);
+  return true;
 }
 
 namespace {
@@ -45,7 +83,11 @@ int32_t NewHandle(int32_t size, HostHandle* out) {
   return 0;
 }
 
-int32_t DisposeHandle(HostHandle h) { return Boxes().DisposeHandle(h) ? 0 : hostapi::kErrBadId; }
+// A shape that a box owns stays with the box.
+int32_t DisposeHandle(HostHandle h) {
+  if (Boxes().ShapeOwned(h)) return hostapi::kErrBadParam;
+  return Boxes().DisposeHandle(h) ? 0 : hostapi::kErrBadId;
+}
 
 int32_t GetHandleSize(HostHandle h, int32_t* out) {
   HostMemoryBlock* b = Boxes().HandleFor(h);

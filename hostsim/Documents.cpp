@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "LayoutModel.h"
 #include "Text.h"
 #include "hostsim/Host.h"
 #include "platform/Dialogs.h"
@@ -45,6 +46,7 @@ HostLayout* DocumentModel::AddLayout(HostDocument& doc, std::u16string name, uin
   l.type = type;
   l.setup = setup;
   doc.layouts.push_back(std::move(l));
+  StartLayoutContent(doc, doc.layouts.back());
   return &doc.layouts.back();
 }
 
@@ -54,6 +56,7 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
+  Host::Current().boxes().RemoveBoxesOf(ref);  // the document's boxes go with it
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;
@@ -112,7 +115,10 @@ nlohmann::json LayoutJson(const HostLayout& l) {
 
 nlohmann::json LayoutsJson(const HostDocument& doc) {
   nlohmann::json layouts = nlohmann::json::array();
-  for (const HostLayout& l : doc.layouts) layouts.push_back(LayoutJson(l));
+  for (const HostLayout& l : doc.layouts) {
+    layouts.push_back(LayoutJson(l));
+    AddLayoutContentJson(doc, l, layouts.back());
+  }
   return layouts;
 }
 
@@ -133,6 +139,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   saved["name"] = Utf16ToUtf8(doc.name);
   saved["windowVisible"] = WindowVisible(doc);
   saved["preferences"] = doc.preferences;
+  saved["layers"] = LayersJson(doc);
   saved["colors"] = doc.colors.Json();
   saved["layouts"] = LayoutsJson(doc);
   if (Host* host = Host::CurrentOrNull()) {

@@ -129,6 +129,11 @@ void Host::RegisterBuiltInFunctions() {
   RegisterPluginDialogFunctions(*this);
   RegisterErrorAndAlertFunctions(*this);
   RegisterBoxFunctions(*this);
+  RegisterBoxRecordFunctions(*this);
+  RegisterShapeFunctions(*this);
+  RegisterPageFunctions(*this);
+  RegisterGuideFunctions(*this);
+  RegisterLayerFunctions(*this);
   RegisterColorFunctions(*this);
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);

@@ -55,11 +55,12 @@ class HostKernel : public ::testing::Test {
   hostsim::Host host{9};
 };
 
-// A function the stand-in host does not implement, described the way hostapi describes them.
+// A function the stand-in host does not implement (no part of the plug-in calls XBYi entry 60),
+// described the way hostapi describes them.
 struct NotAHostFunction {
   static constexpr Group group = Group::XBY;
-  static constexpr int host9Entry = 19;
-  static constexpr uint32_t number = hostapi::FunctionNumber(Group::XBY, 19);
+  static constexpr int host9Entry = 60;
+  static constexpr uint32_t number = hostapi::FunctionNumber(Group::XBY, 60);
   static constexpr const char* name = "NotAHostFunction";
   using Signature = int32_t(int32_t, int32_t*);
 };
@@ -92,7 +93,7 @@ TEST_F(HostKernel, UnknownFunctionAnswersAnErrorAndIsJournalled) {
   EXPECT_EQ(e.name, "unknown");
   EXPECT_EQ(e.function, NotAHostFunction::number);
   EXPECT_EQ(e.status, hostapi::kErrUnknownFunction);
-  EXPECT_NE(e.note.find("XBYi entry 19"), std::string::npos) << e.note;
+  EXPECT_NE(e.note.find("XBYi entry 60"), std::string::npos) << e.note;
 }
 
 TEST_F(HostKernel, InjectedFailureAnswersTheStatusTheGivenNumberOfTimes) {
@@ -108,7 +109,7 @@ TEST_F(HostKernel, InjectedFailureAnswersTheStatusTheGivenNumberOfTimes) {
 }
 
 TEST_F(HostKernel, InjectionReachesUnknownFunctionsToo) {
-  host.InjectFailure(Group::XBY, 19, 0);
+  host.InjectFailure(Group::XBY, 60, 0);
   int32_t out = 0;
   EXPECT_EQ(vorn::CallHost<NotAHostFunction>(int32_t(1), &out), 0);
 }

@@ -178,6 +178,10 @@ TEST_P(Salvage, FirstStagesRunAndTheUserHearsWhy) {
   EXPECT_EQ(watch_->labels(), (std::vector<std::string>{"Prefs", "Colors", "CharStyles", "ParaStyles", "ExtStyles",
                                                         "AddLayers", "Salvaging"}));
   ExpectEndStageAfter("Salvaging");
+  // The layers are made; no master or document page is.
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTNewLayer>(), 1u);
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTSetMasterName>(), 0u);
+  EXPECT_EQ(host_->host().CountCalls<hostapi::fn::XTInsertPages>(), 0u);
   EXPECT_EQ(CounterValue("Salvaging"), 1);
   EXPECT_EQ(CounterValue("MastSpreads"), 0);
   EXPECT_EQ(CounterValue("CreatSpreads"), 0);

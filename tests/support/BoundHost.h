@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Public/QuarkFuncGroups.h"
+#include "Win/VornPC.h"
 #include "hostsim/Host.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +37,18 @@ class BoundHost {
     for (auto bundle : vorn::GroupBundles())
       for (hostapi::Group g : bundle)
         r->RequestFuncGroup(hostapi::GroupCode(g, vorn::kBuildHostVersion), &vorn::GroupVariable(g), nullptr, 0);
+    BindCompanion(r, hostapi::Group::LayerXT, 0x00594C51, &vorn::LayerXTRef, &vorn::LayerXTCode);
+    BindCompanion(r, hostapi::Group::TableXT, 0x41545058, &vorn::TableXTRef, &vorn::TableXTCode);
+    BindCompanion(r, hostapi::Group::PDFXT, 0x46445058, &vorn::PDFXTRef, &vorn::PDFXTCode);
+    BindCompanion(r, hostapi::Group::DropShadowXT, 0x55414651, &vorn::DropShadowXTRef, &vorn::DropShadowXTCode);
     return 0;
+  }
+  // A companion XTension's table, reference and code, as start-up looks them up.
+  static void BindCompanion(hostapi::InitRecord* r, hostapi::Group g, uint32_t id, int32_t* ref, uint32_t* code) {
+    *ref = 0;
+    *code = 0;
+    if (r->LookupXTensionRef(id, ref) != 0 || r->LookupXTensionCode(id, code) != 0) return;
+    r->RequestFuncGroup(*code, &vorn::GroupVariable(g), nullptr, 0);
   }
   static int32_t Activate(hostapi::ActivationRecord* a) {
     a->RegisterXTension(hostapi::FourCC('t', 's', 'e', 'T'), 0, 11, 0, 0);

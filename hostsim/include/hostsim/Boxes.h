@@ -1,19 +1,34 @@
-// The stand-in host's boxes as far as the plug-in reaches them so far: box ids with their data
-// tags, and host memory handles.
+// The stand-in host's boxes: each box has its record (geometry, frame, fill, run-around, text
+// and picture settings), a place on a spread and a layer, its data tags, a drop shadow and a
+// picture view; host memory handles (some of which are shapes); and the box records handed out
+// to the plug-in until it releases them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "hostapi/HostTypes.h"
+#include "hostapi/LayoutRecords.h"
 
 namespace hostsim {
 
 struct HostBox {
   int32_t id = 0;
   std::map<uint32_t, std::vector<uint8_t>> dataTags;  // the host's own copies of the blocks
+  int32_t document = 0;  // the document's reference; 0 for a box made without one
+  int32_t spread = 0;    // the id of the spread that holds it
+  int32_t layer = 0;
+  bool fromMaster = false;          // a copy of a master item on a document page
+  hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
+  std::optional<hostapi::HostDropShadowRecord> dropShadow;
+  bool hasPicture = false;  // a picture was imported into it
+  nlohmann::json pictureView = nlohmann::json::object();
 };
 
 struct HostMemoryBlock {
@@ -25,22 +40,47 @@ class BoxModel {
  public:
   HostBox& AddBox();
   HostBox* BoxById(int32_t id);
+  bool RemoveBox(int32_t id);
+  // Removes every box of a document (it was closed).
+  void RemoveBoxesOf(int32_t document);
   // Box references are the ids offset, so that a reference is never taken for an id.
   static constexpr int32_t kRefOffset = 0x40000000;
   HostBox* BoxByRef(int32_t ref) { return BoxById(ref - kRefOffset); }
 
   hostapi::HostHandle NewHandle(std::vector<uint8_t> bytes);
   HostMemoryBlock* HandleFor(hostapi::HostHandle h);
-  bool DisposeHandle(hostapi::HostHandle h) { return handles_.erase(h) == 1; }
+  bool DisposeHandle(hostapi::HostHandle h);
   size_t liveHandles() const { return handles_.size(); }
+
+  // Shapes are handles whose block holds a HostShapeHeader and its points.
+  hostapi::HostHandle NewShape();
+  bool IsShape(hostapi::HostHandle h) const { return shapes_.count(h) != 0; }
+  // A copy of a shape moved by dx, dy (0 when h is not a shape).
+  hostapi::HostHandle CopyShape(hostapi::HostHandle h, hostapi::Fixed dx, hostapi::Fixed dy);
+  // True when some box's record names the shape.
+  bool ShapeOwned(hostapi::HostHandle h) const;
+  // Disposes of the shapes a record names that no box owns.
+  void DisposeLooseShapes(const hostapi::HostBoxRecord& r);
+
+  // Box records handed out by the host until the plug-in releases them.
+  hostapi::HostBoxRecord* NewRecord(const hostapi::HostBoxRecord& init);
+  bool IsLiveRecord(const hostapi::HostBoxRecord* r) const { return records_.count(r) != 0; }
+  bool ReleaseRecord(const hostapi::HostBoxRecord* r);
+  size_t liveRecords() const { return records_.size(); }
+
+  int32_t NewSpreadId() { return nextSpread_++; }
+  int32_t currentBox = 0;
 
   const std::map<int32_t, HostBox>& boxes() const { return boxes_; }
 
  private:
   std::map<int32_t, HostBox> boxes_;
   int32_t nextBox_ = 1;
+  int32_t nextSpread_ = 1;
   std::map<hostapi::HostHandle, HostMemoryBlock> handles_;
   hostapi::HostHandle nextHandle_ = 0x9001;
+  std::set<hostapi::HostHandle> shapes_;
+  std::map<const hostapi::HostBoxRecord*, std::unique_ptr<hostapi::HostBoxRecord>> records_;
 };
 
 }  // namespace hostsim

@@ -12,6 +12,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/Records.h"
+#include "hostsim/Layout.h"
 #include "hostsim/Colors.h"
 
 namespace hostsim {
@@ -31,6 +32,7 @@ struct HostLayout {
   uint32_t type = 0;
   PageSetup setup;
   nlohmann::json preferences = nlohmann::json::object();  // by their saved names
+  LayoutContent content;  // spreads, pages, masters and sections
 };
 
 struct HostDocument {
@@ -43,6 +45,7 @@ struct HostDocument {
   int32_t assetSpace = 0;
   ColorList colors;
   nlohmann::json preferences = nlohmann::json::object();  // by their saved names
+  LayerList layers;
 };
 
 class DocumentModel {

@@ -1,0 +1,210 @@
+"""Layout: the saved document's pages, master pages, sections, layers and boxes are what InDesign's
+exports show.
+
+- IDML (designmap.xml, Spreads/*.xml, MasterSpreads/*.xml): the document pages in spread order
+  with their size (GeometricBounds), the master applied (AppliedMaster: "n" is none, the host's
+  blank master) and the label the page shows (Name); the master pages by name in order; the
+  layers (Name, Visible, Locked, Printable) in order, the IDML listing the frontmost first and the
+  saved document back to front, the host's own layer "Default" left aside; and every frame of
+  every spread as one saved box of its kind and shape, on the same page, with its bounds within
+  0.01 pt (before rotation, as the page items row places them), its angle, its layer, and the frame
+  and fill colours and stroke weight the IDML element states itself.
+- PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
+import re
+import shutil
+import subprocess
+
+from checks import items
+from idml import local_name, numbers
+
+TOLERANCE = 0.01
+# Colours whose InDesign names are the host's other names.
+HOST_COLOR_NAMES = {"Paper": "White"}
+# The saved box kinds of IDML frames, by element and content type.
+KINDS = {"TextFrame": "text", "GraphicLine": "line"}
+CONTENT_KINDS = {"GraphicType": "picture", "TextType": "text", "Unassigned": "none"}
+SHAPES = {"Oval": ("oval",), "GraphicLine": ("line", "bezierLine"), "Polygon": ("bezier", "polygon", "rectangle"),
+          "Rectangle": ("rectangle", "roundedRectangle", "bevelledRectangle", "concaveRectangle", "bezier"),
+          "TextFrame": ("rectangle", "roundedRectangle", "bevelledRectangle", "concaveRectangle", "bezier")}
+ALIGNMENTS = {"CenterAlignment": 0, "InsideAlignment": 1, "OutsideAlignment": 2}
+HOST_LAYERS = ("Default", "VornRunAroundLayer", "VornIgnRunAroundLayer")
+
+
+def layout(sample):
+    return sample.doc["layouts"][0]
+
+
+def saved_pages(sample):
+    return [p for s in layout(sample)["spreads"] for p in s["pages"]]
+
+
+def document_spreads(idml):
+    return [e for e in items.spread_elements(idml) if local_name(e.tag) == "Spread"]
+
+
+def master_spreads(idml):
+    return [e for e in items.spread_elements(idml) if local_name(e.tag) == "MasterSpread"]
+
+
+def page_elements(spread):
+    return [p for p in spread if local_name(p.tag) == "Page"]
+
+
+def idml_pages_match(sample):
+    """Page count, sizes, masters and labels against the IDML."""
+    if sample.idml is None:
+        return []
+    masters = {m.get("Self"): m.get("Name") for m in master_spreads(sample.idml)}
+    expected = [p for s in document_spreads(sample.idml) for p in page_elements(s)]
+    saved = saved_pages(sample)
+    if len(saved) != len(expected):
+        return [f"{len(saved)} pages, the IDML has {len(expected)}"]
+    failures = []
+    for n, (page, element) in enumerate(zip(saved, expected), 1):
+        top, left, bottom, right = numbers(element.get("GeometricBounds"))
+        if abs(page["width"] - (right - left)) > TOLERANCE or abs(page["height"] - (bottom - top)) > TOLERANCE:
+            failures.append(f"page {n}: {page['width']} x {page['height']}, the IDML {right - left} x {bottom - top}")
+        applied = element.get("AppliedMaster")
+        wanted = None if applied in (None, "n") else masters.get(applied, applied)
+        if page["master"] != wanted:
+            failures.append(f"page {n}: master {page['master']!r}, the IDML {wanted!r}")
+        if page["label"] != element.get("Name"):
+            failures.append(f"page {n}: label {page['label']!r}, the IDML {element.get('Name')!r}")
+    return failures
+
+
+def idml_masters_match(sample):
+    if sample.idml is None:
+        return []
+    wanted = [m.get("Name") for m in master_spreads(sample.idml)]
+    got = [m["name"] for m in layout(sample)["masterPages"] if not m["blank"]]
+    return [] if got == wanted else [f"master pages {got}, the IDML {wanted}"]
+
+
+def idml_layers_match(sample):
+    if sample.idml is None:
+        return []
+    wanted = [(e.get("Name"), e.get("Visible") == "true", e.get("Locked") == "true", e.get("Printable") == "true")
+              for e in reversed(sample.idml.elements("designmap.xml", "Layer"))]
+    got = [(l["name"], l["visible"], l["locked"], l["printable"]) for l in sample.doc["layers"]
+           if l["name"] not in HOST_LAYERS]
+    return [] if got == wanted else [f"layers {got}, the IDML {wanted}"]
+
+
+def swatch_name(reference):
+    """The saved colour name of an IDML swatch reference ("Color/Black"), None for no colour."""
+    if reference is None or reference == "Swatch/None":
+        return None
+    name = reference.split("/", 1)[1] if "/" in reference else reference
+    return HOST_COLOR_NAMES.get(name, name)
+
+
+def saved_kind(element):
+    tag = local_name(element.tag)
+    return KINDS.get(tag) or CONTENT_KINDS.get(element.get("ContentType"), "none")
+
+
+def box_bounds(box, element):
+    """The box's left, top, right, bottom without the widening a stroked rectangle or oval got."""
+    top, left, bottom, right = box["bounds"]
+    width = box["frame"]["width"]
+    if width > 0 and box["shape"] in ("rectangle", "oval", "roundedRectangle", "bevelledRectangle",
+                                      "concaveRectangle"):
+        alignment = ALIGNMENTS.get(element.get("StrokeAlignment", "CenterAlignment"), 0)
+        grow = width / 2 if alignment == 0 else width if alignment == 2 else 0
+        left, top, right, bottom = left + grow, top + grow, right - grow, bottom - grow
+    return left, top, right, bottom
+
+
+def box_fits(box, element, expected):
+    _, kind, page, points, angle, _, _ = expected
+    if box["kind"] != saved_kind(element) or box["page"] != page:
+        return False
+    if box["shape"] not in SHAPES.get(local_name(element.tag), ()):
+        return False
+    if kind == "line":
+        wanted = [*points[0], *points[-1]]
+        top, left, bottom, right = box["bounds"]
+        got = [left, top, right, bottom]
+    else:
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        wanted = [min(xs), min(ys), max(xs), max(ys)]
+        got = box_bounds(box, element)
+    if any(abs(g - w) > TOLERANCE for g, w in zip(got, wanted)):
+        return False
+    return abs((box["angle"] - angle + 180) % 360 - 180) <= items.ANGLE_TOLERANCE
+
+
+def box_settings(box, element, layers):
+    """Layer, colours and stroke weight the IDML element states, against the box."""
+    failures = []
+    layer = layers.get(element.get("ItemLayer"))
+    if layer is not None and box["layer"] != layer:
+        failures.append(f"layer {box['layer']!r}, the IDML {layer!r}")
+    if "FillColor" in element.attrib:
+        wanted = swatch_name(element.get("FillColor"))
+        got = box["fill"]["color"] if box["fill"] else None
+        if got != wanted:
+            failures.append(f"fill {got!r}, the IDML {wanted!r}")
+    if "StrokeColor" in element.attrib and swatch_name(element.get("StrokeColor")) is not None:
+        if box["frame"]["color"] != swatch_name(element.get("StrokeColor")):
+            failures.append(f"frame colour {box['frame']['color']!r}, the IDML {element.get('StrokeColor')!r}")
+        if "StrokeWeight" in element.attrib and abs(box["frame"]["width"] - float(element.get("StrokeWeight"))) > TOLERANCE:
+            failures.append(f"frame width {box['frame']['width']}, the IDML {element.get('StrokeWeight')}")
+    return failures
+
+
+def idml_boxes_match(sample):
+    """Every frame of every spread is one saved box of its kind, shape, place, layer and colours."""
+    if sample.idml is None:
+        return []
+    saved = [m["spreads"][0] for m in layout(sample)["masterPages"] if not m["blank"]] + layout(sample)["spreads"]
+    idml_spreads = items.spread_elements(sample.idml)
+    if len(saved) != len(idml_spreads):
+        return [f"{len(saved)} spreads and master spreads, the IDML has {len(idml_spreads)}"]
+    layers = {e.get("Self"): e.get("Name") for e in sample.idml.elements("designmap.xml", "Layer")}
+    skip = items.IDML_ONLY.get(sample.stem, set())
+    failures = []
+    for n, (element, spread) in enumerate(zip(idml_spreads, saved), 1):
+        where = f"{'master ' if local_name(element.tag) == 'MasterSpread' else ''}spread {n}"
+        found, _ = [], []
+        items.frames_of(element, items.transform_of(element), found, _)
+        elements = {e.get("Self"): e for e, _m in found}
+        expected, _groups = items.expected_frames(element)
+        pool = list(spread["boxes"])
+        for e in (x for x in expected if x[0] not in skip):
+            box = next((b for b in pool if box_fits(b, elements[e[0]], e)), None)
+            if box is None:
+                failures.append(f"{where}: IDML {e[0]} ({saved_kind(elements[e[0]])}, page {e[2]}) has no saved box "
+                                f"of its kind and shape within {TOLERANCE} pt")
+                continue
+            pool.remove(box)
+            failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers))
+        failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in pool
+                        if not b["fromMaster"])
+    return failures
+
+
+def pdf_pages(path):
+    """(width, height) of every page of a PDF, from pdfinfo."""
+    if shutil.which("pdfinfo") is None:
+        raise RuntimeError("pdfinfo (poppler-utils) is not installed")
+    count = int(re.search(r"^Pages:\s+(\d+)", subprocess.run(["pdfinfo", str(path)], capture_output=True,
+                                                                  text=True, check=True).stdout, re.M).group(1))
+    out = subprocess.run(["pdfinfo", "-f", "1", "-l", str(count), str(path)], capture_output=True, text=True,
+                         check=True).stdout
+    return [(float(w), float(h)) for w, h in re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", out, re.M)]
+
+
+def pdf_pages_match(sample):
+    if sample.pdf is None:
+        return []
+    wanted = pdf_pages(sample.pdf)
+    got = [(p["width"], p["height"]) for p in saved_pages(sample)]
+    if len(got) != len(wanted):
+        return [f"{len(got)} pages, the PDF has {len(wanted)}"]
+    return [f"page {n}: {w} x {h}, the PDF {pw} x {ph}" for n, ((w, h), (pw, ph)) in enumerate(zip(got, wanted), 1)
+            if abs(w - pw) > 0.01 or abs(h - ph) > 0.01]
+
+
+CHECKS = [idml_pages_match, idml_masters_match, idml_layers_match, idml_boxes_match, pdf_pages_match]

@@ -1,0 +1,213 @@
+// Box records, boxes, shapes, layers and drop shadows of the stand-in host.
+#include <algorithm>
+
+#include "LayoutHost.h"
+
+namespace vorn::test {
+namespace {
+
+using hostapi::Fixed;
+using hostapi::HostBoxRecord;
+using hostapi::HostHandle;
+
+class HostBoxModel : public LayoutHost {
+ protected:
+  void SetUp() override { MakeDocument(false); }
+  HostBoxRecord* NewRecord(int shape = hostapi::kShapeRectangle) {
+    HostBoxRecord* r = nullptr;
+    EXPECT_EQ(XTNewBoxRecord(doc, hostapi::kContentText, int16_t(shape), &r), 0);
+    const Fixed bounds[4] = {10 * kPt, 20 * kPt, 110 * kPt, 220 * kPt};
+    std::copy(bounds, bounds + 4, r->bounds);
+    return r;
+  }
+  int32_t NewLayer(const char* name) {
+    int32_t id = 0;
+    EXPECT_EQ(XTNewLayer(doc, name, &id), 0);
+    return id;
+  }
+};
+
+TEST_F(HostBoxModel, RecordsAreCheckedWhenInstalledOrWrittenBack) {
+  HostBoxRecord* r = NewRecord();
+  HostBoxRecord copy = *r;  // not a record the host handed out
+  int32_t box = 0;
+  EXPECT_EQ(XTInstallBox(doc, &copy, 0, 0, 0, &box), hostapi::kErrBadId);
+  EXPECT_EQ(XTInstallBox(31337, r, 0, 0, 0, &box), hostapi::kErrBadId);
+  r->frameShade = 2 * kPt;  // 200 %
+  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam);
+  r->frameShade = kPt;
+  r->backgroundColor = 300;  // no such colour
+  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadId);
+  r->backgroundColor = 0;
+  r->shape = 0x1234;  // no such shape
+  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadId);
+  r->shape = 0;
+  r->columns = 0;
+  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam);
+  r->columns = 2;
+  ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
+  EXPECT_NE(XTBoxExists(box), 0);
+  r->frameWidth = -kPt;
+  EXPECT_EQ(XTPutBoxRecord(r, box, 0, 0), hostapi::kErrBadParam);
+  EXPECT_EQ(XTPutBoxRecord(r, box + 100, 0, 0), hostapi::kErrBadId);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  EXPECT_EQ(XTNewBoxRecord(doc, 5, 5, &r), hostapi::kErrBadParam);
+  EXPECT_EQ(XTNewBoxRecord(doc, 0, 2, &r), hostapi::kErrBadParam);
+  EXPECT_EQ(XTGetBoxRecord(0, box + 100, 0, &r), hostapi::kErrBadId);
+  EXPECT_EQ(host->boxes().liveRecords(), 0u);
+  const nlohmann::json saved = SavedLayout()["spreads"][0]["boxes"][0];
+  EXPECT_EQ(saved["kind"], "text");
+  EXPECT_EQ(saved["text"]["columns"], 2);
+  EXPECT_EQ(saved["bounds"], nlohmann::json({10.0, 20.0, 110.0, 220.0}));
+  EXPECT_EQ(saved["frame"]["color"], "Black");
+  EXPECT_EQ(saved["layer"], "Default");
+}
+
+TEST_F(HostBoxModel, BoxesOfASpreadAreWalkedBackToFrontAndDeleted) {
+  const int32_t a = Install(0, 0, 10, 10), b = Install(0, 20, 10, 30), c = Install(0, 40, 10, 50);
+  int32_t box = 0;
+  ASSERT_EQ(XTFirstBoxOfSpread(doc, 1, 1, &box), 0);
+  EXPECT_EQ(box, a);
+  ASSERT_EQ(XTNextBoxOfSpread(box, 1, &box), 0);
+  EXPECT_EQ(box, b);
+  ASSERT_EQ(XTDeleteBox(b, 0), 0);
+  EXPECT_EQ(XTDeleteBox(b, 0), hostapi::kErrBadId);
+  EXPECT_EQ(XTBoxExists(b), 0);
+  ASSERT_EQ(XTNextBoxOfSpread(a, 1, &box), 0);
+  EXPECT_EQ(box, c);
+  ASSERT_EQ(XTNextBoxOfSpread(c, 1, &box), 0);
+  EXPECT_EQ(box, 0);
+  EXPECT_EQ(XTNextBoxOfSpread(b, 1, &box), hostapi::kErrBadId);
+  EXPECT_EQ(XTFirstBoxOfSpread(doc, 2, 1, &box), hostapi::kErrBadParam);
+  EXPECT_EQ(XTFirstBoxOfSpread(doc, 1, 7, &box), hostapi::kErrBadParam);
+  EXPECT_EQ(XTSetCurrentBox(b), hostapi::kErrBadId);
+  ASSERT_EQ(XTSetCurrentBox(c), 0);
+  ASSERT_EQ(XTGetCurrentBox(&box), 0);
+  EXPECT_EQ(box, c);
+  const nlohmann::json ids = SavedLayout()["spreads"][0]["boxes"];
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids[0]["id"], 1);  // numbered in the document, whatever the host's ids
+  EXPECT_EQ(ids[1]["id"], 2);
+}
+
+TEST_F(HostBoxModel, ShapesGiveExactBoundsAndStayWithTheirBox) {
+  HostHandle shape = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  int32_t contour = -1;
+  ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
+  // An arch from (x 0, y 100) to (x 100, y 100) whose handles stand at y 0: its top is y 25.
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 100 * kPt, 0, 100 * kPt, 0, 0, 0), 0);
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 0, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt),
+            0);
+  EXPECT_EQ(XTAddShapePoint(shape, contour + 1, -1, 1, 0, 0, 0, 0, 0, 0), hostapi::kErrBadParam);
+  EXPECT_EQ(XTAddShapePoint(shape, contour, -1, 3, 0, 0, 0, 0, 0, 0), hostapi::kErrBadParam);
+  ASSERT_EQ(XTEndContour(shape, contour), 0);
+  ASSERT_EQ(XTEndShape(shape, 1), 0);
+  Fixed bounds[4] = {};
+  ASSERT_EQ(XTGetShapeBounds(shape, bounds), 0);
+  EXPECT_EQ(bounds[0], 25 * kPt);
+  EXPECT_EQ(bounds[1], 0);
+  EXPECT_EQ(bounds[2], 100 * kPt);
+  EXPECT_EQ(bounds[3], 100 * kPt);
+  EXPECT_EQ(XTShapeIsEmpty(shape), 0);
+  HostBoxRecord* r = NewRecord(11);
+  r->shape = shape;
+  int32_t box = 0;
+  ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  EXPECT_EQ(XTDisposeShape(shape), hostapi::kErrBadParam);  // the box's
+  EXPECT_EQ(XTDisposeHandle(shape), hostapi::kErrBadParam);
+  ASSERT_EQ(XTGetBoxBounds(box, bounds, 0, 0), 0);
+  EXPECT_EQ(bounds[0], 25 * kPt);
+  const nlohmann::json saved = SavedLayout()["spreads"][0]["boxes"][0];
+  EXPECT_EQ(saved["shape"], "bezier");
+  EXPECT_EQ(saved["path"]["contours"][0]["points"][1]["point"], nlohmann::json({100.0, 100.0}));
+  ASSERT_EQ(XTDeleteBox(box, 0), 0);
+  EXPECT_EQ(XTShapeIsEmpty(shape), 1);  // gone with its box
+  EXPECT_EQ(host->boxes().liveHandles(), 0u);
+}
+
+TEST_F(HostBoxModel, LayersAreMadeOnceByNameAndGuardTheirBoxes) {
+  const int32_t front = NewLayer("Text");
+  int32_t id = 0;
+  EXPECT_EQ(XTNewLayer(doc, "Text", &id), hostapi::kErrBadParam);
+  EXPECT_EQ(XTNewLayer(doc, "", &id), hostapi::kErrBadParam);
+  EXPECT_NE(XTLayerNameExists(doc, 0, "Text"), 0);
+  EXPECT_EQ(XTLayerNameExists(doc, 0, "Other"), 0);
+  EXPECT_EQ(XTLayerNameExists(4242, 0, "Text"), 0);
+  const int32_t box = Install(0, 0, 10, 10);
+  ASSERT_EQ(XTLockLayer(doc, front), 0);
+  EXPECT_EQ(XTMoveBoxToLayer(box, front), hostapi::kErrBadParam);  // locked
+  ASSERT_EQ(XTUnlockLayer(doc, front), 0);
+  ASSERT_EQ(XTMoveBoxToLayer(box, front), 0);
+  EXPECT_EQ(XTMoveBoxToLayer(box, 99), hostapi::kErrBadId);
+  EXPECT_EQ(XTMoveBoxToLayer(box + 9, front), hostapi::kErrBadId);
+  for (int32_t bad : {0, -1, 65535}) {
+    EXPECT_EQ(XTShowLayer(doc, bad), hostapi::kErrBadId) << bad;
+    EXPECT_EQ(XTSetActiveLayer(doc, bad), hostapi::kErrBadId) << bad;
+  }
+  EXPECT_EQ(XTSetLayerPrintable(doc, front, 2), hostapi::kErrBadParam);
+  EXPECT_EQ(XTDeleteLayer(doc, 1, 0), hostapi::kErrBadParam);  // Default stays
+  const int32_t back = NewLayer("Back");
+  ASSERT_EQ(XTMoveLayer(doc, back, -1), 0);
+  ASSERT_EQ(XTHideLayer(doc, back), 0);
+  ASSERT_EQ(XTSetLayerPrintable(doc, back, 0), 0);
+  ASSERT_EQ(XTSetLayerKeepRunaround(doc, back, int16_t(0)), 0);
+  const hostapi::HostRGB red{0xFFFF, 0, 0};
+  ASSERT_EQ(XTSetLayerColor(doc, back, &red), 0);
+  ASSERT_EQ(XTSetActiveLayer(doc, back), 0);
+  const nlohmann::json layers = Saved()["layers"];
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[0], nlohmann::json::parse(R"({"active":true,"color":"#FF0000","keepRunaround":false,
+      "locked":false,"name":"Back","printable":false,"visible":false})"));
+  EXPECT_EQ(layers[1]["name"], "Default");
+  EXPECT_EQ(layers[2]["name"], "Text");
+  EXPECT_EQ(SavedLayout()["spreads"][0]["boxes"][0]["layer"], "Text");
+  ASSERT_EQ(XTDeleteLayer(doc, front, 0), 0);  // with its box
+  EXPECT_EQ(XTBoxExists(box), 0);
+  ASSERT_EQ(XTLockLayer(doc, back), 0);
+  int32_t refused = 0;
+  HostBoxRecord* r = NewRecord();
+  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &refused), hostapi::kErrBadParam);  // the active layer is locked
+  XTDisposeBoxRecord(r, 1);
+}
+
+TEST_F(HostBoxModel, ClosingADocumentTakesItsBoxesAndTheirShapes) {
+  HostHandle shape = 0;
+  int32_t contour = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 0, 0, 0, 0, 0, 0), 0);
+  HostBoxRecord* r = NewRecord(10);
+  r->shape = shape;
+  int32_t box = 0;
+  ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  Install(0, 0, 10, 10);
+  ASSERT_EQ(XTCloseDocument(doc, 1), 0);
+  EXPECT_TRUE(host->boxes().boxes().empty());
+  EXPECT_EQ(host->boxes().liveHandles(), 0u);
+  EXPECT_EQ(XTBoxExists(box), 0);
+}
+
+TEST_F(HostBoxModel, DropShadowsAreCheckedAndSaved) {
+  const int32_t box = Install(0, 0, 10, 10);
+  hostapi::HostDropShadowRecord shadow{};
+  shadow.distance = 9 * kPt;
+  shadow.angle = 135 * kPt;
+  shadow.opacity = 0xC000;
+  shadow.shade = kPt;
+  shadow.color = 1;
+  EXPECT_EQ(XTApplyDropShadow(box + 5, &shadow), hostapi::kErrBadId);
+  shadow.opacity = 2 * kPt;
+  EXPECT_EQ(XTApplyDropShadow(box, &shadow), hostapi::kErrBadParam);
+  shadow.opacity = 0xC000;
+  ASSERT_EQ(XTApplyDropShadow(box, &shadow), 0);
+  const nlohmann::json saved = SavedLayout()["spreads"][0]["boxes"][0]["dropShadow"];
+  EXPECT_EQ(saved["angle"], 135.0);
+  EXPECT_EQ(saved["opacity"], 75.0);
+  EXPECT_EQ(saved["color"], "Black");
+}
+
+}  // namespace
+}  // namespace vorn::test
