@@ -107,6 +107,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Layout.h"
 #include "hostapi/functions/BoxRecords.h"
 #include "hostapi/functions/Layers.h"
+#include "hostapi/functions/Tables.h"
 #include "hostapi/functions/StyleSheets.h"
 #include "hostapi/functions/Fonts.h"
 

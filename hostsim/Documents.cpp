@@ -56,7 +56,8 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
-  Host::Current().boxes().RemoveBoxesOf(ref);  // the document's boxes go with it
+  Host::Current().tables().RemoveDocument(ref);  // its tables, and their cells' boxes
+  Host::Current().boxes().RemoveBoxesOf(ref);    // the document's boxes go with it
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;
@@ -145,6 +146,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   if (Host* host = Host::CurrentOrNull()) {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+    saved["tables"] = TablesJson(*host, doc);
   }
   return saved;
 }

@@ -137,6 +137,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterColorFunctions(*this);
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
+  RegisterTableFunctions(*this);
 }
 
 // ---- Module ----

@@ -26,6 +26,7 @@
 #include "hostsim/Documents.h"
 #include "hostsim/Fonts.h"
 #include "hostsim/StyleSheets.h"
+#include "hostsim/Tables.h"
 
 namespace hostsim {
 
@@ -151,6 +152,9 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  // The Table XTension's tables.
+  TableModel& tables() { return tableModel_; }
+  const TableModel& tables() const { return tableModel_; }
   // The font list and the asset spaces with their style sheets.
   FontTable& fonts() { return fonts_; }
   AssetSpaces& assets() { return assets_; }
@@ -228,6 +232,7 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  TableModel tableModel_;
   FontTable fonts_;
   AssetSpaces assets_;
   Host* previous_ = nullptr;
@@ -278,5 +283,6 @@ void RegisterLayerFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
+void RegisterTableFunctions(Host& host);
 
 }  // namespace hostsim
