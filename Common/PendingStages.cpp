@@ -9,6 +9,7 @@
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
+#include "Common/Vorn_CreateObject/Tables.h"
 #include "Public/HostWrappers.h"
 #include "Common/dbgLogger/dbgLogger.h"
 
@@ -81,6 +82,15 @@ void ImportPictureIntoBox(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord
 void AttachBoxDataTags(ConversionContext*, BoxRecord*) { LogPending("AttachBoxDataTags"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
+// Text-box growing: a box's lock state.
+void GetBoxLock(int32_t, uint8_t* locked) {
+  LogPending("GetBoxLock");
+  if (locked != nullptr) *locked = 0;
+}
+void SetBoxLock(int32_t, uint8_t) { LogPending("SetBoxLock"); }
+// Anchored boxes: a box pasted into a text box's text, and a box moved by an offset.
+void CopyPasteBoxIntoText(ConversionContext*, int32_t, int32_t) { LogPending("CopyPasteBoxIntoText"); }
+void MoveBox(int32_t, hostapi::Fixed, hostapi::Fixed, int32_t) { LogPending("MoveBox"); }
 // Pictures: the placed graphic of a picture frame.
 void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
   LogPending("ReadPlacedGraphic");

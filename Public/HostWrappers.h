@@ -227,6 +227,16 @@ VORN_HOST_WRAPPER(XTSetTableFooterRows)
 VORN_HOST_WRAPPER(XTSetTableLineSize)
 VORN_HOST_WRAPPER(XTSetTableBounds)
 VORN_HOST_WRAPPER(XTGetTableKeepsProportions)
+VORN_HOST_WRAPPER(XTIsTextBox)
+
+// Text boxes: anchored boxes, orientation, host mode, redrawing and recomposing
+VORN_HOST_WRAPPER(XTTextBoxOfAnchoredBox)
+VORN_HOST_WRAPPER(XTAnchoredBoxAt)
+VORN_HOST_WRAPPER(XTGetBoxOrientation)
+VORN_HOST_WRAPPER(XTSetHostMode)
+VORN_HOST_WRAPPER(XTGetHostMode)
+VORN_HOST_WRAPPER(XTRedrawBox)
+VORN_HOST_WRAPPER(XTRecomposeChanged)
 
 // Colours
 VORN_HOST_WRAPPER(XTGetColorList)

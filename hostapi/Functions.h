@@ -108,6 +108,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/BoxRecords.h"
 #include "hostapi/functions/Layers.h"
 #include "hostapi/functions/Tables.h"
+#include "hostapi/functions/TextBoxes.h"
 #include "hostapi/functions/StyleSheets.h"
 #include "hostapi/functions/Fonts.h"
 

@@ -138,6 +138,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
   RegisterTableFunctions(*this);
+  RegisterTextBoxFunctions(*this);
 }
 
 // ---- Module ----

@@ -116,6 +116,12 @@ int32_t SetBounds(int32_t box, Fixed top, Fixed left, Fixed bottom, Fixed right)
   return 0;
 }
 
+// Not a table function, but what the table code asks of every cell's box.
+int32_t IsTextBox(int32_t box) {
+  const HostBox* b = Host::Current().boxes().BoxById(box);
+  return b != nullptr && b->record.contentKind == hostapi::kContentText ? 1 : 0;
+}
+
 }  // namespace
 
 void RegisterTableBoxFunctions(Host& host) {
@@ -130,6 +136,7 @@ void RegisterTableBoxFunctions(Host& host) {
   host.Implement<fn::XTGetTableFitLimits>(&GetFitLimits);
   host.Implement<fn::XTRotateTable>(&RotateTable);
   host.Implement<fn::XTSetTableBounds>(&SetBounds);
+  host.Implement<fn::XTIsTextBox>(&IsTextBox);
 }
 
 }  // namespace hostsim

@@ -19,9 +19,6 @@ namespace {
 
 constexpr double kSpanTolerance = 6553.6;  // 0.1 pt
 
-int32_t CellHeight(const TableCell& c) { return TruncToInt32(c.box.bounds.bottom - c.box.bounds.top); }
-int32_t CellWidth(const TableCell& c) { return TruncToInt32(c.box.bounds.right - c.box.bounds.left); }
-
 // The smallest positive size of each row (or column).
 void SmallestSizes(const TableRecord& t, TableCell* cells, bool rows, std::vector<int32_t>* sizes) {
   sizes->assign(size_t(rows ? t.rows : t.columns), 0);

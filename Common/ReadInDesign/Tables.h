@@ -28,6 +28,7 @@
 
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/ReadInDesign/FixedValues.h"
 
 namespace vorn {
 
@@ -80,6 +81,10 @@ struct TableCell {
 };
 static_assert(std::is_trivially_copyable_v<TableCell>, "cells are copied and zero-filled as bytes");
 
+// A cell's height and width (16.16, with its insets); 0 for a cell without a size.
+inline int32_t CellHeight(const TableCell& c) { return TruncToInt32(c.box.bounds.bottom - c.box.bounds.top); }
+inline int32_t CellWidth(const TableCell& c) { return TruncToInt32(c.box.bounds.right - c.box.bounds.left); }
+
 // Decodes the table the anchor object names and appends one TableRecord to the context's table
 // array (none when the model is incomplete or its cell data is damaged; a record without cells
 // when they are too many or cannot be had). Damage and size problems are reported.
@@ -87,5 +92,9 @@ void ReadTable(ConversionContext* ctx, int32_t anchorUid, int32_t tag);
 
 // The cell at (row, column) of a locked cell array, or none outside the table.
 TableCell* TableCellAt(const TableRecord& table, TableCell* cells, int32_t row, int32_t column);
+inline const TableCell* TableCellAt(const TableRecord& table, const TableCell* cells, int32_t row,
+                                    int32_t column) {
+  return TableCellAt(table, const_cast<TableCell*>(cells), row, column);
+}
 
 }  // namespace vorn

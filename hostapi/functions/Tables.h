@@ -95,4 +95,8 @@ HOSTAPI_FUNCTION(XTSetTableBounds, TableXT, 89, int32_t(int32_t, Fixed, Fixed, F
 // sized
 HOSTAPI_FUNCTION(XTGetTableKeepsProportions, TableXT, 98, int32_t(int32_t, uint8_t*))
 
+// ---- Boxes the table code asks about (XIGc) ----
+// (box) answers non-zero for a text box (not a status)
+HOSTAPI_FUNCTION(XTIsTextBox, XIG, 3, int32_t(int32_t))
+
 }  // namespace hostapi::fn

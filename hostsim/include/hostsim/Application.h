@@ -87,6 +87,7 @@ class ApplicationState {
   std::vector<int32_t> commands;  // host commands run, in order
   int32_t resourceRegistration = 0;
   int32_t conversionMode = 0;
+  int32_t hostMode = 0;  // XTSetHostMode
 
   // Plug-in dialogs: the driver that plays the person (default: confirm at once), the dialog
   // being run and every dialog run so far.

@@ -28,6 +28,8 @@ struct HostBox {
   hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
   bool hasPicture = false;  // a picture was imported into it
+  int32_t anchoredIn = 0;   // the text box in whose text the box is anchored, 0 for none
+  int32_t anchorPosition = 0;
   nlohmann::json pictureView = nlohmann::json::object();
 };
 

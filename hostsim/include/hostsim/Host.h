@@ -284,5 +284,6 @@ void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
 void RegisterTableFunctions(Host& host);
+void RegisterTextBoxFunctions(Host& host);
 
 }  // namespace hostsim
