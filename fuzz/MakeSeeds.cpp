@@ -8,6 +8,7 @@
 #include <string>
 
 #include "styles/StyleFixture.h"
+#include "tables/TableFixture.h"
 #include "readdriver/DocumentFixture.h"
 #include "support/IndesignFixture.h"
 
@@ -158,6 +159,34 @@ std::vector<uint8_t> WholeDocument(int32_t major, ByteOrder order, FixtureFormat
   return doc.Bytes();
 }
 
+// A document with two tables: one of cell runs with values (edges, a fill, insets, a rotation),
+// a merged row entry, a covered cell and a span; one of two blocks.
+std::vector<uint8_t> TableSeed(int32_t major, ByteOrder order) {
+  using namespace vorn::test;
+  DocumentFixture doc(major, order);
+  doc.AddSpread(false, {PageBounds{}});
+  TableDef t;
+  t.rows = 3;
+  t.columns = 3;
+  t.headerRows = 1;
+  t.tableValues = {Dbl(46675, 2), Int(46676, 24), Dbl(46764, 50), Stroke(46686, 23082)};
+  t.rowList = std::vector<RowRunDef>{{3, {Dbl(46604, 20, 46621)}}};
+  RowEntryDef first;
+  first.runs = {{2, {Dbl(46661, 0.5), Int(46665, 24), Int(46653, 24), Dbl(46654, 30)}}, {1, {}, 0x10000}};
+  first.sizeRows = {{Sized(60, 20), Covered(), Sized(30, 10)}};
+  RowEntryDef merged;
+  merged.rows = 2;
+  merged.runs = {{3, {Dbl(46636, 2), Dbl(46709, 90), Int(46807, 0)}}};
+  merged.sizeRows = {{Sized(30, 10), Sized(30, 10), Sized(30, 10)}, {Sized(30, 10), Sized(30, 10), Sized(30, 10)}};
+  t.blocks = {{first, merged}};
+  AddTable(doc, t);
+  TableDef two = UniformTable(2, 2, 40, 12);
+  two.blocks.push_back({UniformRow(2, 40, 12)});
+  two.rows = 3;
+  AddTable(doc, two);
+  return doc.Bytes();
+}
+
 void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -196,6 +225,11 @@ int main(int argc, char** argv) {
                    {1, ByteOrder::kLittle, FixtureFormat::kOld}};
   for (const auto& d : documents) {
     Write(dir / ("document" + std::to_string(n++) + ".indd"), WholeDocument(d.major, d.order, d.format));
+  }
+  for (int32_t major : {5, 6}) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      Write(dir / ("tables" + std::to_string(n++) + ".indd"), TableSeed(major, order));
+    }
   }
   return 0;
 }

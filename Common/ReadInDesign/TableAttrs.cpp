@@ -219,7 +219,7 @@ void ApplyCellFill(ConversionContext* ctx, TableCell* cells, int32_t count, doub
   BlendSettings blend{};
   if (!FillFromSwatch(ctx, TruncToInt32(v), &colour, &tint, &blend)) return;
   tints->fill = tint;
-  tints->fillRemembered = true;
+  tints->fillRemembered = tint != 0;  // as for the fill itself, a tint of 0 stands for none
   for (int32_t i = 0; i < count; ++i) {
     TableCell& cell = cells[i];
     if (blend.on != 0) cell.box.fill.blend = blend;
