@@ -70,16 +70,6 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
   LogPending("FillSingleRunTextBox");
 }
 void FreeRunRanges(ConversionContext*) { LogPending("FreeRunRanges"); }
-// Pictures: the embedded preview of a picture box, its picture settings and its picture.
-void LoadEmbeddedPicture(ConversionContext*, BoxRecord*, int32_t) { LogPending("LoadEmbeddedPicture"); }
-void SetPictureBoxSettings(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
-  LogPending("SetPictureBoxSettings");
-}
-void ImportPictureIntoBox(ConversionContext*, hostapi::HostBoxRecord*, BoxRecord*) {
-  LogPending("ImportPictureIntoBox");
-}
-// Box data tags: the item, layer and ignore-wrap tags, the blend and the item name of a box.
-void AttachBoxDataTags(ConversionContext*, BoxRecord*) { LogPending("AttachBoxDataTags"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 // Text-box growing: a box's lock state.
@@ -91,9 +81,5 @@ void SetBoxLock(int32_t, uint8_t) { LogPending("SetBoxLock"); }
 // Anchored boxes: a box pasted into a text box's text, and a box moved by an offset.
 void CopyPasteBoxIntoText(ConversionContext*, int32_t, int32_t) { LogPending("CopyPasteBoxIntoText"); }
 void MoveBox(int32_t, hostapi::Fixed, hostapi::Fixed, int32_t) { LogPending("MoveBox"); }
-// Pictures: the placed graphic of a picture frame.
-void ReadPlacedGraphic(ConversionContext*, const AttrRecord*, BoxRecord*, const DocMatrix&) {
-  LogPending("ReadPlacedGraphic");
-}
 
 }  // namespace vorn

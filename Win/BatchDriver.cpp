@@ -9,6 +9,7 @@
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/Vorn_CreateObject/SystemAlert.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -171,6 +172,7 @@ void ConvertInDesignDocuments() {
     ConvertOneFile(&ctx, &record, n);
   }
   CurrentConversionContext = nullptr;
+  EndPictureTempBatch();
   ArmBreakHandler(1);
   ShowConvertedWindows(ConvertedWindowList);
   FreeMemHandle(records);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Common/ErrorReport.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
 #include "Win/BatchDriver.h"
@@ -161,6 +162,7 @@ int32_t OnIdle(void*) {
 
 int32_t OnXTQuit(void*) {
   SavePrefs();
+  EndPictureTempBatch();
   if (ResourceRegistration != 0) {
     XTReleaseResources(ResourceRegistration);
     ResourceRegistration = 0;

@@ -81,15 +81,19 @@ void StripLeafExtensionW(TextRec* path);
 void LeafNameW(TextRec* path);
 
 // ---- Placeholder picture ----
-// The largest placeholder picture, in pixel bytes (one byte per point of the picture).
+// Pictures longer than this many points on a side give no placeholder.
 inline constexpr int64_t kPlaceholderPixelLimit = 32 * 1024 * 1024;
+// The longest side of a placeholder in pixels: larger pictures are drawn with fewer pixels.
+inline constexpr int64_t kPlaceholderMaxSide = 1024;
 // Size of the headers and palette in front of the pixels.
 inline constexpr int32_t kPlaceholderHeaderSize = 58;
 
 // A grey 8-bit Windows bitmap file image for picture bounds in 16.16 points (width and height in
-// whole points, cut toward zero), in a byte MemHandle (element size 1, grow step 256). Answers
-// 0 (nothing made) when the bounds give no picture (empty, negative or not numbers) or one of
-// more than kPlaceholderPixelLimit pixel bytes, or when the memory cannot be had.
+// whole points, cut toward zero), in a byte MemHandle (element size 1, grow step 256): one pixel
+// per point, no resolution (72 dpi); a picture longer than kPlaceholderMaxSide points on a side is
+// scaled down to that many pixels with the resolution that keeps its size in points. Answers 0
+// (nothing made) when the bounds give no picture (empty, negative, not numbers or longer than
+// kPlaceholderPixelLimit points), or when the memory cannot be had.
 MemHandle BuildPlaceholderBitmap(double top, double left, double bottom, double right);
 
 // Builds the placeholder for the bounds (top, left, bottom, right in 16.16 points), frees the

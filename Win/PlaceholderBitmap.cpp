@@ -1,4 +1,5 @@
 // The grey placeholder picture: a Windows bitmap file image with one palette entry.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,7 +25,14 @@ int64_t WholePoints(double length16) {
   return points >= 1.0 && points <= double(kPlaceholderPixelLimit) ? int64_t(points) : 0;
 }
 
-void WriteHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t pixelBytes) {
+// Pixels per metre of a placeholder drawn at `scale` pixels per point; 0 (the reader's 72 dpi)
+// for a placeholder of one pixel per point.
+uint32_t PixelsPerMetre(double scale) {
+  constexpr double kPointsPerMetre = 72.0 / 0.0254;
+  return scale >= 1.0 ? 0 : uint32_t(std::lround(scale * kPointsPerMetre));
+}
+
+void WriteHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t pixelBytes, uint32_t pixelsPerMetre) {
   std::memset(h, 0, kPlaceholderHeaderSize);
   h[0] = 'B';
   h[1] = 'M';
@@ -35,9 +43,11 @@ void WriteHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t pixelBytes
   Put32(h + 22, uint32_t(height));  // positive: rows bottom-up
   Put16(h + 26, 1);                 // planes
   Put16(h + 28, 8);                 // bits per pixel
-  Put32(h + 46, 1);                 // colours used
-  Put32(h + 50, 1);                 // colours important
-  h[54] = 128;                      // palette entry 0: blue, green, red, 0
+  Put32(h + 38, pixelsPerMetre);    // resolution, horizontal and vertical
+  Put32(h + 42, pixelsPerMetre);
+  Put32(h + 46, 1);  // colours used
+  Put32(h + 50, 1);  // colours important
+  h[54] = 128;       // palette entry 0: blue, green, red, 0
   h[55] = 128;
   h[56] = 128;
 }
@@ -45,11 +55,15 @@ void WriteHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t pixelBytes
 }  // namespace
 
 MemHandle BuildPlaceholderBitmap(double top, double left, double bottom, double right) {
-  const int64_t width = WholePoints(right - left);
-  const int64_t height = WholePoints(bottom - top);
-  if (width == 0 || height == 0) return 0;
+  const int64_t widthPt = WholePoints(right - left);
+  const int64_t heightPt = WholePoints(bottom - top);
+  if (widthPt == 0 || heightPt == 0) return 0;
+  // One pixel per point up to kPlaceholderMaxSide pixels; a larger picture is drawn with fewer
+  // pixels and a resolution that keeps its size in points.
+  const double scale = std::min(1.0, double(kPlaceholderMaxSide) / double(std::max(widthPt, heightPt)));
+  const int64_t width = std::max<int64_t>(1, std::llround(double(widthPt) * scale));
+  const int64_t height = std::max<int64_t>(1, std::llround(double(heightPt) * scale));
   const int64_t rowBytes = (width + 3) / 4 * 4;
-  if (rowBytes * height > kPlaceholderPixelLimit) return 0;
   const uint32_t pixelBytes = uint32_t(rowBytes * height);
 
   MemHandle h = NewMemHandle(1, 0, 256, 0);
@@ -59,7 +73,7 @@ MemHandle BuildPlaceholderBitmap(double top, double left, double bottom, double 
     FreeMemHandle(h);
     return 0;
   }
-  WriteHeaders(headers, int32_t(width), int32_t(height), pixelBytes);
+  WriteHeaders(headers, int32_t(width), int32_t(height), pixelBytes, PixelsPerMetre(scale));
   const bool pixelsAdded = AppendMemHandleElements(h, int32_t(pixelBytes), 1) != nullptr;
   UnlockMemHandle(h);
   if (!pixelsAdded) {

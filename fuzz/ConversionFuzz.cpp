@@ -2,8 +2,9 @@
 // for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
 // builder stage), the finishing step, into the stand-in host with its document model. The file
 // stays in memory (the context's memory image). Afterwards everything is freed and the host's
-// documents, windows, journal, error list, counters and log are emptied, so that nothing piles
-// up from one input to the next: memory that grows is the input's doing.
+// documents, windows, pictures, journal, error list, counters, log and temporary pictures are
+// emptied, so that nothing piles up from one input to the next: memory that grows is the
+// input's doing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/dbgLogger/NamedCounters.h"
@@ -34,15 +36,20 @@ class QuietAnswerer : public platform::Answerer {
   int Answer(const platform::Question& q) override { return q.buttons.empty() ? IDOK : q.buttons.front(); }
 };
 
-// What lives for the whole run: a log folder of its own (ALLUSERSPROFILE in a temporary folder)
-// and the stand-in host with the plug-in's function groups bound.
+// What lives for the whole run: a log folder and a temporary folder of its own (ALLUSERSPROFILE
+// and TMPDIR in a temporary folder) and the stand-in host with the plug-in's function groups
+// bound.
 class Session {
  public:
-  explicit Session(const std::filesystem::path& profile) : logs_(profile / "Corvenal" / "Plugins" / "Logs") {
+  explicit Session(const std::filesystem::path& profile)
+      : logs_(profile / "Corvenal" / "Plugins" / "Logs"), temp_(profile / "Temp") {
     ::setenv("ALLUSERSPROFILE", profile.c_str(), 1);
     std::filesystem::create_directories(logs_);
     platform::SetAnswerer(std::make_shared<QuietAnswerer>());
     host_ = std::make_unique<vorn::test::BoundHost>();
+    // After the host's own folder is made: the conversions' temporary folder holds only theirs.
+    std::filesystem::create_directories(temp_);
+    ::setenv("TMPDIR", temp_.c_str(), 1);
   }
 
   // Empties what one conversion leaves in the host and the plug-in's globals.
@@ -57,13 +64,19 @@ class Session {
     vorn::ClearErrorList();
     vorn::ResetCounters();
     vorn::ResetLoggerState();
+    host_->host().pictures() = hostsim::PictureModel{};
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(logs_, ec))
       std::filesystem::remove(entry, ec);
+    // The batch's temporary pictures go with their folder; nothing may be left, anywhere else
+    // neither (the folder is the only place they are written).
+    vorn::EndPictureTempBatch();
+    if (!std::filesystem::is_empty(temp_, ec)) std::abort();
   }
 
  private:
   std::filesystem::path logs_;
+  std::filesystem::path temp_;
   std::unique_ptr<vorn::test::BoundHost> host_;
 };
 

@@ -22,7 +22,6 @@ constexpr int64_t kFarthest = int64_t(6) * kMaxSpreadWidth;
 constexpr Fixed kMaxFrameWidth = 864 * kOne;
 constexpr int kMaxColumns = 30;
 constexpr Fixed kMaxGutter = 288 * kOne;
-constexpr int32_t kPictureUpToDate = 3;
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 bool Percentage(Fixed v) { return InRange(v, 0, kOne); }
@@ -259,6 +258,7 @@ int32_t DeleteBox(int32_t box, uint8_t) {
   if (status != 0) return status;
   if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
   Boxes().RemoveBox(box);
+  Host::Current().pictures().ForgetBox(box);
   return 0;
 }
 
@@ -294,10 +294,11 @@ HostBox* PictureOwner(int32_t picture) {
   return b != nullptr && b->hasPicture ? b : nullptr;
 }
 
+// Every picture box has its picture, empty until a file is imported or linked.
 int32_t GetBoxPicture(int32_t box, int32_t* out) {
   const HostBox* b = Boxes().BoxById(box);
   if (b == nullptr) return hostapi::kErrBadId;
-  if (out == nullptr || !b->hasPicture) return hostapi::kErrBadParam;
+  if (out == nullptr || b->record.contentKind != hostapi::kContentPicture) return hostapi::kErrBadParam;
   *out = kPictureBase + box;
   return 0;
 }
@@ -309,11 +310,12 @@ int32_t GetPictureViewLocked(int32_t picture, uint8_t* out) {
   return 0;
 }
 
+// The state of the box's picture and its linked file (PictureModel::StateOf).
 int32_t GetPictureState(int32_t box, int32_t, int32_t* out) {
   const HostBox* b = Boxes().BoxById(box);
   if (b == nullptr) return hostapi::kErrBadId;
   if (out == nullptr) return hostapi::kErrBadParam;
-  *out = b->hasPicture ? kPictureUpToDate : 0;
+  *out = Host::Current().pictures().StateOf(box);
   return 0;
 }
 

@@ -142,9 +142,19 @@ int32_t SetBoxData(int32_t ref, uint32_t tag, HostHandle h) {
   return 0;
 }
 
+int32_t SetBoxName(int32_t box, hostapi::HostString name) {
+  HostBox* b = Boxes().BoxById(box);
+  if (b == nullptr) return hostapi::kErrBadId;
+  const std::u16string* text = Host::Current().StringFor(name);
+  if (text == nullptr) return hostapi::kErrBadId;
+  b->name = *text;
+  return 0;
+}
+
 }  // namespace
 
 void RegisterBoxFunctions(Host& host) {
+  host.Implement<fn::XTSetBoxName>(&SetBoxName);
   host.Implement<fn::XTNewHandle>(&NewHandle);
   host.Implement<fn::XTDisposeHandle>(&DisposeHandle);
   host.Implement<fn::XTGetHandleSize>(&GetHandleSize);

@@ -134,6 +134,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterPageFunctions(*this);
   RegisterGuideFunctions(*this);
   RegisterLayerFunctions(*this);
+  RegisterPictureFunctions(*this);
   RegisterColorFunctions(*this);
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);

@@ -186,6 +186,18 @@ json FrameJson(const HostDocument& doc, const hostapi::HostBoxRecord& r) {
           {"gapColor", (r.frameOptions & 2) != 0 ? json(nullptr) : json(ColorName(doc, r.gapColor))}};
 }
 
+// A picture box's picture: what the picture model keeps, and how the box record places it.
+json PictureJson(const HostBox& box) {
+  json j = Host::Current().pictures().PictureJson(box.id);
+  const hostapi::HostBoxRecord& r = box.record;
+  j["scale"] = {Percent(r.pictureScales[0]), Percent(r.pictureScales[1])};
+  j["offset"] = {Points(r.picturePlacement[2]), Points(r.picturePlacement[3])};
+  j["angle"] = Points(r.picturePlacement[0]);
+  j["skew"] = Points(r.picturePlacement[1]);
+  j["flipped"] = (r.flags2 & hostapi::kBoxPictureFlipped) != 0;
+  return j;
+}
+
 json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& box, int32_t savedId) {
   const hostapi::HostBoxRecord& r = box.record;
   const Origin o = OriginOf(spread, box);
@@ -225,6 +237,9 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
   }
   if (r.contentKind == hostapi::kContentPicture && !box.pictureView.empty())
     j["pictureView"] = box.pictureView;
+  if (r.contentKind == hostapi::kContentPicture) j["picture"] = PictureJson(box);
+  if (!box.name.empty()) j["name"] = Utf16ToUtf8(box.name);
+  if (!box.dataTags.empty()) j["dataTags"] = DataTagsJson(box);
   return j;
 }
 

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "Common/ReadInDesign/DocFile.h"
 #include "Common/ReadInDesign/DocumentModel.h"
@@ -196,6 +198,9 @@ struct ConversionContext : DocFile, ConversionState {
   // sections, font families): every list reader takes an object once (TakeUid), so that a list
   // naming an object many times cannot make the model grow without end.
   std::unordered_set<int32_t> modelUids;
+  // Linked pictures found nowhere (their paths as the document names them, UTF-8), reported
+  // under the document's header at its end.
+  std::vector<std::string> missingPictures;
 };
 
 // The context of the document being converted, none between documents.

@@ -206,8 +206,9 @@ void ApplyEffect(ConversionContext* ctx, int32_t id, double v, BoxRecord* box) {
   }
 }
 
-// One group's values; false when a count or size reaches past the group.
-bool ReadGroupValues(ConversionContext* ctx, ByteCursor& g, int32_t id, BoxRecord* box, StrokeAndFill* st) {
+// One group's values, each handed to apply with the group's id; false when a count or size
+// reaches past the group.
+bool ReadGroupValues(ConversionContext* ctx, ByteCursor& g, int32_t id, const GraphicValueVisitor& apply) {
   const int16_t count = ReadInt16(*ctx, g);
   if (!g.ok() || count < 0 || size_t(count) > g.remaining() / kValueHeadBytes) return false;
   double value = 0;
@@ -234,20 +235,7 @@ bool ReadGroupValues(ConversionContext* ctx, ByteCursor& g, int32_t id, BoxRecor
       default:
         continue;
     }
-    if (!ApplyStrokeAndFill(ctx, id, value, box, st)) ApplyEffect(ctx, id, value, box);
-  }
-  return true;
-}
-
-bool ReadGroups(ConversionContext* ctx, ByteCursor& c, BoxRecord* box, StrokeAndFill* st) {
-  const int32_t count = ReadInt32(*ctx, c);
-  if (!c.ok() || count < 0 || size_t(count) > c.remaining() / kGroupHeadBytes) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = ReadInt32(*ctx, c);
-    const int16_t length = ReadInt16(*ctx, c);
-    if (!c.ok() || length < 0 || size_t(length) > c.remaining()) return false;
-    ByteCursor group = c.Sub(size_t(length));
-    if (!ReadGroupValues(ctx, group, id, box, st)) return false;
+    apply(id, value);
   }
   return true;
 }
@@ -372,11 +360,28 @@ bool FillFromSwatch(ConversionContext* ctx, int32_t id, int32_t* colour, double*
   return true;
 }
 
+bool ForEachGraphicValue(ConversionContext* ctx, const AttrRecord* attrs, const GraphicValueVisitor& apply) {
+  if (!HasAttrData(attrs)) return true;
+  ByteCursor c = AttrCursor(*ctx, attrs);
+  const int32_t count = ReadInt32(*ctx, c);
+  if (!c.ok() || count < 0 || size_t(count) > c.remaining() / kGroupHeadBytes) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t id = ReadInt32(*ctx, c);
+    const int16_t length = ReadInt16(*ctx, c);
+    if (!c.ok() || length < 0 || size_t(length) > c.remaining()) return false;
+    ByteCursor group = c.Sub(size_t(length));
+    if (!ReadGroupValues(ctx, group, id, apply)) return false;
+  }
+  return true;
+}
+
 void ReadGraphicAttrs(ConversionContext* ctx, BoxRecord* box, const AttrRecord* attrs) {
   if (!HasAttrData(attrs)) return;
-  ByteCursor c = AttrCursor(*ctx, attrs);
   StrokeAndFill st;
-  if (!ReadGroups(ctx, c, box, &st)) {
+  const bool whole = ForEachGraphicValue(ctx, attrs, [&](int32_t id, double v) {
+    if (!ApplyStrokeAndFill(ctx, id, v, box, &st)) ApplyEffect(ctx, id, v, box);
+  });
+  if (!whole) {
     ++ctx->problemFlags.itemProblems;
     VORN_LOG("Damaged graphic attributes of item %d", int(attrs->key));
   }

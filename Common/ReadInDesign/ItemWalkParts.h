@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "Common/ReadInDesign/ItemWalk.h"
 
@@ -13,6 +14,12 @@ namespace vorn {
 int16_t AttrInt16At(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
 int32_t AttrInt32At(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
 double AttrDoubleAt(const ConversionContext* ctx, const AttrRecord* r, size_t offset);
+
+// Walks the groups of a graphic attribute list (28163) and hands every value to apply with its
+// group's attribute id; false when a count or size reaches past its data (the values before it
+// were handed over).
+using GraphicValueVisitor = std::function<void(int32_t id, double value)>;
+bool ForEachGraphicValue(ConversionContext* ctx, const AttrRecord* attrs, const GraphicValueVisitor& apply);
 
 // The class of an object from the index (0 when it is not indexed).
 int32_t ObjectClass(const ConversionContext* ctx, int32_t uid);

@@ -7,6 +7,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/FixedValues.h"
+#include "Common/ReadInDesign/PlacedGraphic.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -252,6 +253,7 @@ int16_t ReadInDesign(ConversionContext* ctx, int16_t loadFlag) {
   ReadDocumentModel(ctx, loadFlag);
   const int16_t status = RunConversionStages(ctx);
   ReportReadProblems(ctx);
+  ReportMissingPictures(ctx);
   RunEndStage(ctx, status);
   return status;
 }

@@ -31,22 +31,4 @@ void RemoveBoxTag(int32_t box, uint32_t tag) {
   if (XTGetBoxDataRef(box, &ref) == 0) XTSetBoxData(ref, tag, hostapi::HostHandle(0));
 }
 
-int32_t AttachBoxTag(int32_t box, uint32_t tag, const void* bytes, int32_t size) {
-  int32_t ref = 0;
-  int32_t status = XTGetBoxDataRef(box, &ref);
-  if (status != 0) return status;
-  hostapi::HostHandle block = 0;
-  status = XTNewHandle(size, &block);
-  if (status != 0) return status;
-  void* data = nullptr;
-  status = XTLockHandle(block, &data);
-  if (status == 0 && data != nullptr) {
-    if (size > 0) std::memcpy(data, bytes, size_t(size));
-    XTUnlockHandle(block);
-    status = XTSetBoxData(ref, tag, block);
-  }
-  XTDisposeHandle(block);
-  return status;
-}
-
 }  // namespace vorn

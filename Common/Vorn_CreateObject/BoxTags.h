@@ -16,8 +16,5 @@ inline constexpr uint32_t kTagIgnoreWrap = 0x694E5256;  // "VRNi": the item's ig
 bool ReadBoxTag(int32_t box, uint32_t tag, int32_t* value);
 // Removes a tag from a box.
 void RemoveBoxTag(int32_t box, uint32_t tag);
-// Attaches a copy of the bytes to a box under a tag (through a host block the host copies and
-// that is disposed of afterwards); the host's status.
-int32_t AttachBoxTag(int32_t box, uint32_t tag, const void* bytes, int32_t size);
 
 }  // namespace vorn

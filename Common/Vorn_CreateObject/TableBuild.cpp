@@ -9,7 +9,7 @@
 #include "Common/ReadInDesign/Tables.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
-#include "Common/Vorn_CreateObject/BoxTags.h"
+#include "Common/Vorn_CreateObject/BoxDataTags.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/TableParts.h"
@@ -99,7 +99,7 @@ void BuildGrid(ConversionContext* ctx, int32_t box, const TableRecord& t, const 
   ShowStepLabel(ctx, "tblGrids");
   const std::vector<GridLineRecord> lines = TableGridLines(t, cells);
   const std::vector<uint8_t> block = GridLineBlock(lines);
-  AttachBoxTag(box, kTagTableGrid, block.data(), int32_t(block.size()));
+  AttachBoxTag(box, kTagTableGrid, block);
   ApplyGridLines(t.hostTable, t, lines);
 }
 
@@ -175,7 +175,7 @@ void AttachTableSizeTags(ConversionContext*, TableRecord* table) {
     for (int32_t i = 0; i < n; ++i)
       for (int b = 0; b < 4; ++b) bytes[size_t(i) * 4 + size_t(b)] = uint8_t(uint32_t(values[i]) >> (8 * b));
     UnlockMemHandle(list);
-    AttachBoxTag(box, tag, bytes.data(), int32_t(bytes.size()));
+    AttachBoxTag(box, tag, bytes);
   }
 }
 

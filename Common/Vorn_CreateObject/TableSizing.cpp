@@ -9,7 +9,7 @@
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
-#include "Common/Vorn_CreateObject/BoxTags.h"
+#include "Common/Vorn_CreateObject/BoxDataTags.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/TableParts.h"
 #include "Public/HostWrappers.h"
@@ -161,12 +161,13 @@ int32_t StoreTableBoundsTag(TableRecord* table, int32_t tableBox, const Fixed[4]
   if (XTBoxExists(tableBox) == 0) return -1;
   if (XTIsTableBox(tableBox, &isTable) != 0 || isTable == 0) return -1;
   if (XTGetTableKeepsBounds(tableBox, &keeps) != 0 || keeps == 0) return 0;
-  uint8_t bytes[16];
+  std::vector<uint8_t> bytes(16);
   for (int i = 0; i < 4; ++i) {
     const uint32_t v = uint32_t(TruncToInt32(table->bounds[i]));
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(v >> (8 * b));
+    for (int b = 0; b < 4; ++b) bytes[size_t(i * 4 + b)] = uint8_t(v >> (8 * b));
   }
-  return AttachBoxTag(tableBox, kTagTableBounds, bytes, int32_t(sizeof bytes));
+  AttachBoxTag(tableBox, kTagTableBounds, bytes);
+  return 0;
 }
 
 void AutoFitTableCells(ConversionContext* ctx, int32_t tableBox, int32_t fitWidth, int32_t fitHeight) {

@@ -55,8 +55,8 @@ void SizeTableToBox(ConversionContext* ctx, int32_t tableBox, TableRecord* table
 void AutoFitTableCells(ConversionContext* ctx, int32_t tableBox, int32_t fitWidth, int32_t fitHeight);
 // The tags of the column widths and row heights on the table's box.
 void AttachTableSizeTags(ConversionContext* ctx, TableRecord* table);
-// The record's bounds as a tag of the table box, when its table keeps its bounds; the attach
-// status, or -1 without such a box.
+// The record's bounds as a tag of the table box, when its table keeps its bounds; 0, or -1
+// without such a box.
 int32_t StoreTableBoundsTag(TableRecord* table, int32_t tableBox, const hostapi::Fixed rect[4]);
 
 // What the table builder calls in other components: a box's lock state around its sizing, a box

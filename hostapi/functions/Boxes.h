@@ -24,5 +24,7 @@ HOSTAPI_FUNCTION(XTGetBoxData, XBY, 34, int32_t(int32_t, uint32_t, HostHandle*))
 // (box reference, tag, handle or 0) attaches a copy of the handle's block under the tag, or
 // removes the tag for 0
 HOSTAPI_FUNCTION(XTSetBoxData, XBY, 33, int32_t(int32_t, uint32_t, HostHandle))
+// (box id, host string) gives the box an item name (the host keeps a copy of the text)
+HOSTAPI_FUNCTION(XTSetBoxName, XBY, 52, int32_t(int32_t, HostString))
 
 }  // namespace hostapi::fn

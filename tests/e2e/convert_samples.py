@@ -30,6 +30,8 @@ if not samples.is_dir():
 # The version-8 file is rejected; the damaged stub becomes an empty document, reported.
 REJECTED = {"tika_testINDD": ("not converted", "Unreconized Document Format."),
             "exiftool_InDesign": ("partly converted", "The pages could not be read")}
+# Samples that link pictures found nowhere here: reported under their header, converted with previews.
+MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
 
 
 class Sample:
@@ -86,7 +88,10 @@ with tempfile.TemporaryDirectory() as tmp:
         if not saved.exists():
             failures.append(f"{stem}: no saved document")
             continue
-        if f"{stem}.indd: converted" not in out:
+        # Samples whose linked pictures are not on this machine are reported for them (the report
+        # shown holds its first entries only: the log has them all).
+        verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
+        if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
             failures.append(f"{stem}: not reported as converted")
         doc = json.loads(saved.read_text())
         try:
@@ -100,8 +105,8 @@ with tempfile.TemporaryDirectory() as tmp:
     for stem, (verdict, text) in REJECTED.items():
         if f"{stem}.indd: {verdict}" not in out:
             failures.append(f"{stem}: not reported as {verdict}")
-        if text not in out:
-            failures.append(f"{stem}: the report lacks {text!r}")
+        if text not in out and text not in log:
+            failures.append(f"{stem}: neither the report nor the log has {text!r}")
 
 for f in failures:
     print("FAIL:", f)

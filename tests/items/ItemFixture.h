@@ -260,6 +260,23 @@ class RecordingSink : public ItemWalkSink {
   ItemWalkSink* previous_;
 };
 
+// One document spread of one 612 x 792 page (spread origin in its middle) and one item layer.
+struct OneSpread {
+  explicit OneSpread(int32_t major = 5, ByteOrder order = ByteOrder::kLittle,
+                     FixtureFormat format = FixtureFormat::kPaged, SpreadLayout layout = {})
+      : doc(major, order, format) {
+    doc.AddLayer({});
+    spread = doc.AddPagedSpread(false, layout);
+  }
+  // A frame of the class with a path, a transform and content.
+  FixtureObject& Frame(int32_t uid, const FixtureData& path, const FixtureData& transform,
+                       const std::vector<int32_t>& content = {}, int32_t classId = kItemClassId) {
+    return doc.AddItem(spread, classId, uid, content).Attr(5675, path).Attr(337, transform);
+  }
+  ItemDocument doc;
+  ItemDocument::Spread spread;
+};
+
 // The read driver's fixture with a recording sink.
 class ItemWalkTest : public ReadDriverTest {
  protected:

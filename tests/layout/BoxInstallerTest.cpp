@@ -8,6 +8,7 @@
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "LayoutDocument.h"
 #include "Public/HostWrappers.h"
 #include "Win/VornPC.h"
@@ -31,6 +32,7 @@ class BoxInstaller : public LayoutTest {
     savedShadowCode_ = DropShadowXTCode;
   }
   void TearDown() override {
+    EndPictureTempBatch();  // the placeholders of picture boxes
     DropShadowXTCode = savedShadowCode_;
     for (PathGeometry g : geometries_) FreePathGeometry(g);
     LayoutTest::TearDown();
@@ -219,8 +221,10 @@ TEST_P(PictureHandling, DecidesThePreviewAndThePictureView) {
   ConversionOptions.pictureHandling = GetParam().handling;
   BoxRecord b = Rect(0, 0, 50, 50, kContentPicture);
   b.picture.shade = 0.5 * kU;  // a view setting of its own
+  b.picture.previewUid = 5;    // a preview the document does not hold: the placeholder is imported
+  b.picture.fixedBounds[2] = b.picture.fixedBounds[3] = 50 * kU;
   ASSERT_NE(Install(b), 0);
-  EXPECT_EQ(log().find("LoadEmbeddedPicture") != std::string::npos, GetParam().loaded);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTImportPictureFromHandle>() != 0, GetParam().loaded);
   EXPECT_EQ(ctx_->pictureViewUsed, GetParam().viewUsed ? 1 : 0);
 }
 

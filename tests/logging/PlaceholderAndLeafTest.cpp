@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlaceholderSizes,
                          ::testing::Values(BitmapCase{10, 3, 10, 3, 12},  // file size 94
                                            BitmapCase{1, 1, 1, 1, 4}, BitmapCase{4, 2, 4, 2, 4},
                                            BitmapCase{10.99, 3.5, 10, 3, 12},
-                                           BitmapCase{613, 792, 613, 792, 616}));
+                                           BitmapCase{613, 792, 613, 792, 616},
+                                           BitmapCase{1024, 5, 1024, 5, 1024}));
 
 TEST(Placeholder, TenByThreePointsIs94Bytes) {
   const MemHandle h = BuildPlaceholderBitmap(0, 0, 3 * kPt, 10 * kPt);
@@ -92,14 +93,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlaceholderRefusals,
     ::testing::Values(BadBounds{0, 0, 0, 0}, BadBounds{0, 0, 3 * kPt, 0.5 * kPt},  // under one point wide
                       BadBounds{0, 10 * kPt, 3 * kPt, 0}, BadBounds{3 * kPt, 0, 0, 10 * kPt},  // negative
-                      BadBounds{0, 0, 1e300, 1e300}, BadBounds{0, 0, 6000 * kPt, 6000 * kPt},  // too large
+                      BadBounds{0, 0, 1e300, 1e300}, BadBounds{0, 0, 4e7 * kPt, 10 * kPt},     // too large
                       BadBounds{0, 0, 1.0 / 0.0, 10 * kPt}, BadBounds{0, 0, 3 * kPt, 0.0 / 0.0}));
 
-TEST(Placeholder, LargestPictureIsAtTheLimit) {
-  const double side = 5792;  // 5792 x 5792 bytes stays under 32 MiB
-  const MemHandle h = BuildPlaceholderBitmap(0, 0, side * kPt, side * kPt);
+// A picture longer than 1024 points on a side is drawn with 1024 pixels on that side and a
+// resolution that keeps its size: 5545 x 3999 pt would otherwise take 22 MB.
+TEST(Placeholder, LargePicturesAreScaledDownKeepingTheirSize) {
+  const MemHandle h = BuildPlaceholderBitmap(0, 0, 3999 * kPt, 5545 * kPt);
   ASSERT_NE(h, 0u);
-  EXPECT_EQ(MemHandleCount(h), 58 + 5792 * 5792);
+  const std::vector<uint8_t> b = Bytes(h);
+  const uint32_t width = Get32(&b[18]), height = Get32(&b[22]);
+  EXPECT_EQ(width, 1024u);
+  EXPECT_EQ(height, 738u);
+  EXPECT_EQ(b.size(), 58u + 1024u * 738u);
+  const double dpi = Get32(&b[38]) * 0.0254;
+  EXPECT_EQ(Get32(&b[38]), Get32(&b[42]));
+  // The resolution is whole pixels per metre: the size holds within 0.2 %.
+  EXPECT_NEAR(width / dpi * 72, 5545, 5545 * 0.002);
+  EXPECT_NEAR(height / dpi * 72, 3999, 3999 * 0.002);
   FreeMemHandle(h);
 }
 

@@ -15,6 +15,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostLanguage.h"
@@ -112,7 +113,8 @@ class ReadDriverTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    CloseProgress();  // the stages ran without the batch driver's finishing step
+    EndPictureTempBatch();  // conversions outside a batch leave its picture folder
+    CloseProgress();        // the stages ran without the batch driver's finishing step
     host_.reset();
     platform::ResetWindows();
     contexts_.clear();

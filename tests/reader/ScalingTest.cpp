@@ -1,8 +1,9 @@
 // Reading every object is linear in the document: look-ups by uid do not scan the tables.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "reader/ReaderTestUtil.h"
 #include "reader/SyntheticDocument.h"
@@ -10,15 +11,22 @@
 namespace vorn::test {
 namespace {
 
-// Best of three timings of reading every object, in seconds.
+// The thread's CPU time in seconds: other processes on a busy machine do not stretch it as they
+// stretch wall time.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Best of five timings of reading every object, in CPU seconds.
 double TimeReadingEverything(DocFile& doc, int64_t expectedRecords) {
   double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int run = 0; run < 5; ++run) {
+    const double start = ThreadSeconds();
     const int64_t records = ReadEveryObject(doc);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(records, expectedRecords);
-    best = std::min(best, took.count());
+    best = std::min(best, ThreadSeconds() - start);
   }
   return best;
 }

@@ -1,6 +1,7 @@
 // The styles of the real InDesign files of ../shared/samples: every readable sample decodes its
 // style lists and default attributes without a problem, and its conversion makes the style
 // sheets the file names, with the links and attributes its styles set.
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,7 +73,13 @@ TEST_P(StyleSample, StylesDecodeAndBecomeStyleSheets) {
   EXPECT_EQ(Names(Saved("paragraphStyles")), s.paragraph);
   EXPECT_EQ(Names(Saved("characterStyles")), s.character);
   EXPECT_NE(ctx.defaultTextAttrs.fontSize, 0);
-  EXPECT_EQ(ErrorCount(), 0) << ErrorListText();
+  // Nothing is reported but the linked pictures the samples' authors had on their machines.
+  std::istringstream lines(ErrorListText());
+  for (std::string line; std::getline(lines, line);) {
+    const bool expected = line.empty() || line.starts_with("Document: ") || line == "-- Error --" ||
+                          line.starts_with("Linked pictures not found: ");
+    EXPECT_TRUE(expected) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, StyleSample, ::testing::ValuesIn(kSamples), [](const auto& param) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "hostapi/HostTypes.h"
@@ -27,8 +28,9 @@ struct HostBox {
   bool fromMaster = false;          // a copy of a master item on a document page
   hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
-  bool hasPicture = false;  // a picture was imported into it
-  int32_t anchoredIn = 0;   // the text box in whose text the box is anchored, 0 for none
+  bool hasPicture = false;  // a picture was imported into it (PictureModel keeps it)
+  std::u16string name;      // the item name the plug-in gave it
+  int32_t anchoredIn = 0;  // the text box in whose text the box is anchored, 0 for none
   int32_t anchorPosition = 0;
   nlohmann::json pictureView = nlohmann::json::object();
 };

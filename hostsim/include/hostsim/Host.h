@@ -26,6 +26,7 @@
 #include "hostsim/Documents.h"
 #include "hostsim/Fonts.h"
 #include "hostsim/StyleSheets.h"
+#include "hostsim/Pictures.h"
 #include "hostsim/Tables.h"
 
 namespace hostsim {
@@ -158,6 +159,7 @@ class Host {
   // The font list and the asset spaces with their style sheets.
   FontTable& fonts() { return fonts_; }
   AssetSpaces& assets() { return assets_; }
+  PictureModel& pictures() { return pictures_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -235,6 +237,7 @@ class Host {
   TableModel tableModel_;
   FontTable fonts_;
   AssetSpaces assets_;
+  PictureModel pictures_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -280,6 +283,7 @@ void RegisterShapeFunctions(Host& host);
 void RegisterPageFunctions(Host& host);
 void RegisterGuideFunctions(Host& host);
 void RegisterLayerFunctions(Host& host);
+void RegisterPictureFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);

@@ -1,0 +1,27 @@
+// Box data tags: blocks attached to a host box under a 32-bit key. The host keeps its own copy
+// of each block; blocks are little-endian. Keys are 32-bit values; "CTLI", "LAY#", "VRNi" and
+// "XQBK" name the key's bytes in memory order, "HTPI" the value's characters from the high byte.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Common/ReadInDesign/BoxRecord.h"
+#include "Common/ReadInDesign/ConversionContext.h"
+
+namespace vorn {
+
+inline constexpr uint32_t kTagMasterItem = 0x494C5443;   // "CTLI": the InDesign uid of a master item
+inline constexpr uint32_t kTagLayer = 0x2359414C;        // "LAY#": the InDesign uid of the item's layer
+inline constexpr uint32_t kTagIgnoreWrap = 0x694E5256;   // "VRNi": the ignore-run-around flag
+inline constexpr uint32_t kTagBlend = 0x4B425158;        // "XQBK": the blend block of a gradient fill
+inline constexpr uint32_t kTagPicturePath = 0x48545049;  // "HTPI": a picture's link path
+
+// Attaches a copy of the bytes to the box under the key (failures are not examined: a box
+// without its tag takes no part in the pass that would read it).
+void AttachBoxTag(int32_t box, uint32_t key, const std::vector<uint8_t>& bytes);
+// The "HTPI" block of a link path: int32 encoding, int32 unit count, the units and a 0 unit.
+std::vector<uint8_t> PicturePathBlock(const TextRec& path);
+// AttachBoxDataTags is declared with the box installer (BoxInstaller.h).
+
+}  // namespace vorn

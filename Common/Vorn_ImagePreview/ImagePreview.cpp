@@ -1,0 +1,173 @@
+// Picture preview import through a temporary file and a host file handle.
+#include "Common/Vorn_ImagePreview/ImagePreview.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
+#include "Common/dbgLogger/dbgLogger.h"
+#include "Public/HostWrappers.h"
+#include "framework/KVPathText.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kSource = ".\\Common\\Vorn_ImagePreview";
+constexpr int kLineNoHandle = 747;
+constexpr int kLineNotImported = 772;
+constexpr int32_t kPreviewErrorCode = -10;
+constexpr int16_t kRetryUnknownKind = 68;
+constexpr int16_t kRetryDamaged = -39;
+
+std::span<const uint8_t> BytesOf(const void* block) {
+  if (block == nullptr) return {};
+  return {static_cast<const uint8_t*>(block), size_t(SizedBlockSize(block))};
+}
+
+// Reports a failed step under the document's header and logs the same text.
+void ReportPreviewProblem(ConversionContext* ctx, int32_t hostCode, const char* file, const char* extra,
+                          int line) {
+  const char* report = ComposeErrorReport(ctx, kPreviewErrorCode, hostCode, file, extra);
+  if (report == nullptr) return;
+  const std::string text = report;
+  ReportError(text.c_str());
+  logEx1(kSource, line, false, false, text);
+}
+
+// The host file record (18 bytes) for a box, with room for the specification at bytes 10-13.
+std::array<uint8_t, hostapi::kHostFileRecordSize> HostFileRecord(int32_t box) {
+  std::array<uint8_t, hostapi::kHostFileRecordSize> r{};
+  const int32_t length = hostapi::kHostFileRecordSize;
+  const int16_t kind = hostapi::kHostFileRecordKind;
+  std::memcpy(r.data() + hostapi::kHostFileRecordLengthAt, &length, sizeof length);
+  std::memcpy(r.data() + hostapi::kHostFileRecordKindAt, &kind, sizeof kind);
+  std::memcpy(r.data() + hostapi::kHostFileRecordBoxAt, &box, sizeof box);
+  return r;
+}
+
+// Lets the host import the file at path into the box. Answers the import error (0 when the
+// picture was imported or the host gave no import error).
+int16_t ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::string& path) {
+  FileRecord file{};
+  TextRecFromPath(&file.path, path.c_str());
+  XTDescribeFile(0, 0, path.c_str(), &file);
+  std::array<uint8_t, kFileSpecSize> description{};
+  std::memcpy(description.data(), file.fileSpec, description.size());
+  description.back() = 0;
+  const char* fileText = reinterpret_cast<const char*>(description.data() + hostapi::kFileDescriptionPathAt);
+
+  auto record = HostFileRecord(box.hostBoxId);
+  hostapi::HostFileSpec spec = 0;
+  XTNewFileSpec(&spec);
+  std::memcpy(record.data() + hostapi::kHostFileRecordSpecAt, &spec, sizeof spec);
+  XTSetFileSpecFromDescription(spec, description.data());
+  hostapi::HostFileHandle handle = 0;
+  const int16_t e = int16_t(XioCreateFileHandle(record.data(), &handle));
+  int16_t importError = 0;
+  if (e != 0) {
+    ReportPreviewProblem(ctx, e, fileText, "XioCreateFileHandle() returned OSERR.", kLineNoHandle);
+    handle = 0;
+  } else {
+    const bool named = box.picture != nullptr && TextRecLength(&box.picture->name) > 0;
+    const int32_t options = named ? hostapi::kImportLinkedPreview : hostapi::kImportPastedPicture;
+    const int32_t s = XTImportPictureFromHandle(box.hostBoxId, handle, 0, options, &importError);
+    if (s != 0 || importError != 0) {
+      const int32_t s2 = XTUpdatePicture(box.hostBoxId, 0);
+      if (s2 != 0 && importError != 0)
+        ReportPreviewProblem(ctx, importError, fileText, "Unable to Import Preview!", kLineNotImported);
+    }
+  }
+  XTDisposeFileSpec(spec);
+  if (handle != 0) XioDisposeFileHandle(&handle);
+  return importError;
+}
+
+// Makes the placeholder picture of the box and answers a SizedBlock copy of it (the box's
+// member is used up), or none.
+void* PlaceholderCopy(ConversionContext* ctx, PreviewTarget& box) {
+  if (box.pictureBounds == nullptr || box.placeholder == nullptr || box.placeholderFlag == nullptr)
+    return nullptr;
+  MakePlaceholderBitmap(ctx, box.pictureBounds, box.placeholder, box.placeholderFlag);
+  if (*box.placeholder == 0) return nullptr;
+  const int32_t n = MemHandleCount(*box.placeholder);
+  void* copy = NewSizedBlock(n, 0);
+  if (copy != nullptr) {
+    MoveBytes(LockMemHandle(*box.placeholder), copy, n);
+    UnlockMemHandle(*box.placeholder);
+  }
+  FreeMemHandleAndNull(box.placeholder);
+  return copy;
+}
+
+}  // namespace
+
+const char* PreviewExtension(uint32_t type) {
+  switch (type) {
+    case kTypeTIFF:
+      return "tif";
+    case kTypeJPEG:
+      return "jpg";
+    case kTypeBMP:
+      return "bmp";
+    case kTypeGIFf:
+    case kTypeGIFF:
+      return "gif";
+    case kTypePDF:
+      return "pdf";
+    case kTypePNGf:
+    case kTypePNGF:
+      return "png";
+    case kTypePSD:
+      return "psd";
+    default:
+      return "epsf";
+  }
+}
+
+uint32_t CheckedPreviewType(uint32_t type, const void* bytes) {
+  const auto data = BytesOf(bytes);
+  const int first = data.empty() ? -1 : data[0];
+  const bool tiffMark = first == 'M' || first == 'I';
+  if (type == kTypeJPEG && first != 0xFF) return tiffMark ? kTypeTIFF : 0;
+  if (type == kTypeTIFF && !tiffMark) return first == 0xFF ? kTypeJPEG : 0;
+  return type;
+}
+
+std::string WritePreviewTempFile(ConversionContext*, const void* bytes, uint32_t type,
+                                 const FileRecord* record) {
+  std::u16string_view name;
+  if (record != nullptr)
+    name = std::u16string_view(record->name.units, size_t(TextRecUnitsInUse(&record->name)));
+  return WritePictureTempFile(TempNameStem(name), PreviewExtension(type), BytesOf(bytes));
+}
+
+void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes) {
+  bool retried = false;
+  void* placeholder = nullptr;
+  uint32_t type = bytes != nullptr ? CheckedPreviewType(box.previewType, bytes) : 0;
+  for (;;) {
+    if (bytes == nullptr) {
+      FreeSizedBlock(placeholder);
+      placeholder = PlaceholderCopy(ctx, box);
+      if (placeholder == nullptr) return;
+      bytes = placeholder;
+      type = kTypeBMP;  // the placeholder is a Windows bitmap
+    }
+    const std::string path = WritePreviewTempFile(ctx, bytes, type, box.picture);
+    if (path.empty()) break;
+    const int16_t importError = ImportFile(ctx, box, path);
+    DeletePictureTempFile(path);
+    const bool refused = importError == kRetryUnknownKind || importError == kRetryDamaged;
+    const bool placeholderMade = box.placeholderFlag != nullptr && *box.placeholderFlag != 0;
+    if (!refused || placeholderMade || retried) break;
+    retried = true;
+    bytes = nullptr;
+  }
+  FreeSizedBlock(placeholder);
+}
+
+}  // namespace vorn

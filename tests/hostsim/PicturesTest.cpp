@@ -1,0 +1,244 @@
+// The stand-in host's pictures: import from a file through a specification and a handle, what it
+// reads of each kind of file, link states, and the refusals of bad ids and files it cannot read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "Public/HostWrappers.h"
+#include "hostsim/Host.h"
+#include "support/BoundHost.h"
+#include "support/TestPictures.h"
+
+namespace {
+
+using vorn::test::WriteTestPicture;
+
+class HostPictures : public ::testing::Test {
+ protected:
+  // A file specification naming the path, as the plug-in makes one from a file description.
+  hostapi::HostFileSpec SpecFor(const std::string& path) {
+    uint8_t description[hostapi::kFileDescriptionSize + 20] = {};
+    EXPECT_EQ(vorn::XTDescribeFile(0, 0, path.c_str(), description), 0);
+    hostapi::HostFileSpec spec = 0;
+    EXPECT_EQ(vorn::XTNewFileSpec(&spec), 0);
+    EXPECT_EQ(vorn::XTSetFileSpecFromDescription(spec, description), 0);
+    return spec;
+  }
+  // The 18-byte host file record for a box and a specification.
+  static std::array<uint8_t, 18> FileRecord(int32_t target, hostapi::HostFileSpec spec) {
+    std::array<uint8_t, 18> r{};
+    const int32_t length = 18;
+    const int16_t kind = 1;
+    std::memcpy(r.data(), &length, 4);
+    std::memcpy(r.data() + 4, &kind, 2);
+    std::memcpy(r.data() + 6, &target, 4);
+    std::memcpy(r.data() + 10, &spec, 4);
+    return r;
+  }
+  // Imports the file at path into the target; answers the import error.
+  int16_t Import(int32_t target, const std::string& path, int32_t options = hostapi::kImportLinkedPreview) {
+    const hostapi::HostFileSpec spec = SpecFor(path);
+    const auto record = FileRecord(target, spec);
+    hostapi::HostFileHandle handle = 0;
+    EXPECT_EQ(vorn::XioCreateFileHandle(record.data(), &handle), 0);
+    int16_t error = 0;
+    const int32_t status = vorn::XTImportPictureFromHandle(target, handle, 0, options, &error);
+    EXPECT_EQ(status != 0, error != 0);
+    EXPECT_EQ(vorn::XioDisposeFileHandle(&handle), 0);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(vorn::XTDisposeFileSpec(spec), 0);
+    return error;
+  }
+  // Links the target's picture to the file at path (which need not exist).
+  void Link(int32_t target, const std::string& path) {
+    hostapi::HostFileSpec spec = 0;
+    ASSERT_EQ(vorn::XTNewFileSpec(&spec), 0);
+    hostapi::HostString s = 0;
+    ASSERT_EQ(vorn::QSBNewFromBytes(path.c_str(), 0, int32_t(path.size()), &s), 0);
+    ASSERT_EQ(vorn::XTSetFileSpecPath(spec, s), 0);
+    vorn::QSBRelease(s);
+    const auto record = FileRecord(target, spec);
+    hostapi::HostFileHandle handle = 0;
+    ASSERT_EQ(vorn::XioCreateFileHandle(record.data(), &handle), 0);
+    EXPECT_EQ(vorn::XTGetPictureFromHandle(target, handle), 0);
+    vorn::XioDisposeFileHandle(&handle);
+    vorn::XTDisposeFileSpec(spec);
+  }
+  nlohmann::json Saved(int32_t target) { return host.pictures().PictureJson(target); }
+  std::string Path(const std::string& name) { return (dir.path() / name).string(); }
+
+  vorn::test::BoundHost bound;
+  hostsim::Host& host = bound.host();
+  vorn::test::TempDir dir;
+  int32_t box = NewPictureBox();
+  int32_t NewPictureBox() {
+    hostsim::HostBox& b = host.boxes().AddBox();
+    b.record.contentKind = hostapi::kContentPicture;
+    return b.id;
+  }
+};
+
+struct BitmapCase {
+  const char* format;
+  int32_t width, height;
+  double dpi;
+  double expectedDpi;  // what the format keeps of it
+};
+
+TEST_F(HostPictures, BitmapsAreReadWithTheirPixelSizeAndResolution) {
+  const BitmapCase cases[] = {{"JPEG", 40, 30, 144, 144}, {"PNG", 21, 17, 300, 299.9994},
+                              {"TIFF", 16, 8, 72, 72},    {"BMP", 45, 39, 96, 95.9866},
+                              {"GIF", 12, 10, 72, 72},    {"PCX", 11, 5, 100, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string path = Path(std::string("picture.") + c.format);
+    ASSERT_TRUE(WriteTestPicture(path, c.format, c.width, c.height, c.dpi));
+    ASSERT_EQ(Import(box, path), 0);
+    const nlohmann::json content = Saved(box)["content"];
+    EXPECT_EQ(content["kind"], c.format);
+    EXPECT_EQ(content["pixelWidth"], c.width);
+    EXPECT_EQ(content["pixelHeight"], c.height);
+    EXPECT_NEAR(content["resolution"][0].get<double>(), c.expectedDpi, 0.01);
+    EXPECT_NEAR(content["width"].get<double>(), c.width * 72.0 / c.expectedDpi, 0.01);
+    EXPECT_EQ(Saved(box)["linkState"], "ok");
+    EXPECT_EQ(Saved(box)["file"], path);
+  }
+}
+
+TEST_F(HostPictures, VectorPicturesTakeTheirSizeInPoints) {
+  vorn::test::WriteText(Path("art.eps"), vorn::test::TestEpsText(10, 20, 310, 220));
+  ASSERT_EQ(Import(box, Path("art.eps")), 0);
+  EXPECT_EQ(Saved(box)["content"]["kind"], "EPS");
+  EXPECT_EQ(Saved(box)["content"]["width"], 300.0);
+  EXPECT_EQ(Saved(box)["content"]["height"], 200.0);
+  EXPECT_TRUE(Saved(box)["content"]["pixelWidth"].is_null());
+
+  vorn::test::WriteText(Path("page.pdf"), vorn::test::TestPdfText(595, 842));
+  ASSERT_EQ(Import(box, Path("page.pdf")), 0);
+  EXPECT_EQ(Saved(box)["content"]["kind"], "PDF");
+  EXPECT_EQ(Saved(box)["content"]["width"], 595.0);
+  EXPECT_EQ(Saved(box)["content"]["height"], 842.0);
+}
+
+TEST_F(HostPictures, FilesItCannotReadAnswerAnImportErrorAndChangeNothing) {
+  ASSERT_TRUE(WriteTestPicture(Path("good.png"), "PNG", 4, 4, 72));
+  ASSERT_EQ(Import(box, Path("good.png")), 0);
+  const auto png = vorn::test::ReadBytes(Path("good.png"));
+  vorn::test::WriteBytes(Path("cut.png"), png.data(), 20);  // the header ends inside its first chunk
+  vorn::test::WriteText(Path("text.jpg"), "not a picture at all");
+  vorn::test::WriteText(Path("box.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 5 5 5 5\n");
+  vorn::test::WriteText(Path("broken.pdf"), "%PDF-1.4\nnothing here\n");
+  ASSERT_TRUE(WriteTestPicture(Path("layers.psd"), "PSD", 9, 7, 72));  // no filter for Photoshop files
+  const std::pair<const char*, int16_t> cases[] = {
+      {"cut.png", hostapi::kImportErrDamaged},        {"text.jpg", hostapi::kImportErrUnknownKind},
+      {"box.eps", hostapi::kImportErrDamaged},        {"broken.pdf", hostapi::kImportErrDamaged},
+      {"layers.psd", hostapi::kImportErrUnknownKind}, {"absent.tif", int16_t(hostapi::kErrFileNotFound)}};
+  for (const auto& [name, error] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Import(box, Path(name)), error);
+    EXPECT_EQ(Saved(box)["content"]["kind"], "PNG");
+    EXPECT_EQ(Saved(box)["file"], Path("good.png"));
+  }
+}
+
+TEST_F(HostPictures, LinkStatesFollowTheLinkedFile) {
+  ASSERT_TRUE(WriteTestPicture(Path("a.tif"), "TIFF", 8, 8, 72));
+  ASSERT_EQ(Import(box, Path("a.tif")), 0);
+  EXPECT_EQ(host.pictures().StateOf(box), hostapi::kPictureStateOk);
+  ASSERT_TRUE(WriteTestPicture(Path("a.tif"), "TIFF", 16, 8, 72));  // changed on disk
+  EXPECT_EQ(host.pictures().StateOf(box), hostapi::kPictureStateModified);
+  EXPECT_EQ(vorn::XTUpdatePicture(box, 0), 0);
+  EXPECT_EQ(host.pictures().StateOf(box), hostapi::kPictureStateOk);
+  EXPECT_EQ(Saved(box)["content"]["pixelWidth"], 16);
+  std::filesystem::remove(Path("a.tif"));
+  EXPECT_EQ(host.pictures().StateOf(box), hostapi::kPictureStateMissing);
+  EXPECT_NE(vorn::XTUpdatePicture(box, 0), 0);
+  EXPECT_EQ(Saved(box)["linkState"], "missing");
+  EXPECT_EQ(Saved(box)["content"]["pixelWidth"], 16);  // what it showed stays
+}
+
+TEST_F(HostPictures, APastedPictureHasNoLinkAndCannotBeUpdated) {
+  ASSERT_TRUE(WriteTestPicture(Path("p.bmp"), "BMP", 5, 5, 72));
+  ASSERT_EQ(Import(box, Path("p.bmp"), hostapi::kImportPastedPicture), 0);
+  std::filesystem::remove(Path("p.bmp"));
+  EXPECT_EQ(Saved(box)["linkState"], "pasted");
+  EXPECT_TRUE(Saved(box)["file"].is_null());
+  EXPECT_EQ(Saved(box)["content"]["kind"], "BMP");
+  EXPECT_NE(vorn::XTUpdatePicture(box, 0), 0);
+}
+
+TEST_F(HostPictures, LinkingToAMissingFileKeepsThePreviewShown) {
+  ASSERT_TRUE(WriteTestPicture(Path("preview.jpg"), "JPEG", 48, 36, 72));
+  ASSERT_EQ(Import(box, Path("preview.jpg")), 0);
+  Link(box, "C:\\Pictures\\nowhere\\original.psd");
+  const nlohmann::json saved = Saved(box);
+  EXPECT_EQ(saved["file"], "C:\\Pictures\\nowhere\\original.psd");
+  EXPECT_EQ(saved["linkState"], "missing");
+  EXPECT_FALSE(saved["showsLinkedFile"]);
+  EXPECT_EQ(saved["content"]["kind"], "JPEG");
+
+  ASSERT_TRUE(WriteTestPicture(Path("original.png"), "PNG", 10, 10, 72));
+  Link(box, Path("original.png"));
+  EXPECT_EQ(Saved(box)["linkState"], "ok");
+  EXPECT_TRUE(Saved(box)["showsLinkedFile"]);
+  EXPECT_EQ(Saved(box)["content"]["kind"], "PNG");
+}
+
+TEST_F(HostPictures, RelativeAndSharePathsAreNeverLookedUp) {
+  ASSERT_TRUE(WriteTestPicture(Path("x.png"), "PNG", 3, 3, 72));
+  for (const std::string link : {"x.png", "\\\\server\\share\\x.png", "//server/share/x.png"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(hostsim::LinkedFileLocation(link), "");
+  }
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Link(box, "x.png");
+  std::filesystem::current_path(old);
+  EXPECT_EQ(Saved(box)["linkState"], "missing");
+}
+
+TEST_F(HostPictures, BadIdsRecordsAndDescriptionsAreRefused) {
+  const hostapi::HostFileSpec spec = SpecFor(Path("any.jpg"));
+  hostapi::HostFileHandle handle = 0;
+  auto record = FileRecord(box, spec);
+  record[0] = 17;  // a record that is not 18 bytes long
+  EXPECT_EQ(vorn::XioCreateFileHandle(record.data(), &handle), hostapi::kErrBadParam);
+  EXPECT_EQ(vorn::XioCreateFileHandle(FileRecord(box + 99, spec).data(), &handle), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::XioCreateFileHandle(FileRecord(box, spec + 99).data(), &handle), hostapi::kErrBadId);
+  ASSERT_EQ(vorn::XioCreateFileHandle(FileRecord(box, spec).data(), &handle), 0);
+  int16_t error = 0;
+  const int32_t other = NewPictureBox();
+  EXPECT_EQ(vorn::XTImportPictureFromHandle(other, handle, 0, 48, &error),
+            hostapi::kErrBadId);  // not its box
+  const int32_t textBox = host.boxes().AddBox().id;  // no picture box: it has no picture
+  EXPECT_EQ(vorn::XTSetPictureBounds(hostsim::PictureModel::PictureId(textBox), 0, 0, 0, 0), hostapi::kErrBadId);
+  const std::string longPath(300, 'a');
+  uint8_t description[hostapi::kFileDescriptionSize] = {};
+  EXPECT_EQ(vorn::XTDescribeFile(0, 0, longPath.c_str(), description), hostapi::kErrBadParam);
+  std::memset(description + 6, 'b', sizeof description - 6);  // a path without its end
+  EXPECT_EQ(vorn::XTSetFileSpecFromDescription(spec, description), hostapi::kErrBadParam);
+  EXPECT_EQ(vorn::XioDisposeFileHandle(&handle), 0);
+  EXPECT_EQ(vorn::XioDisposeFileHandle(&handle), hostapi::kErrBadId);
+  EXPECT_EQ(vorn::XTDisposeFileSpec(spec), 0);
+  EXPECT_EQ(vorn::XTDisposeFileSpec(spec), hostapi::kErrBadId);
+  EXPECT_EQ(host.pictures().liveSpecs(), 0u);
+  EXPECT_EQ(host.pictures().liveHandles(), 0u);
+}
+
+TEST_F(HostPictures, PictureSettingsAreSaved) {
+  ASSERT_TRUE(WriteTestPicture(Path("s.gif"), "GIF", 4, 4, 72));
+  ASSERT_EQ(Import(box, Path("s.gif")), 0);
+  const int32_t picture = hostsim::PictureModel::PictureId(box);
+  EXPECT_EQ(vorn::XTSetPictureBounds(picture, 0, 0, 100 << 16, 50 << 16), 0);
+  EXPECT_EQ(vorn::XTSetPictureFileType(picture, hostapi::FourCC('G', 'I', 'F', 'f')), 0);
+  EXPECT_EQ(vorn::XTSetPictureNegative(picture, 0), 0);
+  EXPECT_EQ(vorn::XTSetPictureMaskChannel(picture, -1), hostapi::kErrBadParam);
+  const nlohmann::json saved = Saved(box);
+  EXPECT_EQ(saved["bounds"], nlohmann::json::array({0.0, 0.0, 100.0, 50.0}));
+  EXPECT_EQ(saved["fileType"], "GIFf");
+  EXPECT_FALSE(saved["negative"]);
+  EXPECT_FALSE(saved["content"]["placeholder"]);
+}
+
+}  // namespace
