@@ -261,7 +261,8 @@ TEST_F(TableBuild, AutoFitMakesOneCallPerCell) {
   host().ClearJournal();
   AutoFitTableCells(&ctx, box, 0, 1);
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableCellFit>(), 6u);
-  for (const auto& cell : SavedTable()["cells"]) {
+  const nlohmann::json cells = SavedTable()["cells"];
+  for (const auto& cell : cells) {
     EXPECT_EQ(cell["fitHeight"], true);
     EXPECT_EQ(cell["fitWidth"], false);
   }
