@@ -266,3 +266,38 @@ TEST_F(HostTables, NewTablesAreCheckedAndClosedDocumentsTakeTheirTables) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+class HostTextBoxes : public LayoutHost {
+ protected:
+  void SetUp() override { MakeDocument(false); }
+};
+
+TEST_F(HostTextBoxes, AnchoredBoxesOrientationAndTheHostMode) {
+  const int32_t text = Install(0, 0, 100, 100, hostapi::kShapeRectangle, hostapi::kContentText);
+  const int32_t box = Install(10, 10, 20, 20);
+  int32_t out = -1;
+  ASSERT_EQ(XTTextBoxOfAnchoredBox(box, &out), 0);
+  EXPECT_EQ(out, 0) << "not anchored";
+  EXPECT_EQ(XTTextBoxOfAnchoredBox(box + 100, &out), hostapi::kErrBadId);
+  host->boxes().BoxById(box)->anchoredIn = text;
+  host->boxes().BoxById(box)->anchorPosition = 7;
+  ASSERT_EQ(XTTextBoxOfAnchoredBox(box, &out), 0);
+  EXPECT_EQ(out, text);
+  EXPECT_EQ(XTAnchoredBoxAt(0, 7, text), box);
+  EXPECT_EQ(XTAnchoredBoxAt(0, 6, text), 0);
+  ASSERT_EQ(XTGetBoxOrientation(box, &out), 0);
+  EXPECT_EQ(out, 0);
+  ASSERT_EQ(XTSetHostMode(1), 0);
+  EXPECT_EQ(XTSetHostMode(2), hostapi::kErrBadParam);
+  ASSERT_EQ(XTGetHostMode(&out), 0);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(XTIsTextBox(text), 1);
+  EXPECT_EQ(XTIsTextBox(box), 0);
+  EXPECT_EQ(XTRedrawBox(box + 100, 2, 1), hostapi::kErrBadId);
+}
+
+}  // namespace
+}  // namespace vorn::test
