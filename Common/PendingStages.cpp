@@ -4,6 +4,7 @@
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
+#include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
@@ -64,12 +65,18 @@ int32_t PasteAnchoredBoxes(ConversionContext*) {
   return 0;
 }
 void BuildGroups(ConversionContext*) { LogPending("BuildGroups"); }
-// Stories: the story of a text frame, the text an item keeps in itself, the run ranges.
-void ReadFrameStory(ConversionContext*, const ItemNode*, int32_t, int32_t) { LogPending("ReadFrameStory"); }
+// Text chains: the text an item keeps in itself; the groups made inside an anchored item.
 void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const ItemScale*) {
   LogPending("FillSingleRunTextBox");
 }
-void FreeRunRanges(ConversionContext*) { LogPending("FreeRunRanges"); }
+void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
+void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
+// Tables: the table of an anchor in a story, and the tables of the story built, filled with
+// their cell text and placed.
+void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); }
+void BuildTables(ConversionContext*) { LogPending("BuildTables"); }
+void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); }
+void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 // Text-box growing: a box's lock state.

@@ -303,4 +303,20 @@ VORN_HOST_WRAPPER(XTGetFontFace)
 VORN_HOST_WRAPPER(XTGetFontFaceValue)
 VORN_HOST_WRAPPER(XTReleaseFontFace)
 
+// Text of text boxes
+VORN_HOST_WRAPPER(XTGetBoxText)
+VORN_HOST_WRAPPER(XTSetTextSelection)
+VORN_HOST_WRAPPER(XTGetCharAttributes)
+VORN_HOST_WRAPPER(XTSetCharAttribute)
+VORN_HOST_WRAPPER(XTGetParaAttributes)
+VORN_HOST_WRAPPER(XTSetParaAttribute)
+VORN_HOST_WRAPPER(XTGetParagraphRuns)
+VORN_HOST_WRAPPER(XTInsertText)
+VORN_HOST_WRAPPER(XTDeleteText)
+VORN_HOST_WRAPPER(XTNextTaggedRun)
+VORN_HOST_WRAPPER(XTInsertSpecialCharacter)
+VORN_HOST_WRAPPER(XTApplyParaStyleSheet)
+VORN_HOST_WRAPPER(XTGetTextStyle)
+VORN_HOST_WRAPPER(XTInsertGlyph)
+
 }  // namespace vorn

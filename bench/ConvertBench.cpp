@@ -1,9 +1,14 @@
 // Whole conversions through the stand-in host: the module is loaded and started once, then
-// each real sample is converted in a batch of its own, one after another. Reports the wall time
-// per document and the process's peak memory against the target of three times the file's size
+// each real sample is converted in a batch of its own, one after another, and its document is
+// closed again, as a person would close it. Reports the wall time per document and how far the
+// peak memory of a whole process that starts the host and converts the document once (the
+// command-line host, run on that file alone), against the target of three times the file's size
 // plus 50 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include "hostsim/Host.h"
 #include "platform/Answerer.h"
 #include "support/TestSupport.h"
+#include "hostsim/Documents.h"
 
 namespace fs = std::filesystem;
 
@@ -49,16 +55,46 @@ Session& TheSession() {
   return session;
 }
 
-void ConvertSample(benchmark::State& state, const fs::path& file) {
+// Closes every document the host holds, and empties the host's journal of calls (a test
+// facility of the stand-in host that would otherwise grow with every conversion).
+void CloseDocuments(hostsim::Host& host) {
+  hostsim::DocumentModel& documents = host.documents();
+  while (!documents.documents().empty()) documents.CloseDocument(documents.documents().back()->ref);
+  host.ClearJournal();
+}
+
+// The peak memory in MB of the command-line host converting the file alone (-1 when it could
+// not be run).
+double PeakOfOneConversion(const fs::path& file) {
+  const vorn::test::TempDir out;
+  const std::string outDir = (out.path() / "out").string(), prefs = (out.path() / "prefs").string();
+  const std::string modules = vorn::test::ModuleDir().string(), input = file.string();
+  const char* args[] = {VORN_VORNHOST, input.c_str(), "-o", outDir.c_str(), "--prefs-dir", prefs.c_str(),
+                        "--module-dir", modules.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, VORN_VORNHOST, &actions, nullptr, const_cast<char* const*>(args), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return -1;
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+void ConvertSample(benchmark::State& state, const fs::path& file, double peakMb) {
   Session& s = TheSession();
   s.answers->file = file.string();
   for (auto _ : state) {
     s.host->ChooseMenuItem(u"Convert InDesign\u00ae Document");
     s.host->Idle();
+    state.PauseTiming();
+    CloseDocuments(*s.host);
+    state.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double peakMb = double(usage.ru_maxrss) / 1024.0;
   const double fileMb = double(fs::file_size(file)) / (1024.0 * 1024.0);
   state.counters["peak_MB"] = peakMb;
   state.counters["target_MB"] = 3 * fileMb + 50;
@@ -68,11 +104,15 @@ void ConvertSample(benchmark::State& state, const fs::path& file) {
 
 int main(int argc, char** argv) {
   const fs::path samples = vorn::test::SamplesDir();
-  if (!samples.empty())
-    for (const auto& entry : fs::directory_iterator(samples))
-      if (entry.path().extension() == ".indd")
-        benchmark::RegisterBenchmark(("Convert/" + entry.path().stem().string()).c_str(), ConvertSample, entry.path())
-            ->Unit(benchmark::kMillisecond);
+  if (!samples.empty()) {
+    for (const auto& entry : fs::directory_iterator(samples)) {
+      if (entry.path().extension() != ".indd") continue;
+      const double peakMb = PeakOfOneConversion(entry.path());
+      benchmark::RegisterBenchmark(("Convert/" + entry.path().stem().string()).c_str(), ConvertSample, entry.path(),
+                                   peakMb)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "Common/ReadInDesign/Stories.h"
+#include "stories/StoryFixture.h"
 #include "styles/StyleFixture.h"
 #include "tables/TableFixture.h"
 #include "readdriver/DocumentFixture.h"
@@ -135,6 +137,91 @@ std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
   return doc.Bytes();
 }
 
+// A spread whose two text frames show one story (a chain): text with page numbers, a variable, a
+// footnote, an anchored frame, a table anchor and the host's special characters; paragraph and
+// character runs with styles and local attributes, inline objects and run ranges.
+std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
+  using namespace vorn::test;
+  StyleDocument doc(format == FixtureFormat::kOld ? 3 : 5, order, format);
+  doc.SetDefaults(TextBasics(12));
+  const int32_t noPara = doc.AddStyle(true, {"[No paragraph style]", 0, 0, TextBasics(12)});
+  const int32_t body = doc.AddStyle(true, {"Body", noPara, 0, {DoubleValue(6915, 14), Int32Value(6917, 1)}});
+  const int32_t noChar = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  const int32_t strong = doc.AddStyle(false, {"Strong", noChar, 0, {Int16Value(6954, 1)}});
+  StoryWriter writer(doc);
+  const int32_t variable = doc.NextUid();
+  doc.model.Add(variable, 51892).Attr(10429, FixtureData().Append(doc.Name("File Name")).I32(0).I32(51878));
+  doc.Workspace().Attr(10378, FixtureData().UidList({variable}));
+  const int32_t reference = doc.NextUid();
+  doc.model.Add(reference, 51812).Attr(4107, doc.Name("File Name"));
+  const int32_t note = doc.NextUid();
+  doc.model.Add(note, 591).Attr(100, FixtureData().I32(0));
+  const int32_t inner = doc.NextUid();
+  doc.model.Add(inner, 25089)
+      .Attr(347, FixtureData().I32(0).I32(0).UidList({}))
+      .Attr(340, FixtureData().F64(0).F64(0).F64(20).F64(10));
+  const int32_t anchor = doc.NextUid();
+  doc.model.Add(anchor, 610)
+      .Attr(10240, FixtureData().F64(0).F64(0).F64(0).F64(1).F64(3.5).I16(1))
+      .Attr(712, FixtureData().I32(0).I32(0).UidList({inner}));
+  const int32_t story = writer.Add(
+      {{{{{Bytes(u"Page \x18 of \x19 in \x18:\x07\x0a\xa0\x08\x03\x04 "), Wide(u"\xfeff\xfffc\x2011\xe002"),
+           Bytes(u"\x16\x17\r\r")}}},
+        {Text(u"\x04\tNote\r")}},
+       {{{32, body, {}}, {7, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0))}}}},
+       {{{5, noChar, {}},
+         {1, noChar, {Int32Value(6921, 3)}},
+         {4, strong, {DoubleValue(6939, 16)}},
+         {1, noChar, {Int32Value(6921, 1)}},
+         {28, noChar, {}}}},
+       {{{6, vorn::kInlineNamedReference, reference},
+         {17, vorn::kInlineFootnote, note},
+         {3, vorn::kInlineAnchoredItem, anchor},
+         {3, vorn::kInlineTable, 0},
+         {10}}},
+       {{{32, 0, 0}, {7, note, 0}}}});
+  const int32_t first = doc.NextUid(), second = doc.NextUid();
+  const int32_t thread = writer.Thread(story, {first, second});
+  const int32_t spread = doc.NextUid(), pages = doc.NextUid(), items = doc.NextUid(), page = doc.NextUid();
+  std::vector<int32_t> frames;
+  for (int32_t f : {first, second}) {
+    const int32_t item = doc.NextUid();
+    const double top = 10 + 60.0 * double(frames.size());
+    const int32_t content = writer.FrameContent(f, thread);
+    doc.model.Add(item, 25089)
+        .Attr(347, FixtureData().I32(spread).I32(items).UidList({content}))
+        .Attr(5675, FixtureData()
+                        .I32(1)
+                        .I32(4)
+                        .I32(2)
+                        .F64(10)
+                        .F64(top)
+                        .I32(2)
+                        .F64(10)
+                        .F64(top + 50)
+                        .I32(2)
+                        .F64(200)
+                        .F64(top + 50)
+                        .I32(2)
+                        .F64(200)
+                        .F64(top)
+                        .I16(0));
+    frames.push_back(item);
+  }
+  doc.model.Add(page, 1295)
+      .Attr(347, FixtureData().I32(spread).I32(pages).UidList({}))
+      .Attr(340, FixtureData().F64(0).F64(0).F64(612).F64(792));
+  doc.model.Add(pages, 769)
+      .Attr(770, FixtureData().I32(doc.layers().front()).I16(0))
+      .Attr(771, FixtureData().I32(spread).I32(spread).UidList({page}));
+  doc.model.Add(items, 769)
+      .Attr(770, FixtureData().I32(doc.layers().front()).I16(1))
+      .Attr(771, FixtureData().I32(spread).I32(spread).UidList(frames));
+  doc.model.Add(spread, 1281).Attr(1283, FixtureData().I32(spread).I32(0).UidList({pages, items}));
+  doc.ListSpread(false, spread);
+  return doc.Bytes();
+}
+
 FixtureData Zeros(size_t n) { return FixtureData().Bytes(std::vector<uint8_t>(n, 0)); }
 
 std::vector<uint8_t> WholeDocument(int32_t major, ByteOrder order, FixtureFormat format) {
@@ -208,6 +295,7 @@ int main(int argc, char** argv) {
         Write(dir / ("seed" + std::to_string(n++) + ".indd"), vorn::test::WriteFixture(Model(format, order, continued)).bytes);
       }
       Write(dir / ("styles" + std::to_string(n++) + ".indd"), StyleSeed(format, order));
+      Write(dir / ("stories" + std::to_string(n++) + ".indd"), StorySeed(format, order));
     }
   }
   for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {

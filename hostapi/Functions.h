@@ -103,6 +103,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Dialogs.h"
 #include "hostapi/functions/Boxes.h"
 #include "hostapi/functions/Colors.h"
+#include "hostapi/functions/Text.h"
 #include "hostapi/functions/Reader.h"
 #include "hostapi/functions/Layout.h"
 #include "hostapi/functions/BoxRecords.h"

@@ -41,5 +41,6 @@ constexpr int32_t kErrNameInUse = -4101;        // a name that another object of
 constexpr int32_t kErrEndOfFile = -39;
 constexpr int32_t kErrFileNotFound = -43;
 constexpr int32_t kErrIo = -36;
+constexpr int32_t kErrTooManyFiles = -42;  // every file reference is in use
 
 }  // namespace hostapi

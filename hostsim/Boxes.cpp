@@ -24,6 +24,7 @@ bool BoxModel::RemoveBox(int32_t id) {
   const hostapi::HostBoxRecord record = it->second.record;
   boxes_.erase(it);
   DisposeLooseShapes(record);
+  if (Host* host = Host::CurrentOrNull()) host->stories().RemoveBox(id);
   if (currentBox == id) currentBox = 0;
   return true;
 }

@@ -23,7 +23,10 @@ const PageSetup* DocumentModel::SetupFor(int32_t id) const {
 
 HostDocument& DocumentModel::AddDocument(std::u16string name) {
   auto doc = std::make_unique<HostDocument>();
-  doc->id = nextId_++;
+  // Document ids are 16-bit: the lowest id no open document has is handed out again.
+  int16_t id = 1;
+  while (id < INT16_MAX && DocumentById(id) != nullptr) ++id;
+  doc->id = id;
   doc->ref = kDocumentRefBase + doc->id;
   doc->name = std::move(name);
   doc->window = std::make_unique<hostapi::HostWindowRecord>();
@@ -56,8 +59,11 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   if ((*it)->id == currentId_) currentId_ = -1;
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
-  Host::Current().tables().RemoveDocument(ref);  // its tables, and their cells' boxes
-  Host::Current().boxes().RemoveBoxesOf(ref);    // the document's boxes go with it
+  Host& host = Host::Current();
+  host.tables().RemoveDocument(ref);  // its tables, and their cells' boxes
+  host.boxes().RemoveBoxesOf(ref);    // the document's boxes, stories and style sheets go with it
+  host.stories().RemoveDocument(ref);
+  host.assets().Drop((*it)->assetSpace);
   documents_.erase(it);
   if (currentId_ == -1 && !documents_.empty()) currentId_ = documents_.back()->id;
   return true;
@@ -147,6 +153,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
     saved["tables"] = TablesJson(*host, doc);
+    saved["stories"] = StoriesJson(*host, doc.ref);
   }
   return saved;
 }

@@ -17,7 +17,14 @@ Host::OpenFile* Host::FileFor(hostapi::HostFileRef ref) {
 }
 
 hostapi::HostFileRef Host::AddFile(std::unique_ptr<OpenFile> file) {
-  const hostapi::HostFileRef ref = nextFile_++;
+  // File references are 16-bit values the plug-in keeps as such: the lowest free one is handed
+  // out again, as a system reuses the reference numbers of closed files.
+  hostapi::HostFileRef ref = 1;
+  for (const auto& [used, open] : files_) {
+    if (used != ref) break;
+    ++ref;
+  }
+  if (ref > kMaxFileRef) return 0;
   files_[ref] = std::move(file);
   return ref;
 }
@@ -54,7 +61,7 @@ int32_t Open(int16_t, int32_t, const char* path, int32_t permission, HostFileRef
   file->file = std::fopen(file->path.c_str(), file->writable ? "r+b" : "rb");
   if (file->file == nullptr) return hostapi::kErrIo;
   *out = h.AddFile(std::move(file));
-  return 0;
+  return *out != 0 ? 0 : hostapi::kErrTooManyFiles;
 }
 
 int32_t Close(HostFileRef ref) { return Host::Current().CloseFile(ref) ? 0 : hostapi::kErrBadId; }
@@ -140,7 +147,7 @@ int32_t OpenOrCreatePrefs(hostapi::HostString name, int32_t, int32_t, HostFileRe
   if (file->file == nullptr) file->file = std::fopen(file->path.c_str(), "w+b");
   if (file->file == nullptr) return hostapi::kErrIo;
   *out = h.AddFile(std::move(file));
-  return 0;
+  return *out != 0 ? 0 : hostapi::kErrTooManyFiles;
 }
 
 int32_t ClosePrefs(HostFileRef ref, int32_t) { return Close(ref); }

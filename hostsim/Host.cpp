@@ -140,6 +140,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterStyleSheetFunctions(*this);
   RegisterTableFunctions(*this);
   RegisterTextBoxFunctions(*this);
+  RegisterStoryFunctions(*this);
 }
 
 // ---- Module ----

@@ -228,6 +228,7 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
         {"columns", r.columns},
         {"gutter", Points(r.gutter)},
         {"insets", {Points(r.insets[0]), Points(r.insets[1]), Points(r.insets[2]), Points(r.insets[3])}}};
+  if (r.contentKind == hostapi::kContentText) j["story"] = SavedStoryOfBox(Host::Current(), doc.ref, box.id);
   if (box.dropShadow) {
     const hostapi::HostDropShadowRecord& d = *box.dropShadow;
     j["dropShadow"] = {{"distance", Points(d.distance)}, {"angle", Points(d.angle)},

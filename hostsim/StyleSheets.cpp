@@ -340,6 +340,28 @@ int32_t SetParaStyleSheet(int32_t space, int32_t assetId, const void* record) {
 
 }  // namespace
 
+hostapi::HostParaRecord ParaRecordFromHost(const void* record) {
+  hostapi::HostParaRecord r{};
+  if (Host::Current().hostVersion() == 8) {
+    hostapi::HostParaRecord8 old{};
+    std::memcpy(&old, record, sizeof old);
+    CopyParagraph(old, r);
+  } else {
+    std::memcpy(&r, record, sizeof r);
+  }
+  return r;
+}
+
+void ParaRecordToHost(const hostapi::HostParaRecord& r, void* record) {
+  if (Host::Current().hostVersion() == 8) {
+    hostapi::HostParaRecord8 old{};
+    CopyParagraph(r, old);
+    std::memcpy(record, &old, sizeof old);
+  } else {
+    std::memcpy(record, &r, sizeof r);
+  }
+}
+
 void RegisterStyleSheetFunctions(Host& host) {
   host.Implement<fn::XTApplicationAssetSpace>(&ApplicationAssetSpace);
   host.Implement<fn::XTReleaseAssetSpace>(&ReleaseAssetSpace);

@@ -172,6 +172,18 @@ json SheetHead(const Sheet& s, const std::vector<HostStyleSheet>& list, bool par
 
 }  // namespace
 
+json CharacterAttributesJson(const hostapi::HostCharRecord& c, const FontTable& fonts, const ColorList& colors) {
+  return CharacterJson(c, fonts, colors);
+}
+
+json ParagraphAttributesJson(const hostapi::HostParaRecord& p, const std::vector<hostapi::HostTabRecord>& tabs,
+                             const ColorList& colors) {
+  json a = json::object();
+  AddParagraph(a, p, colors);
+  a["tabs"] = TabsJson(tabs);
+  return a;
+}
+
 json ColorName(const ColorList& colors, int16_t index) {
   if (index == kNoColorSwatch) return "None";
   const HostColor* c = colors.Find(index);

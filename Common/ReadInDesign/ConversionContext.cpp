@@ -25,7 +25,7 @@ void ForEachElement(MemHandle h, F f) {
 void FreeStoryLists(StoryLists& lists) {
   ForEachElement<MemHandle>(lists.runRangeStack, [](MemHandle& ranges) { FreeMemHandleAndNull(&ranges); });
   for (MemHandle* h : {&lists.runRangeStack, &lists.keptRuns, &lists.tableMarkers, &lists.noteMarkers,
-                       &lists.references, &lists.glyphs}) {
+                       &lists.references, &lists.glyphs, &lists.footnoteNumbers, &lists.chains}) {
     FreeMemHandleAndNull(h);
   }
 }

@@ -104,7 +104,11 @@ struct StoryLists {
   MemHandle noteMarkers = 0;
   MemHandle references = 0;
   MemHandle glyphs = 0;
-  int32_t leadIn[4] = {0, 0, 0, 0};
+  LeadInRecord leadIn{};  // the lead-in record of the paragraph run at the story's start
+  MemHandle footnoteNumbers = 0;  // the number of each footnote marker of the story ("FN" + index)
+  int32_t footnotes = 0;          // footnotes numbered so far in the document
+  MemHandle chains = 0;           // StoryChainState per story met through its frames
+  int32_t paragraphChanged = 0;   // a paragraph attribute was sent for the current run
 };
 
 // Problems met while reading, beside the container's own (DocFile::problems: the damage flag

@@ -274,6 +274,7 @@ int32_t ConvertFrame(ConversionContext* ctx, ItemNode* node, int32_t layerUid, c
   if (parent != nullptr) MultiplyMatrix(&m, m, *parent);
   ItemScale scale;
   if (!PlaceFrame(ctx, node, m, textOnPath != 0, &box, &scale)) {
+    if (box.contentType == kContentText) CurrentItemWalkSink().ReadStory(ctx, *node, 0, 0);  // a chain goes on
     FreeBoxRecord(&box);
     return 0;
   }
@@ -282,6 +283,8 @@ int32_t ConvertFrame(ConversionContext* ctx, ItemNode* node, int32_t layerUid, c
   CurrentItemWalkSink().InstallBox(ctx, *node, &box);
   if (box.hostBoxId != 0 && box.contentType == kContentText) {
     ReadFrameText(ctx, node, box, scale);
+  } else if (box.contentType == kContentText) {
+    CurrentItemWalkSink().ReadStory(ctx, *node, 0, 0);  // no box: the chain's next box takes the story
   } else if (box.contentType == kContentPicture && ContentCount(ctx, node) != 0) {
     ConvertNestedContent(ctx, node, layerUid);
   }

@@ -243,6 +243,8 @@ void LinkSheet(ConversionContext* ctx, const StyleRecord* style, int32_t kind, i
 
 }  // namespace
 
+hostapi::HostHandle NewTabHandle(TextAttrBlock* block) { return MakeTabHandle(block); }
+
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid) {
   const StyleRecord* chain =
       kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;

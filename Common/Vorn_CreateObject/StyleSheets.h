@@ -46,6 +46,10 @@ int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid);
 // Sets the based-on and next indices of every style sheet made for a style of the kind.
 void ResolveStyleReferences(ConversionContext* ctx, int32_t kind);
 
+// The block's tabs (cut to 100, also in the block) as host tab records in a new host handle
+// that the caller disposes of; 0 without tabs.
+hostapi::HostHandle NewTabHandle(TextAttrBlock* block);
+
 // The host index + 1 of the style sheet made for a style, or kNoHostStyleSheet.
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid);
 

@@ -203,4 +203,96 @@ void ConvertParagraphAttributes(ConversionContext* ctx, const TextAttrBlock* b, 
   SetNumbering(b, r);
 }
 
+namespace {
+
+// The family of the document whose face the host knows by this font id and style.
+int32_t FamilyOfFont(ConversionContext* ctx, int16_t fontId, int32_t styleBits) {
+  for (const FontFamilyRecord* f = ctx->documentLists.fontFamilies; f != nullptr; f = f->next) {
+    for (const FontFaceRecord* face = f->faces; face != nullptr; face = face->next) {
+      if (face->hostFontId == fontId && face->hostFaceValue == styleBits) return f->uid;
+    }
+  }
+  return kAttrUnset;
+}
+
+// Sets or clears a style bit by an attribute that is set: on for 1, off for anything else.
+void PutStyleBit(int32_t attr, int16_t bit, HostCharRecord* r) {
+  if (!IsSet(attr)) return;
+  r->styleBits = int16_t(attr == 1 ? (r->styleBits | bit) : (r->styleBits & ~bit));
+}
+
+void OverlayFont(ConversionContext* ctx, TextAttrBlock* block, HostCharRecord* r) {
+  if (!IsSet(block->fontFamily) && r->fontId != -1 &&
+      (block->fontStyleBits == -1 || block->fontStyleName.length > 0)) {
+    KeepFontStyle(ctx, block, r->fontId, block->fontStyleBits == -1 ? 0 : block->fontStyleBits);
+  }
+  if (IsSet(block->fontFamily) && MapFont(ctx, block) != -1) {
+    r->fontId = block->hostFontId;
+    r->styleBits = int16_t((r->styleBits & ~3) | (FontStyleBits(block) & 3));
+  }
+}
+
+void OverlayScale(const TextAttrBlock* block, HostCharRecord* r) {
+  if (!IsSet(block->horizontalScale) && !IsSet(block->verticalScale)) return;
+  const bool vertical = (r->scaleFlags & hostapi::kScaleVertical) != 0;
+  TextAttrBlock scales{};
+  scales.horizontalScale = IsSet(block->horizontalScale) ? block->horizontalScale
+                           : vertical                    ? kFixedOne
+                                                         : r->scale;
+  scales.verticalScale = IsSet(block->verticalScale) ? block->verticalScale : vertical ? r->scale : kFixedOne;
+  r->scaleFlags = int16_t(r->scaleFlags & ~hostapi::kScaleVertical);
+  SetScale(&scales, r);
+}
+
+void OverlayColor(ConversionContext* ctx, const TextAttrBlock* block, HostCharRecord* r) {
+  if (IsSet(block->fillColor)) r->colorIndex = HostColorOfSwatch(ctx, block->fillColor, r->colorIndex);
+  if (IsSet(block->fillTint)) r->shade = block->fillTint;
+  r->opacity = Fixed(ctx->textScale.opacity);
+  r->blendMode = ctx->textScale.blendFlag == 1 ? 1 : 0;
+  if (r->colorIndex == kNoColorSwatch) OutlineWithoutFill(ctx, block, r);
+}
+
+void OverlayStyleBits(const TextAttrBlock* block, HostCharRecord* r) {
+  if (IsSet(block->position)) {
+    r->styleBits &=
+        int16_t(~(hostapi::kStyleSuperscript | hostapi::kStyleSubscript | hostapi::kStyleSuperior));
+    if (block->position == 1) r->styleBits |= hostapi::kStyleSuperscript;
+    if (block->position == 2) r->styleBits |= hostapi::kStyleSubscript;
+  }
+  PutStyleBit(block->underline, hostapi::kStyleUnderline, r);
+  PutStyleBit(block->strikethrough, hostapi::kStyleStrikethrough, r);
+  PutStyleBit(block->noBreak, hostapi::kStyleNoBreak, r);
+  if (IsSet(block->capitalization)) {
+    r->styleBits &= int16_t(~(hostapi::kStyleSmallCaps | hostapi::kStyleAllCaps));
+    if (block->capitalization == 1 && !FaceHasSmallCaps(r->fontId, r->styleBits))
+      r->styleBits |= hostapi::kStyleSmallCaps;
+    if (block->capitalization == 2) r->styleBits |= hostapi::kStyleAllCaps;
+  }
+  if (IsSet(block->attr6980))
+    r->scaleFlags = int16_t(block->attr6980 != 0 ? (r->scaleFlags | hostapi::kScaleLigatureBits)
+                                                 : (r->scaleFlags & ~hostapi::kScaleLigatureBits));
+}
+
+}  // namespace
+
+void KeepFontStyle(ConversionContext* ctx, TextAttrBlock* block, int16_t fontId, int32_t styleBits) {
+  block->hostFontId = fontId;
+  block->fontStyleBits = styleBits;
+  block->fontFamily = FamilyOfFont(ctx, fontId, styleBits);
+}
+
+void OverlayCharacterAttributes(ConversionContext* ctx, TextAttrBlock* block, HostCharRecord* r) {
+  OverlayFont(ctx, block, r);
+  if (IsSet(block->fontSize) && block->fontSize > 0) r->size = block->fontSize;
+  if (IsSet(block->baselineShift) && r->size > 0)
+    r->baselineShift = TruncToInt32(-double(block->baselineShift) / (double(r->size) / kFixedOne));
+  OverlayScale(block, r);
+  OverlayColor(ctx, block, r);
+  if (IsSet(block->language)) r->language = uint8_t(block->language);
+  if (IsSet(block->ligatures)) r->ligatures = block->ligatures & 3;
+  OverlayStyleBits(block, r);
+  if (IsSet(block->tracking)) r->tracking = block->tracking;
+  if (IsSet(block->kerning)) r->kerning = block->kerning;
+}
+
 }  // namespace vorn

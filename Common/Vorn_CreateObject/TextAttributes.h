@@ -18,6 +18,13 @@ HostCharRecord DefaultCharacterRecord();
 // either scale, gives the default record and counts a text problem. Maps the block's font.
 void ConvertCharacterAttributes(ConversionContext* ctx, TextAttrBlock* block, HostCharRecord* out);
 
+// The character members a block sets (not kAttrUnset) written over a record that holds the
+// text's formatting: a character style's block, which holds only what the style sets.
+void OverlayCharacterAttributes(ConversionContext* ctx, TextAttrBlock* block, HostCharRecord* record);
+// A block that names a face but no font family takes the record's font: its id and style, and
+// the family of the document's face the host knows by them.
+void KeepFontStyle(ConversionContext* ctx, TextAttrBlock* block, int16_t fontId, int32_t styleBits);
+
 // The paragraph members of a block written over a record (members the block does not drive are
 // left as they are).
 void ConvertParagraphAttributes(ConversionContext* ctx, const TextAttrBlock* block, HostParaRecord* record);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Public/HostWrappers.h"
 #include "support/BoundHost.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -231,6 +233,29 @@ TEST(HostDocuments, TheSameCallsSaveTheSameBytes) {
   const int32_t c = LetterDocument("Letter.qxp", &layout);
   SetEveryPreference(c, layout);
   EXPECT_EQ(saved(other.host(), c), first);
+}
+
+TEST(HostFiles, ReferencesOfClosedFilesAreHandedOutAgain) {
+  vorn::test::BoundHost h;
+  const vorn::test::TempDir dir;
+  const std::string path = (dir.path() / "a.bin").string();
+  std::ofstream(path) << "x";
+  hostapi::HostFileRef a = 0, b = 0, c = 0;
+  ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, path.c_str(), 1, &a), 0);
+  ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, path.c_str(), 1, &b), 0);
+  EXPECT_NE(a, b);
+  ASSERT_EQ(vorn::XTCloseFile(a), 0);
+  ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, path.c_str(), 1, &c), 0);
+  EXPECT_EQ(c, a);
+  // A long run of conversions opens far more files than references exist; none may fail.
+  for (int i = 0; i < 40000; ++i) {
+    hostapi::HostFileRef ref = 0;
+    ASSERT_EQ(vorn::XTOpenFile(int16_t(0), 0, path.c_str(), 1, &ref), 0) << "open number " << i;
+    ASSERT_LE(ref, hostsim::Host::kMaxFileRef);
+    ASSERT_EQ(vorn::XTCloseFile(ref), 0);
+  }
+  EXPECT_EQ(vorn::XTCloseFile(b), 0);
+  EXPECT_EQ(vorn::XTCloseFile(c), 0);
 }
 
 TEST(HostDocuments, RefusesBadSetupsAndUnknownReferences) {

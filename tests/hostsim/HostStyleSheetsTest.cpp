@@ -72,6 +72,21 @@ TEST_F(HostStyleSheets, ANameTheSpaceHoldsIsRefusedWhateverItsCase) {
   EXPECT_EQ(vorn::XTSetCharStyleSheet(space_, id, &other), 0);
 }
 
+TEST_F(HostStyleSheets, ADocumentMadeAfterAnotherClosedStartsWithAFreshSpace) {
+  int32_t id = 0;
+  auto heading = Named<HostCharStyleSheet>(u"Heading");
+  ASSERT_EQ(vorn::XTAddCharStyleSheet(space_, &heading, &id), 0);
+  hostsim::DocumentModel& documents = host_->documents();
+  const int32_t closedRef = documents.documents().back()->ref;
+  const int16_t closedId = documents.documents().back()->id;
+  ASSERT_TRUE(documents.CloseDocument(closedRef));
+  const hostsim::HostDocument& next = documents.AddDocument(u"Next.qxp");
+  EXPECT_EQ(next.id, closedId) << "the freed document id is handed out again";
+  EXPECT_EQ(vorn::XTCountAssets(next.assetSpace, hostapi::kAssetCharStyleSheet), 1)
+      << "the closed document's style sheets do not reach the new one";
+  EXPECT_EQ(vorn::XTAddCharStyleSheet(next.assetSpace, &heading, &id), 0);
+}
+
 TEST_F(HostStyleSheets, RecordsTheHostCannotTakeAreRefused) {
   int32_t id = 0;
   auto empty = Named<HostCharStyleSheet>(u"");

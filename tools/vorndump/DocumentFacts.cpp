@@ -133,6 +133,7 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   TakeFacts(*ctx, facts);
   facts.styles = TakeStyleFacts(*ctx);
   facts.tables = ReadTableFacts(ctx.get());
+  facts.stories = TakeStoryFacts(*ctx, facts.spreadItems, facts.styles);
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

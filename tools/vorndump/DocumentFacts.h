@@ -14,6 +14,7 @@ struct TextRec;
 }
 #include "StyleFacts.h"
 #include "TableFacts.h"
+#include "StoryFacts.h"
 
 namespace vorndump {
 
@@ -33,6 +34,7 @@ struct DocumentFacts {
   std::vector<SpreadFact> spreadItems;  // master spreads first
   StyleFacts styles;
   std::vector<TableFact> tables;
+  std::vector<StoryFact> stories;
 };
 
 // A text record's units, ASCII as it is and anything else as '?'.

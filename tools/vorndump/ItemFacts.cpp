@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/Swatches.h"
 #include "DocumentFacts.h"
 
@@ -67,8 +68,8 @@ bool FindDecodedSwatch(const ConversionContext* ctx, int32_t uid, vorn::SwatchRe
 }
 
 // Records what the walk hands over. Boxes get ids of their own so that the walk goes on as it
-// does after a real installation; colours are shown by their InDesign uid; stories and
-// pictures are not read.
+// does after a real installation; colours are shown by their InDesign uid; each text frame's
+// story is noted (StoryFacts reads it); pictures are not read.
 class RecordingSink : public vorn::ItemWalkSink {
  public:
   explicit RecordingSink(SpreadFact* spread) : spread_(spread) {}
@@ -88,7 +89,10 @@ class RecordingSink : public vorn::ItemWalkSink {
   int FindSwatch(ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) override {
     return SwatchShownByUid(ctx, out, colourId);
   }
-  void ReadStory(ConversionContext*, const ItemNode&, int32_t, int32_t) override {}
+  void ReadStory(ConversionContext* ctx, const ItemNode& item, int32_t, int32_t pathFlag) override {
+    TextFrameFact f{item.uid, pathFlag, 0, 0};
+    if (vorn::FrameStory(ctx, &item, pathFlag, &f.story, &f.index)) spread_->textFrames.push_back(f);
+  }
   void FillSingleRun(ConversionContext*, int32_t, const vorn::AttrRecord*, const vorn::ItemScale&) override {}
   void ReadPicture(ConversionContext*, const vorn::AttrRecord*, BoxRecord*, const vorn::DocMatrix&) override {
   }

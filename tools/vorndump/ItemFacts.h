@@ -71,6 +71,14 @@ struct GroupFact {
   std::vector<int32_t> members;
 };
 
+// A text frame as the walk meets it: the story it shows and its place in the story's chain.
+struct TextFrameFact {
+  int32_t item = 0;
+  int32_t pathFlag = 0;  // 1: the item's text on a path
+  int32_t story = 0;
+  int32_t index = 0;
+};
+
 struct SpreadFact {
   bool master = false;
   int32_t uid = 0;
@@ -79,6 +87,7 @@ struct SpreadFact {
   std::vector<GuideFact> guides;
   std::vector<GroupFact> groups;
   std::vector<int32_t> overridden;  // master items the pages of this spread override
+  std::vector<TextFrameFact> textFrames;
 };
 
 // The dump's answer to a colour look-up: the swatch decoded for the uid (if any) with the uid in

@@ -108,10 +108,16 @@ json SpecialValue(int32_t id, const TextAttrBlock& b) {
 
 // Every group of a list, each value decoded alone into a fresh block.
 std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrRecord* list) {
+  if (!vorn::HasAttrData(list)) return {};
+  return AttributeFacts(ctx, vorn::AttrCursor(ctx, list));
+}
+
+}  // namespace
+
+std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list) {
   std::vector<AttrFact> out;
-  if (!vorn::HasAttrData(list)) return out;
   auto block = std::make_unique<TextAttrBlock>();
-  vorn::ForEachTextAttrEntry(ctx, vorn::AttrCursor(ctx, list), [&](const vorn::TextAttrEntry& e) {
+  vorn::ForEachTextAttrEntry(ctx, list, [&](const vorn::TextAttrEntry& e) {
     AttrFact fact;
     fact.id = e.attrId;
     const vorn::TextAttrMember* row = vorn::FindTextAttrMember(e.attrId);
@@ -128,6 +134,8 @@ std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrR
   });
   return out;
 }
+
+namespace {
 
 std::string GroupPath(const vorn::ConversionContext& ctx, const vorn::StyleRecord* chain,
                       const vorn::StyleRecord* s) {
@@ -167,6 +175,8 @@ std::vector<StyleFact> Styles(vorn::ConversionContext& ctx, const vorn::StyleRec
   return out;
 }
 
+}  // namespace
+
 json AttributesJson(const std::vector<AttrFact>& attrs) {
   json out = json::array();
   for (const AttrFact& a : attrs) {
@@ -175,6 +185,8 @@ json AttributesJson(const std::vector<AttrFact>& attrs) {
   }
   return out;
 }
+
+namespace {
 
 json StylesJson(const std::vector<StyleFact>& styles) {
   json out = json::array();

@@ -40,6 +40,9 @@ struct StyleFacts {
 };
 
 StyleFacts TakeStyleFacts(vorn::ConversionContext& ctx);
+// The groups of a text attribute list at the cursor, each decoded by the reader's table.
+std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list);
+nlohmann::json AttributesJson(const std::vector<AttrFact>& attrs);
 
 nlohmann::json StyleFactsJson(const StyleFacts& facts);
 void PrintStyleFacts(const StyleFacts& facts);

@@ -85,6 +85,7 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"spreadItems", vorndump::ItemsJson(facts.spreadItems)},
                    {"styles", vorndump::StyleFactsJson(facts.styles)},
                    {"tables", vorndump::TablesJson(facts.tables)},
+                   {"stories", vorndump::StoryFactsJson(facts.stories)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
 }
@@ -139,6 +140,7 @@ void PrintFacts(const vorndump::DocumentFacts& f) {
             << f.swatchProblems[0] << "/" << f.swatchProblems[1] << "\n";
   vorndump::PrintSwatches(std::cout, f.swatches);
   vorndump::PrintStyleFacts(f.styles);
+  vorndump::PrintStoryFacts(f.stories);
 }
 
 void PrintText(const std::string& path, const vorndump::DocumentView& d,

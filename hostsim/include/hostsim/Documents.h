@@ -78,7 +78,6 @@ class DocumentModel {
   std::map<int32_t, PageSetup> setups_;
   int32_t nextSetup_ = 1;
   std::vector<std::unique_ptr<HostDocument>> documents_;
-  int16_t nextId_ = 1;
   int32_t nextLayoutRef_ = 0x20001;
   int16_t currentId_ = -1;
 };

@@ -26,6 +26,7 @@
 #include "hostsim/Documents.h"
 #include "hostsim/Fonts.h"
 #include "hostsim/StyleSheets.h"
+#include "hostsim/Stories.h"
 #include "hostsim/Pictures.h"
 #include "hostsim/Tables.h"
 
@@ -159,6 +160,8 @@ class Host {
   // The font list and the asset spaces with their style sheets.
   FontTable& fonts() { return fonts_; }
   AssetSpaces& assets() { return assets_; }
+  StoryModel& stories() { return stories_; }
+  const StoryModel& stories() const { return stories_; }
   PictureModel& pictures() { return pictures_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
@@ -173,7 +176,9 @@ class Host {
   // Host files (implemented in Files.cpp).
   struct OpenFile;
   OpenFile* FileFor(hostapi::HostFileRef ref);
+  // The lowest free file reference (1 to kMaxFileRef) for the file; 0 when every one is in use.
   hostapi::HostFileRef AddFile(std::unique_ptr<OpenFile> file);
+  static constexpr hostapi::HostFileRef kMaxFileRef = 32767;
   bool CloseFile(hostapi::HostFileRef ref);
   size_t openFiles() const { return files_.size(); }
 
@@ -229,7 +234,6 @@ class Host {
   std::map<hostapi::HostString, std::u16string> strings_;
   hostapi::HostString nextString_ = 1;
   std::map<hostapi::HostFileRef, std::unique_ptr<OpenFile>> files_;
-  hostapi::HostFileRef nextFile_ = 1;
   std::string prefsFolder_;
   ApplicationState app_;
   DocumentModel documents_;
@@ -237,6 +241,7 @@ class Host {
   TableModel tableModel_;
   FontTable fonts_;
   AssetSpaces assets_;
+  StoryModel stories_;
   PictureModel pictures_;
   Host* previous_ = nullptr;
 
@@ -289,5 +294,6 @@ void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
 void RegisterTableFunctions(Host& host);
 void RegisterTextBoxFunctions(Host& host);
+void RegisterStoryFunctions(Host& host);
 
 }  // namespace hostsim

@@ -44,6 +44,8 @@ class AssetSpaces {
   // The application's space or that of a live document, made on first use; none otherwise.
   AssetSpace* SpaceFor(Host& host, int32_t id);
   const AssetSpace* Find(int32_t id) const;
+  // A closed document's space goes with it.
+  void Drop(int32_t id) { spaces_.erase(id); }
   // Uses of the application's space not released yet.
   int32_t applicationHolds = 0;
 
@@ -53,6 +55,18 @@ class AssetSpaces {
 
 // The "Normal" character record of a new space: font kFirstSystemFontId, 12 pt, 100 %, black.
 hostapi::HostCharRecord DefaultCharRecord();
+
+// A paragraph record in the running host version's layout read into the host-9 layout, and
+// written back.
+hostapi::HostParaRecord ParaRecordFromHost(const void* record);
+void ParaRecordToHost(const hostapi::HostParaRecord& r, void* record);
+
+// The attributes of a character record, and of a paragraph record with its tabs, as the saved
+// document names them.
+nlohmann::json CharacterAttributesJson(const hostapi::HostCharRecord& c, const FontTable& fonts,
+                                       const ColorList& colors);
+nlohmann::json ParagraphAttributesJson(const hostapi::HostParaRecord& p, const std::vector<hostapi::HostTabRecord>& tabs,
+                                       const ColorList& colors);
 
 // The style sheets of a kind of a space as the saved document shows them (an array, index
 // order); the space is made when it was not used yet.

@@ -164,6 +164,9 @@ def idml_boxes_match(sample):
         return [f"{len(saved)} spreads and master spreads, the IDML has {len(idml_spreads)}"]
     layers = {e.get("Self"): e.get("Name") for e in sample.idml.elements("designmap.xml", "Layer")}
     skip = items.IDML_ONLY.get(sample.stem, set())
+    # Items anchored in the text of stories are converted as boxes of the spread until they are
+    # pasted into their text: that many boxes may stand on the spreads beside the IDML's frames.
+    anchored = anchored_items(sample.idml)
     failures = []
     for n, (element, spread) in enumerate(zip(idml_spreads, saved), 1):
         where = f"{'master ' if local_name(element.tag) == 'MasterSpread' else ''}spread {n}"
@@ -180,9 +183,22 @@ def idml_boxes_match(sample):
                 continue
             pool.remove(box)
             failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers))
-        failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in pool
-                        if not b["fromMaster"])
+        extra = [b for b in pool if not b["fromMaster"]]
+        taken = min(anchored, len(extra))
+        anchored -= taken
+        failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in extra[taken:])
     return failures
+
+
+def anchored_items(idml):
+    """The page items the IDML's stories hold (anchored in their text)."""
+    kinds = {"Rectangle", "TextFrame", "Oval", "Polygon", "GraphicLine", "Group"}
+    count = 0
+    for root in idml.parts("Stories/"):
+        for e in root.iter():
+            if local_name(e.tag) == "CharacterStyleRange":
+                count += sum(1 for child in e if local_name(child.tag) in kinds)
+    return count
 
 
 def pdf_pages(path):

@@ -1,0 +1,111 @@
+// The saved form of a document's stories: text, paragraphs and character runs with their style
+// sheets and attributes, the tagged units, the boxes in chain order.
+#include "LayoutModel.h"
+#include "StoryRecords.h"
+#include "Text.h"
+#include "hostsim/Host.h"
+
+namespace hostsim {
+
+namespace {
+
+// What a tagged unit is, by its tag.
+nlohmann::json SpecialCharacterJson(int32_t position, int32_t tag) {
+  nlohmann::json j{{"position", position}};
+  switch (tag) {
+    case hostapi::kSpecialNextBoxPage:
+      j["kind"] = "nextBoxPageNumber";
+      break;
+    case hostapi::kSpecialCurrentPage:
+      j["kind"] = "currentPageNumber";
+      break;
+    case hostapi::kSpecialPreviousBoxPage:
+      j["kind"] = "previousBoxPageNumber";
+      break;
+    default:
+      if ((tag & int32_t(0xFFFF0000)) == hostapi::kGlyphTag) {
+        j["kind"] = "glyph";
+        j["glyph"] = tag & 0xFFFF;
+      } else {
+        j["kind"] = "tag";
+        j["tag"] = FourCCText(uint32_t(tag));
+      }
+      break;
+  }
+  return j;
+}
+
+nlohmann::json ParagraphsJson(const HostStory& s) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t start = 0, end = 0; start < s.length(); start = end) {
+    s.ParagraphAt(start, &start, &end);
+    const ParaFormat& f = s.paraFormats[s.paraFormat[size_t(start)]];
+    out.push_back({{"start", start},
+                   {"length", end - start},
+                   {"style", StyleSheetName(s.document, hostapi::kAssetParaStyleSheet, f.styleSheet)},
+                   {"attributes", ParaFormatJson(s.document, f)}});
+  }
+  return out;
+}
+
+nlohmann::json CharacterRunsJson(const HostStory& s) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t start = 0; start < s.length();) {
+    const uint32_t format = s.charFormat[size_t(start)];
+    int32_t end = start + 1;
+    while (end < s.length() && s.charFormat[size_t(end)] == format) ++end;
+    const CharFormat& f = s.charFormats[format];
+    out.push_back({{"start", start},
+                   {"length", end - start},
+                   {"style", StyleSheetName(s.document, hostapi::kAssetCharStyleSheet, f.styleSheet)},
+                   {"attributes", CharFormatJson(s.document, f)}});
+    start = end;
+  }
+  return out;
+}
+
+// The boxes of a story by their saved numbers (boxes not in a spread are left out).
+nlohmann::json BoxNumbers(const HostStory& s, const std::map<int32_t, int32_t>& saved) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int32_t box : s.boxes) {
+    auto it = saved.find(box);
+    if (it != saved.end()) out.push_back(it->second);
+  }
+  return out;
+}
+
+nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int32_t, int32_t>& saved) {
+  nlohmann::json specials = nlohmann::json::array();
+  for (int32_t p = 0; p < s.length(); ++p)
+    if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
+  return {{"id", number},
+          {"boxes", BoxNumbers(s, saved)},
+          {"text", Utf16ToUtf8(s.text)},
+          {"paragraphs", ParagraphsJson(s)},
+          {"characterRuns", CharacterRunsJson(s)},
+          {"specialCharacters", specials},
+          {"overflow", s.overflow}};
+}
+
+}  // namespace
+
+nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
+  nlohmann::json out = nlohmann::json::array();
+  const HostDocument* doc = host.documents().DocumentByRef(documentRef);
+  const std::map<int32_t, int32_t> saved = doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{};
+  int32_t number = 0;
+  for (const HostStory* s : host.stories().OfDocument(documentRef))
+    out.push_back(StoryJson(*s, ++number, saved));
+  return out;
+}
+
+nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box) {
+  int32_t number = 0;
+  for (const HostStory* s : host.stories().OfDocument(documentRef)) {
+    ++number;
+    if (std::find(s->boxes.begin(), s->boxes.end(), box) != s->boxes.end()) return number;
+  }
+  return nullptr;
+}
+
+}  // namespace hostsim

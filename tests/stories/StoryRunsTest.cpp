@@ -1,0 +1,167 @@
+// Paragraph and character runs of stories on the stand-in host: style sheets, a character style
+// laid over the paragraph's formatting, local attributes, tabs, fonts and languages, the leading
+// of character runs on whole paragraphs, the three text handling options, and a story of very
+// many paragraphs.
+#include <gtest/gtest.h>
+
+#include "Common/ReadInDesign/Stories.h"
+#include "Win/Prefs.h"
+#include "stories/StoryTestSupport.h"
+#include "support/TestSupport.h"
+
+namespace vorn::test {
+namespace {
+
+class StoryRuns : public StoryTest, public ::testing::WithParamInterface<DocumentKind> {
+ protected:
+  void TearDown() override {
+    ConversionOptions.textHandling = kTextUseStyles;
+    StoryTest::TearDown();
+  }
+
+  // "Body" (14 pt, centred, indented 18 pt, a right tab at 72 pt) over "Head and body": a
+  // character style "Em" (underlined) on "Head", then " and body" with a local size of 20 pt.
+  int32_t StyledStory(StoryDoc& doc) {
+    FixtureData tab;
+    tab.I16(1).F64(72).I16(2).I16(0);
+    const int32_t body = doc.doc.AddStyle(true, {"Body",
+                                                 0,
+                                                 0,
+                                                 {DoubleValue(6915, 14), Int32Value(6917, 1),
+                                                  DoubleValue(6934, 18), RecordValue(6953, 6922, tab)}});
+    const int32_t em = doc.doc.AddStyle(false, {"Em", 0, 0, {Int16Value(6954, 1)}});
+    return doc.stories.Add({{{Text(u"Head and body\r")}},
+                            {{{14, body, {}}}},
+                            {{{4, em, {}}, {10, doc.noCharacterStyle, {DoubleValue(6915, 20)}}}},
+                            {},
+                            {}});
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, StoryRuns, ::testing::ValuesIn(kDocumentKinds), DocumentKindName);
+
+TEST_P(StoryRuns, StyleSheetsAndLocalAttributes) {
+  StoryDoc doc(GetParam());
+  const nlohmann::json saved = ReadInto(doc, StyledStory(doc));
+  ASSERT_EQ(saved["paragraphs"].size(), 1u);
+  const nlohmann::json& p = saved["paragraphs"][0];
+  EXPECT_EQ(p["style"], "Body");
+  EXPECT_EQ(p["attributes"]["alignment"], "center");
+  EXPECT_EQ(p["attributes"]["leftIndent"], 18.0);
+  ASSERT_EQ(p["attributes"]["tabs"].size(), 1u);
+  EXPECT_EQ(p["attributes"]["tabs"][0]["position"], 72.0);
+  EXPECT_EQ(p["attributes"]["tabs"][0]["type"], "right");
+  const nlohmann::json& runs = saved["characterRuns"];
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]["length"], 4);
+  EXPECT_EQ(runs[0]["style"], "Em");
+  EXPECT_EQ(runs[0]["attributes"]["size"], 14.0) << "the paragraph's size under the character style";
+  EXPECT_EQ(runs[0]["attributes"]["typeStyles"], nlohmann::json::array({"underline"}));
+  EXPECT_EQ(runs[1]["style"], nullptr);
+  EXPECT_EQ(runs[1]["attributes"]["size"], 20.0);
+  EXPECT_EQ(runs[1]["attributes"]["typeStyles"], nlohmann::json::array());
+}
+
+TEST_P(StoryRuns, PlainTextKeepsTheTextWithoutFormattingAndEmptyBoxReadsNothing) {
+  {
+    StoryDoc doc(GetParam());
+    ConversionOptions.textHandling = kTextPlain;
+    const nlohmann::json saved = ReadInto(doc, StyledStory(doc));
+    EXPECT_EQ(saved["text"], "Head and body");
+    EXPECT_EQ(saved["paragraphs"][0]["style"], "Normal") << "no paragraph style sheet";
+    EXPECT_EQ(saved["paragraphs"][0]["attributes"]["tabs"].size(), 0u);
+    ASSERT_EQ(saved["characterRuns"].size(), 1u);
+    EXPECT_EQ(saved["characterRuns"][0]["style"], nullptr);
+    EXPECT_EQ(saved["characterRuns"][0]["attributes"]["size"], 12.0);
+  }
+  StoryDoc doc(GetParam());
+  ConversionOptions.textHandling = kTextEmptyBox;
+  EXPECT_EQ(ReadInto(doc, StyledStory(doc))["text"], "");
+}
+
+TEST_P(StoryRuns, FontsAndLanguagesOfRuns) {
+  StoryDoc doc(GetParam());
+  doc.doc.SetLanguages({{64, "German"}, {70, "French"}});
+  const int32_t minion = doc.doc.AddFontFamily("Minion Pro", {"Regular", "Bold"}, 0);
+  const int32_t story =
+      doc.stories.Add({{{Text(u"Bonjour\r")}},
+                       {},
+                       {{{8, doc.noCharacterStyle, {Int32Value(6955, minion), Int32Value(6941, 70)}}}},
+                       {},
+                       {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  const nlohmann::json& a = saved["characterRuns"][0]["attributes"];
+  EXPECT_EQ(a["font"]["family"], "Minion Pro");
+  EXPECT_TRUE(a["font"]["missing"]);
+  EXPECT_EQ(a["language"], 1) << "French";
+}
+
+TEST_P(StoryRuns, AGlyphMarkerTakesTheGlyphItsCharacterStyleNames) {
+  StoryDoc doc(GetParam());
+  const int32_t alternate = doc.doc.AddStyle(
+      false, {"Alternate", 0, 0, {RecordValue(7006, 7006, FixtureData().I16(2).Text("ab").I32(0x1234))}});
+  const int32_t story =
+      doc.stories.Add({{{Text(u"x\x1ay\r")}},
+                       {},
+                       {{{1, doc.noCharacterStyle, {}}, {1, alternate, {}}, {2, doc.noCharacterStyle, {}}}},
+                       {},
+                       {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  EXPECT_EQ(Units(saved["text"]), u"x\xfffcy");
+  ASSERT_EQ(saved["specialCharacters"].size(), 1u);
+  EXPECT_EQ(saved["specialCharacters"][0]["kind"], "glyph");
+  EXPECT_EQ(saved["specialCharacters"][0]["glyph"], 0x1234);
+  EXPECT_EQ(saved["characterRuns"][1]["style"], "Alternate");
+}
+
+TEST_P(StoryRuns, TheLargestLeadingOfAParagraphsRunsBecomesItsLeading) {
+  StoryDoc doc(GetParam());
+  const int32_t story = doc.stories.Add({{{Text(u"abc\rde\r")}},
+                                         {},
+                                         {{{1, doc.noCharacterStyle, {DoubleValue(6939, 12)}},
+                                           {1, doc.noCharacterStyle, {DoubleValue(6939, 14)}},
+                                           {3, doc.noCharacterStyle, {DoubleValue(6939, 13)}},
+                                           {2, doc.noCharacterStyle, {}}}},
+                                         {},
+                                         {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  ASSERT_EQ(saved["paragraphs"].size(), 2u);
+  EXPECT_EQ(saved["paragraphs"][0]["attributes"]["leading"], 14.0);
+  EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 13.0) << "the run reaches into it";
+}
+
+TEST_P(StoryRuns, AStoryOfVeryManyParagraphsIsFormattedOnlyWhenTheUserSaysYes) {
+  struct Case {
+    const char* answer;
+    int id;
+    bool formatted;
+    int32_t abort;
+  };
+  for (const Case& c :
+       {Case{"Yes", IDYES, true, 0}, Case{"No", IDNO, false, 0}, Case{"Cancel", IDCANCEL, false, 1}}) {
+    StoryDoc doc(GetParam());
+    const int32_t big = doc.doc.AddStyle(true, {"Big", 0, 0, {DoubleValue(6915, 30)}});
+    std::vector<TextRunSpec> runs(21, Text(std::u16string(500, u'\r')));
+    runs.push_back(Text(u"\r"));
+    const int32_t story = doc.stories.Add({{runs}, {{{10501, big, {}}}}, {}, {}, {}});
+    ScriptedAnswerer answerer;
+    answerer.Push(c.id);
+    ConversionContext* ctx = nullptr;
+    const nlohmann::json saved = ReadInto(doc, story, &ctx);
+    ASSERT_EQ(answerer.questions().size(), 1u) << c.answer;
+    EXPECT_EQ(answerer.questions()[0].caption, std::string(kModuleName) + " Text Processing");
+    EXPECT_NE(answerer.questions()[0].text.find("paragraphs(10501)"), std::string::npos);
+    EXPECT_EQ(saved["paragraphs"][0]["style"] == "Big", c.formatted) << c.answer;
+    EXPECT_EQ(ctx->abortFlag, c.abort) << c.answer;
+  }
+  // Exactly 10000 paragraphs ask nothing.
+  StoryDoc doc(GetParam());
+  std::vector<TextRunSpec> runs(20, Text(std::u16string(500, u'\r')));
+  const int32_t story = doc.stories.Add({{runs}, {}, {}, {}, {}});
+  ScriptedAnswerer answerer;
+  ReadInto(doc, story);
+  EXPECT_TRUE(answerer.questions().empty());
+}
+
+}  // namespace
+}  // namespace vorn::test
