@@ -71,11 +71,11 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
 }
 void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
 void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
-// Tables: the table of an anchor in a story, and the tables of the story built, filled with
-// their cell text and placed.
-void ReadTable(ConversionContext*, int32_t, int32_t) { LogPending("ReadTable"); }
-void BuildTables(ConversionContext*) { LogPending("BuildTables"); }
-void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); }
+// Tables: the cell text of the story's tables moved into their cells, and the tables placed.
+int32_t DistributeCellText(ConversionContext*) {
+  LogPending("DistributeCellText");
+  return 0;
+}
 void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }

@@ -155,7 +155,7 @@ void ReadStoryInlines(ConversionContext* ctx, int32_t listUid, const StoryPositi
 // into them and the tables placed.
 void ReadTable(ConversionContext* ctx, int32_t anchorUid, int32_t tag);
 void BuildTables(ConversionContext* ctx);
-void DistributeCellText(ConversionContext* ctx);
+int32_t DistributeCellText(ConversionContext* ctx);
 void PlaceAnchoredTables(ConversionContext* ctx);
 // The groups made inside an anchored item, and the anchored item as a box of the text.
 void CloseItemGroup(ConversionContext* ctx);
