@@ -71,12 +71,6 @@ void FillSingleRunTextBox(ConversionContext*, int32_t, const AttrRecord*, const 
 }
 void CloseItemGroup(ConversionContext*) { LogPending("CloseItemGroup"); }
 void CentreBoxOnBox(int32_t, int32_t) { LogPending("CentreBoxOnBox"); }
-// Tables: the cell text of the story's tables moved into their cells, and the tables placed.
-int32_t DistributeCellText(ConversionContext*) {
-  LogPending("DistributeCellText");
-  return 0;
-}
-void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
 // Text-box growing: a box's lock state.

@@ -256,6 +256,7 @@ VORN_HOST_WRAPPER(XTIsTextBox)
 // Text boxes: anchored boxes, orientation, host mode, redrawing and recomposing
 VORN_HOST_WRAPPER(XTTextBoxOfAnchoredBox)
 VORN_HOST_WRAPPER(XTAnchoredBoxAt)
+VORN_HOST_WRAPPER(XTMoveTextToStory)
 VORN_HOST_WRAPPER(XTGetBoxOrientation)
 VORN_HOST_WRAPPER(XTSetHostMode)
 VORN_HOST_WRAPPER(XTGetHostMode)

@@ -2,6 +2,7 @@
 // lines, and every cell that is not covered by another's span, with its span, fill and insets.
 #include "LayoutModel.h"
 #include "TableParts.h"
+#include "hostsim/Stories.h"
 
 namespace hostsim {
 
@@ -49,6 +50,8 @@ json CellJson(const HostDocument& doc, const HostTableCell& c, int32_t row, int3
   if ((r.flags1 & hostapi::kBoxNoBackground) == 0)
     j["fill"] = {{"color", ColorName(doc, r.backgroundColor)}, {"shade", Percent(r.backgroundShade)}};
   j["insets"] = {Points(r.insets[0]), Points(r.insets[1]), Points(r.insets[2]), Points(r.insets[3])};
+  const HostStory* story = Host::Current().stories().ForBox(c.box, false);
+  if (story != nullptr && story->length() > 0) j["story"] = SavedStoryOfBox(Host::Current(), doc.ref, c.box);
   return j;
 }
 

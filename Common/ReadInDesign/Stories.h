@@ -64,12 +64,13 @@ constexpr int32_t kReferenceOtherText = 6;  // any text the converter cannot com
 
 // ---- Story lists ----
 
-// The characters of one run, first to last, and the object the run belongs to (the story, a
-// table, a footnote).
+// The characters of one run, first to last, the object the run belongs to (the story, a
+// table model, a footnote) and the run's number in its owner (a table's cell number).
 struct RunRange {
   int32_t first;
   int32_t last;
   int32_t owner;
+  int32_t index;
 };
 
 // A character run whose block sets the leading (6939): [first, end) and the value.

@@ -166,7 +166,10 @@ def idml_boxes_match(sample):
     skip = items.IDML_ONLY.get(sample.stem, set())
     # Items anchored in the text of stories are converted as boxes of the spread until they are
     # pasted into their text: that many boxes may stand on the spreads beside the IDML's frames.
+    # Likewise a table (in the IDML always in a story's text) whose box could not be pasted stands
+    # on the spread as a table box; only table boxes stand for tables.
     anchored = anchored_items(sample.idml)
+    tables = len(sample.idml.elements("Stories/", "Table"))
     failures = []
     for n, (element, spread) in enumerate(zip(idml_spreads, saved), 1):
         where = f"{'master ' if local_name(element.tag) == 'MasterSpread' else ''}spread {n}"
@@ -184,6 +187,11 @@ def idml_boxes_match(sample):
             pool.remove(box)
             failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers))
         extra = [b for b in pool if not b["fromMaster"]]
+        table_boxes = [b for b in extra if b["kind"] == "table"]
+        failures.extend(f"{where}: saved table box {b['id']} is not one of the IDML's tables"
+                        for b in table_boxes[tables:])
+        tables = max(0, tables - len(table_boxes))
+        extra = [b for b in extra if b["kind"] != "table"]
         taken = min(anchored, len(extra))
         anchored -= taken
         failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in extra[taken:])

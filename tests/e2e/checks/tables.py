@@ -8,7 +8,14 @@ rows, every Row's SingleRowHeight and Column's SingleColumnWidth (within 0.01 pt
 (LeftEdgeStrokeWeight, TopEdgeStrokeWeight, RightEdgeStrokeWeight, BottomEdgeStrokeWeight; 1 pt
 where the cell does not state one). A cell that another's span covers is not in the IDML and must
 be covered in the reader's table. Samples without an IDML must at least have every table the file
-anchors read."""
+anchors read.
+
+The same comparison runs on the saved document's tables (the host's tables the builder made):
+rows, columns, header and footer rows, row heights and column widths, the cells no span covers
+with their spans, the grid line on each side of a cell (the host draws whole lines, so a line's
+weight must be the IDML's weight of one of the cells along it; no line: 0) and each cell's text
+(the Content and Br of the IDML's Cell, against the cell's story; a cell without a story has no
+text). Without an IDML, every table the reader read with its cells must have been made."""
 from idml import local_name
 
 TOLERANCE = 0.01  # points
@@ -94,4 +101,108 @@ def tables_match_the_idml(sample):
     return failures
 
 
-CHECKS = [tables_match_the_idml]
+def cell_text(cell):
+    """The text of an IDML cell as the host keeps it: Br is 13, U+FEFF leaves nothing, no closing
+    return."""
+    text = ""
+    for e in cell.iter():
+        tag = local_name(e.tag)
+        if tag == "Content":
+            text += (e.text or "").replace("\ufeff", "")
+        elif tag == "Br":
+            text += "\r"
+    return text
+
+
+def line_weights(table, rows, columns):
+    """For each grid line of the IDML table, the edge weights its cells give it: horizontal lines
+    top to bottom, then vertical lines left to right."""
+    horizontal = [set() for _ in range(rows + 1)]
+    vertical = [set() for _ in range(columns + 1)]
+    for cell in children(table, "Cell"):
+        column, row = (int(v) for v in cell.get("Name").split(":"))
+        row_span, column_span = int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1"))
+        left, top, right, bottom = (float(cell.get(a, DEFAULT_EDGE)) for a in EDGES)
+        for line, weight in ((horizontal, (row, top)), (horizontal, (row + row_span, bottom)),
+                             (vertical, (column, left)), (vertical, (column + column_span, right))):
+            if 0 <= weight[0] < len(line):
+                line[weight[0]].add(weight[1])
+    return horizontal, vertical
+
+
+def compare_saved_lines(n, table, saved, rows, columns):
+    failures = []
+    horizontal, vertical = line_weights(table, rows, columns)
+    for kind, wanted, got in (("horizontal", horizontal, saved["gridLines"]["horizontal"]),
+                              ("vertical", vertical, saved["gridLines"]["vertical"])):
+        if len(got) != len(wanted):
+            failures.append(f"saved table {n}: {len(got)} {kind} lines, the IDML's table needs {len(wanted)}")
+            continue
+        for i, (weights, line) in enumerate(zip(wanted, got)):
+            weight = line["weight"] or 0.0
+            if weights and not any(abs(weight - w) <= TOLERANCE for w in weights):
+                failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, the IDML's cells "
+                                f"{sorted(weights)}")
+    return failures
+
+
+def compare_saved_cells(n, table, saved, stories):
+    failures = []
+    cells = {(c["column"], c["row"]): c for c in saved["cells"]}
+    listed = set()
+    for cell in children(table, "Cell"):
+        column, row = (int(v) for v in cell.get("Name").split(":"))
+        listed.add((column, row))
+        mine = cells.get((column, row))
+        if mine is None:
+            failures.append(f"saved table {n} cell {column}:{row}: missing (covered)")
+            continue
+        spans = (int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1")))
+        if spans != (mine["rowSpan"], mine["columnSpan"]):
+            failures.append(f"saved table {n} cell {column}:{row}: spans {mine['rowSpan']}x{mine['columnSpan']}, "
+                            f"the IDML {spans[0]}x{spans[1]}")
+        text = stories[mine["story"]]["text"] if mine["story"] is not None else ""
+        if text != cell_text(cell):
+            failures.append(f"saved table {n} cell {column}:{row}: text {text[:40]!r}, the IDML "
+                            f"{cell_text(cell)[:40]!r}")
+    extra = sorted(k for k in cells if k not in listed)
+    if extra:
+        failures.append(f"saved table {n}: cells {extra} are not in the IDML (covered there)")
+    return failures
+
+
+def compare_saved_table(n, table, saved, stories):
+    header, footer = int(table.get("HeaderRowCount", "0")), int(table.get("FooterRowCount", "0"))
+    rows = int(table.get("BodyRowCount", "0")) + header + footer
+    columns = int(table.get("ColumnCount", "0"))
+    got = (saved["rows"], saved["columns"], saved["headerRows"], saved["footerRows"])
+    if got != (rows, columns, header, footer):
+        return [f"saved table {n}: {got[0]} x {got[1]} (header {got[2]}, footer {got[3]}), the IDML {rows} x "
+                f"{columns} (header {header}, footer {footer})"]
+    failures = compare_sizes(f"saved table {n} row", [float(r.get("SingleRowHeight")) for r in children(table, "Row")],
+                             saved["rowHeights"])
+    failures += compare_sizes(f"saved table {n} column",
+                              [float(c.get("SingleColumnWidth")) for c in children(table, "Column")],
+                              saved["columnWidths"])
+    failures += compare_saved_lines(n, table, saved, rows, columns)
+    return failures + compare_saved_cells(n, table, saved, stories)
+
+
+def saved_tables_match_the_idml(sample):
+    saved = sample.doc.get("tables", [])
+    if sample.idml is None:
+        read = reader_tables(sample)
+        made = [t for t in read or [] if t["read"] and t["withCells"]]
+        return [] if read is None or len(made) == len(saved) else [
+            f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+    stories = {s["id"]: s for s in sample.doc.get("stories", [])}
+    expected = idml_tables(sample.idml)
+    if len(expected) != len(saved):
+        return [f"{len(saved)} saved tables, the IDML has {len(expected)}"]
+    failures = []
+    for n, (table, mine) in enumerate(zip(expected, saved), 1):
+        failures += compare_saved_table(n, table, mine, stories)
+    return failures
+
+
+CHECKS = [tables_match_the_idml, saved_tables_match_the_idml]
