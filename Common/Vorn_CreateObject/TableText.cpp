@@ -108,14 +108,15 @@ void PlaceBesideMarker(ConversionContext* ctx, TableRecord* t, int32_t tableBox,
 }
 
 // The tables of one marker at p of the text box's story: each pasted into the text there (its
-// own box then goes) or, failing that, put beside the marker.
-void PlaceTablesOfMarker(ConversionContext* ctx, TableRecord* records, int32_t count, int32_t tag,
+// own box then goes) or, failing that, put beside the marker. Each table placed is marked.
+void PlaceTablesOfMarker(ConversionContext* ctx, TableRecord* records, std::vector<bool>* placed, int32_t tag,
                          int32_t textBox, int32_t p) {
-  for (int32_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < placed->size(); ++i) {
     TableRecord* t = &records[i];
     int32_t tableBox = 0;
     if (t->anchorTag != tag || t->hostTable == 0) continue;
     if (XTGetTableBox(t->hostTable, &tableBox) != 0 || XTBoxExists(tableBox) == 0) continue;
+    (*placed)[i] = true;
     int32_t story = 0;
     CopyPasteBoxIntoText(ctx, tableBox, textBox);
     const int32_t copy = BoxStory(textBox, &story, nullptr) ? XTAnchoredBoxAt(story, p, textBox) : 0;
@@ -131,11 +132,12 @@ void PlaceTablesOfMarker(ConversionContext* ctx, TableRecord* records, int32_t c
   }
 }
 
-// The tables that no marker placed do not stay on the page.
-void DeleteUnplacedTables(TableRecord* records, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
+// The tables that no marker placed do not stay on the page. (A table whose own box the host
+// anchored in the text keeps its id and stays.)
+void DeleteUnplacedTables(TableRecord* records, const std::vector<bool>& placed) {
+  for (size_t i = 0; i < placed.size(); ++i) {
     int32_t tableBox = 0;
-    if (records[i].hostTable == 0) continue;
+    if (records[i].hostTable == 0 || placed[i]) continue;
     if (XTGetTableBox(records[i].hostTable, &tableBox) == 0 && XTBoxExists(tableBox) != 0) DeleteBox(tableBox, 0);
     records[i].hostTable = 0;
   }
@@ -175,6 +177,7 @@ void PlaceAnchoredTables(ConversionContext* ctx) {
   auto* records = count > 0 ? static_cast<TableRecord*>(LockMemHandle(tables)) : nullptr;
   if (records == nullptr) return;
   const int32_t box = ctx->currentTextBox;
+  std::vector<bool> placed(size_t(count), false);
   int32_t story = 0, length = 0;
   int32_t p = 0, tag = 0, run = 0;
   // Every step deletes a marker or moves past a run, so the walk ends within the story's units.
@@ -189,12 +192,12 @@ void PlaceAnchoredTables(ConversionContext* ctx) {
     XTSetCharAttribute(story, hostapi::kAttrTag, 0);
     XTDeleteText(story, p, p + 1);
     XTSetTextSelection(story, p, p, 0);
-    PlaceTablesOfMarker(ctx, records, count, tag, box, p);
+    PlaceTablesOfMarker(ctx, records, &placed, tag, box, p);
     ctx->currentTextBox = box;
     if (!BoxStory(box, &story, nullptr)) break;
     XTSetTextSelection(story, 0, 0, 0);
   }
-  DeleteUnplacedTables(records, count);
+  DeleteUnplacedTables(records, placed);
   UnlockMemHandle(tables);
 }
 

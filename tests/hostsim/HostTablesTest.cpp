@@ -1,6 +1,7 @@
 // The stand-in host's Table XTension: tables and their boxes in separate id spaces, cells as text
 // boxes, merging, sizes, grid lines, header and footer rows, fitting, bounds and the saved form.
 #include "LayoutHost.h"
+#include "hostsim/Stories.h"
 
 namespace vorn::test {
 namespace {
@@ -297,6 +298,35 @@ TEST_F(HostTextBoxes, AnchoredBoxesOrientationAndTheHostMode) {
   EXPECT_EQ(XTIsTextBox(text), 1);
   EXPECT_EQ(XTIsTextBox(box), 0);
   EXPECT_EQ(XTRedrawBox(box + 100, 2, 1), hostapi::kErrBadId);
+}
+
+TEST_F(HostTextBoxes, TextMovesToTheEndOfAnotherStoryWithItsFormattingAndTags) {
+  const int32_t from = Install(0, 0, 100, 100, hostapi::kShapeRectangle, hostapi::kContentText);
+  const int32_t to = Install(0, 200, 100, 300, hostapi::kShapeRectangle, hostapi::kContentText);
+  int32_t a = 0, b = 0;
+  ASSERT_EQ(XTGetBoxText(from, &a, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(XTGetBoxText(to, &b, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(XTInsertText(a, 0, 9, u"abc\rdefgh", 0), 0);
+  ASSERT_EQ(XTInsertText(b, 0, 2, u"x\r", 0), 0);
+  ASSERT_EQ(XTSetTextSelection(a, 4, 6, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(a, hostapi::kAttrSize, 20 * kPt), 0);
+  ASSERT_EQ(XTSetCharAttribute(a, hostapi::kAttrTag, 77), 0);
+  ASSERT_EQ(XTMoveTextToStory(a, 2, 7, b, 0), 0);
+  const hostsim::HostStory* source = host->stories().ById(a);
+  const hostsim::HostStory* target = host->stories().ById(b);
+  EXPECT_EQ(source->text, u"abgh");
+  EXPECT_EQ(target->text, u"x\rc\rdef");
+  EXPECT_EQ(target->tags, (std::vector<int32_t>{0, 0, 0, 0, 77, 77, 0}));
+  EXPECT_EQ(target->charFormats[target->charFormat[4]].record.size, 20 * kPt);
+  EXPECT_EQ(target->charFormats[target->charFormat[6]], target->charFormats[target->charFormat[0]]);
+  struct Case {
+    int32_t story, start, end, target, status;
+  };
+  for (const Case& c : {Case{a, 0, 1, a, hostapi::kErrBadParam}, Case{a, 3, 2, b, hostapi::kErrBadParam},
+                        Case{a, 0, 5, b, hostapi::kErrBadParam}, Case{a, -1, 1, b, hostapi::kErrBadParam},
+                        Case{a, 0, 1, b + 99, hostapi::kErrBadId}, Case{from, 0, 1, b, hostapi::kErrBadId}})
+    EXPECT_EQ(XTMoveTextToStory(c.story, c.start, c.end, c.target, 0), c.status) << c.start << " " << c.end;
+  EXPECT_EQ(source->text, u"abgh") << "refused moves change nothing";
 }
 
 }  // namespace

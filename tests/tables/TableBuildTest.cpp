@@ -3,10 +3,13 @@
 // tables with the fix options on and off; the post-conversion fit of the cells.
 #include <cstring>
 
+#include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/HostDocument.h"
 #include "Common/Vorn_CreateObject/Tables.h"
 #include "Public/HostWrappers.h"
+#include "hostsim/Stories.h"
 #include "layout/LayoutDocument.h"
 #include "tables/TableTestSupport.h"
 
@@ -60,6 +63,56 @@ class TableBuild : public LayoutTest {
                    uint32_t(b[at + 3]) << 24);
   }
   nlohmann::json SavedTable() { return Saved()["tables"][0]; }
+
+  // A text box on the page (top, left, bottom, right in points).
+  int32_t TextBox(ConversionContext& ctx, int32_t top, int32_t left, int32_t bottom, int32_t right) {
+    hostapi::HostBoxRecord* r = nullptr;
+    EXPECT_EQ(XTNewBoxRecord(ctx.hostDocument, hostapi::kContentText, int16_t(hostapi::kShapeRectangle), &r), 0);
+    if (r == nullptr) return 0;
+    const hostapi::Fixed bounds[4] = {top * kFixedOne, left * kFixedOne, bottom * kFixedOne, right * kFixedOne};
+    std::copy(bounds, bounds + 4, r->bounds);
+    int32_t box = 0;
+    EXPECT_EQ(XTInstallBox(ctx.hostDocument, r, 0, 0, 0, &box), 0);
+    XTDisposeBoxRecord(r, 1);
+    return box;
+  }
+
+  // The story as the reader leaves it: `own` (where '#' stands for the table's marker), then each
+  // cell's text with its closing return, in run ranges {model, cell number}; the box is current.
+  void StoryWithCells(ConversionContext& ctx, int32_t box, const std::u16string& own,
+                      const std::vector<std::pair<int32_t, std::u16string>>& cells, int32_t model) {
+    MemHandle ranges = 0;
+    int32_t p = 0;
+    for (char16_t c : own) {
+      if (c == u'#') {
+        InsertSpecialCharacter(&ctx, box, p++, kFirstTableTag);
+      } else {
+        InsertStoryText(box, p++, 1, &c);
+      }
+    }
+    AppendStoryElement(&ranges, RunRange{0, p - 1, 1, 0});
+    for (const auto& [number, text] : cells) {
+      const std::u16string units = text + u"\r";
+      InsertStoryText(box, p, int32_t(units.size()), units.data());
+      AppendStoryElement(&ranges, RunRange{p, p + int32_t(units.size()) - 1, model, number});
+      p += int32_t(units.size());
+    }
+    AppendStoryElement(&ctx.storyLists.runRangeStack, ranges);
+    ctx.currentTextBox = box;
+  }
+
+  // The text of a box's story ("" for none), and the saved text of each saved cell in row order.
+  std::u16string StoryText(int32_t box) {
+    const hostsim::HostStory* story = host().stories().ForBox(box, false);
+    return story != nullptr ? story->text : u"";
+  }
+  std::vector<std::string> CellTexts() {
+    std::vector<std::string> out;
+    const nlohmann::json saved = Saved();
+    for (const auto& cell : saved["tables"][0]["cells"])
+      out.push_back(cell["story"].is_null() ? "" : saved["stories"][cell["story"].get<size_t>() - 1]["text"]);
+    return out;
+  }
 
   ColourSink colours;
   int32_t tableCounter_ = 0;
@@ -231,14 +284,7 @@ TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsPlace) {
   ConversionContext& ctx = Built(def);
   TableRecord t = Record(ctx);
   const int32_t tableBox = TableBox(t);
-  hostapi::HostBoxRecord* r = nullptr;
-  ASSERT_EQ(XTNewBoxRecord(ctx.hostDocument, hostapi::kContentText, int16_t(hostapi::kShapeRectangle), &r),
-            0);
-  const hostapi::Fixed bounds[4] = {100 * kFixedOne, 50 * kFixedOne, 400 * kFixedOne, 300 * kFixedOne};
-  std::copy(bounds, bounds + 4, r->bounds);
-  int32_t textBox = 0;
-  ASSERT_EQ(XTInstallBox(ctx.hostDocument, r, 0, 0, 0, &textBox), 0);
-  XTDisposeBoxRecord(r, 1);
+  const int32_t textBox = TextBox(ctx, 100, 50, 400, 300);
   host().boxes().BoxById(tableBox)->anchoredIn = textBox;
   ConversionOptions.autoAdjustTables = 1;
   SizeTableToBox(&ctx, tableBox, &t);
@@ -269,6 +315,100 @@ TEST_F(TableBuild, AutoFitMakesOneCallPerCell) {
   host().ClearJournal();
   AutoFitTableCells(&ctx, 12345, 1, 0);
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableCellFit>(), 0u) << "not a table box";
+}
+
+// Three rows, two columns; the first cell spans the first two rows (cell 2 is covered).
+TableDef SpanningTable() {
+  TableDef def;
+  def.rows = 3;
+  def.columns = 2;
+  RowEntryDef top;
+  top.sizeRows = {{Sized(30, 22), Sized(30, 2)}};
+  RowEntryDef middle;
+  middle.sizeRows = {{Covered(), Sized(30, 2)}};
+  def.blocks = {{top, middle, UniformRow(2, 30, 2)}};
+  return def;
+}
+
+TEST_F(TableBuild, CellTextGoesIntoItsCellsAndLeavesTheStory) {
+  ConversionContext& ctx = Built(SpanningTable());
+  const TableRecord t = Record(ctx);
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  // Cell 2 is covered and 99 lies outside the table: their text goes with the rest.
+  StoryWithCells(ctx, box, u"Own\r#\r",
+                 {{0, u"A"}, {1, u"B b"}, {2, u"X"}, {3, u"D\rd"}, {99, u"Z"}, {4, u""}, {5, u"F"}}, t.modelUid);
+  EXPECT_EQ(DistributeCellText(&ctx), 0);
+  EXPECT_EQ(StoryText(box), u"Own\r\uFFFC") << "the own text without its closing return";
+  EXPECT_EQ(CellTexts(), (std::vector<std::string>{"A", "B b", "D\rd", "", "F"}))
+      << "each cell's text without its closing return; an empty cell has no story text";
+}
+
+TEST_F(TableBuild, TextOfATableTheHostDidNotMakeIsRemoved) {
+  ConversionContext& ctx = Read(UniformTable(1, 2, 30, 10));
+  host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
+  BuildTables(&ctx);
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+  DistributeCellText(&ctx);
+  EXPECT_EQ(StoryText(box), u"\uFFFC");
+  PlaceAnchoredTables(&ctx);
+  EXPECT_EQ(StoryText(box), u"") << "the marker goes";
+}
+
+TEST_F(TableBuild, ACancelLeavesTheCellTextInTheStory) {
+  ConversionContext& ctx = Built(UniformTable(1, 2, 30, 10));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+  ctx.abortFlag = 1;
+  EXPECT_NE(DistributeCellText(&ctx), 0);
+  EXPECT_EQ(StoryText(box), u"\uFFFC\rA\rB\r");
+}
+
+// A table anchored in text: where the host pasted the table box at the marker, the table is fitted
+// to its text box (and listed for the fixes with AutoAdjust Tables on); where it could not, the
+// table box stays on the spread with text running around it.
+TEST_F(TableBuild, AnchoredTablesArePlacedAtTheirMarkers) {
+  struct Case {
+    bool pasted;
+    int32_t autoAdjust;
+    size_t listed;
+  };
+  for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+    ConversionContext& ctx = Built(UniformTable(2, 2, 30, 10));
+    const int32_t tableBox = TableBox(Record(ctx));
+    const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+    StoryWithCells(ctx, box, u"ab#\r", {}, Record(ctx).modelUid);
+    if (c.pasted) {
+      host().boxes().BoxById(tableBox)->anchoredIn = box;
+      host().boxes().BoxById(tableBox)->anchorPosition = 2;
+    }
+    ConversionOptions.fixTextBoxes = 1;
+    ConversionOptions.autoAdjustTables = c.autoAdjust;
+    AutoFitTableList().clear();
+    PlaceAnchoredTables(&ctx);
+    EXPECT_EQ(StoryText(box), u"ab\r") << "the marker goes";
+    EXPECT_EQ(XTBoxExists(tableBox), 1) << "placed tables stay";
+    EXPECT_EQ(Record(ctx).hostTable != 0, c.pasted) << "a table left beside its marker is done with";
+    EXPECT_EQ(AutoFitTableList().size(), c.listed);
+    hostapi::Fixed b[4];
+    ASSERT_EQ(XTGetBoxBounds(tableBox, b, 0, 0), 0);
+    if (c.pasted) {
+      EXPECT_EQ(b[0], 101 * kFixedOne) << "fitted into its text box";
+    } else {
+      EXPECT_EQ(host().boxes().BoxById(tableBox)->record.runaround.kind, 1);
+    }
+  }
+}
+
+TEST_F(TableBuild, TablesWithoutAMarkerAreDeleted) {
+  ConversionContext& ctx = Built(UniformTable(2, 2, 30, 10));
+  const int32_t tableBox = TableBox(Record(ctx));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"no marker\r", {}, Record(ctx).modelUid);
+  PlaceAnchoredTables(&ctx);
+  EXPECT_EQ(XTBoxExists(tableBox), 0);
+  EXPECT_EQ(Record(ctx).hostTable, 0);
+  EXPECT_TRUE(Saved()["tables"].empty());
 }
 
 }  // namespace
