@@ -138,8 +138,9 @@ std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
 }
 
 // A spread whose two text frames show one story (a chain): text with page numbers, a variable, a
-// footnote, an anchored frame, a table anchor and the host's special characters; paragraph and
-// character runs with styles and local attributes, inline objects and run ranges.
+// footnote, an anchored frame, a table of two rows with its cells' text after the footnote's, and
+// the host's special characters; paragraph and character runs with styles and local attributes,
+// inline objects and run ranges.
 std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
   using namespace vorn::test;
   StyleDocument doc(format == FixtureFormat::kOld ? 3 : 5, order, format);
@@ -164,22 +165,23 @@ std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
   doc.model.Add(anchor, 610)
       .Attr(10240, FixtureData().F64(0).F64(0).F64(0).F64(1).F64(3.5).I16(1))
       .Attr(712, FixtureData().I32(0).I32(0).UidList({inner}));
+  const TableUids table = AddTable(doc, UniformTable(2, 1, 40, 12));
   const int32_t story = writer.Add(
       {{{{{Bytes(u"Page \x18 of \x19 in \x18:\x07\x0a\xa0\x08\x03\x04 "), Wide(u"\xfeff\xfffc\x2011\xe002"),
            Bytes(u"\x16\x17\r\r")}}},
-        {Text(u"\x04\tNote\r")}},
-       {{{32, body, {}}, {7, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0))}}}},
+        {Text(u"\x04\tNote\rA\rB\r")}},
+       {{{32, body, {}}, {11, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0))}}}},
        {{{5, noChar, {}},
          {1, noChar, {Int32Value(6921, 3)}},
          {4, strong, {DoubleValue(6939, 16)}},
          {1, noChar, {Int32Value(6921, 1)}},
-         {28, noChar, {}}}},
+         {32, noChar, {}}}},
        {{{6, vorn::kInlineNamedReference, reference},
          {17, vorn::kInlineFootnote, note},
          {3, vorn::kInlineAnchoredItem, anchor},
-         {3, vorn::kInlineTable, 0},
-         {10}}},
-       {{{32, 0, 0}, {7, note, 0}}}});
+         {3, vorn::kInlineTable, table.anchor},
+         {14}}},
+       {{{32, 0, 0}, {7, note, 0}, {2, table.model, 0}, {2, table.model, 1}}}});
   const int32_t first = doc.NextUid(), second = doc.NextUid();
   const int32_t thread = writer.Thread(story, {first, second});
   const int32_t spread = doc.NextUid(), pages = doc.NextUid(), items = doc.NextUid(), page = doc.NextUid();
