@@ -273,6 +273,29 @@ TEST_P(TableReadTest, TooManyCellsAreReportedAndTheTableKeptWithoutCells) {
       << ErrorListText();
 }
 
+// The cell array's limit, and sizes whose product does not fit 32 bits.
+TEST_P(TableReadTest, TheCellArraysLimitHoldsWithoutOverflow) {
+  struct Case {
+    int32_t rows, columns;
+    bool cells;
+  };
+  for (const Case& c : {Case{128, 128, true}, Case{1, kMaxTableCells, true}, Case{128, 129, false},
+                        Case{kMaxTableSide + 1, 1, false}, Case{65536, 65536, false},
+                        Case{0x7FFFFFFF, 0x7FFFFFFF, false}}) {
+    ClearErrorList();
+    DocumentFixture doc = NewDocument();
+    TableDef def = UniformTable(1, 1, 30, 10);
+    def.rows = c.rows;
+    def.columns = c.columns;
+    def.blocks[0][0].listColumns = {1};  // the cell data of the first cell only
+    const TableUids uids = AddTable(doc, def);
+    const TableRecord t = OnlyTable(ReadTableOf(doc, uids.anchor));
+    EXPECT_EQ(t.cells != 0, c.cells) << c.rows << " x " << c.columns;
+    EXPECT_EQ(MemHandleCount(t.cells), c.cells ? c.rows * c.columns : 0);
+    EXPECT_EQ(ErrorListText().find("Table too large") == std::string::npos, c.cells) << c.rows << " x " << c.columns;
+  }
+}
+
 TEST_P(TableReadTest, CellsThatCannotBeHadAreReportedLikeTooMany) {
   DocumentFixture doc = NewDocument();
   const TableUids uids = AddTable(doc, UniformTable(2, 3, 30, 10));
