@@ -134,6 +134,7 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   facts.styles = TakeStyleFacts(*ctx);
   facts.tables = ReadTableFacts(ctx.get());
   facts.stories = TakeStoryFacts(*ctx, facts.spreadItems, facts.styles);
+  FindCellTexts(&facts.tables, facts.stories);
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

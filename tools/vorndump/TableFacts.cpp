@@ -131,6 +131,19 @@ std::vector<TableFact> ReadTableFacts(vorn::ConversionContext* ctx) {
   return facts;
 }
 
+void FindCellTexts(std::vector<TableFact>* tables, const std::vector<StoryFact>& stories) {
+  for (TableFact& t : *tables) {
+    for (const StoryFact& s : stories) {
+      for (const auto& r : s.runRanges) {
+        const int32_t number = r["index"].get<int32_t>();
+        if (r["owner"] != t.modelUid || number < 0 || size_t(number) >= t.cells.size()) continue;
+        t.cells[size_t(number)].textStart = r["start"].get<int32_t>();
+        t.cells[size_t(number)].textLength = r["length"].get<int32_t>();
+      }
+    }
+  }
+}
+
 nlohmann::json TablesJson(const std::vector<TableFact>& tables) {
   nlohmann::json out = nlohmann::json::array();
   for (const TableFact& t : tables) {
@@ -147,7 +160,9 @@ nlohmann::json TablesJson(const std::vector<TableFact>& tables) {
                        {"insets", c.insets},
                        {"edges", EdgesJson(c.edges)},
                        {"fillColour", c.fillColour},
-                       {"fillShade", c.fillShade}});
+                       {"fillShade", c.fillShade},
+                       {"text", c.textStart < 0 ? nlohmann::json(nullptr)
+                                                : nlohmann::json({{"start", c.textStart}, {"length", c.textLength}})}});
     }
     out.push_back({{"anchor", t.anchorUid},
                    {"model", t.modelUid},
@@ -193,7 +208,9 @@ void PrintTables(std::ostream& out, const std::vector<TableFact>& tables) {
       out << " span " << c.columnSpan << "x" << c.rowSpan << ", " << (c.sized ? "" : "no size, ") << c.width
           << " x " << c.height << " pt, ";
       PrintEdges(out, c.edges);
-      out << ", fill " << c.fillColour << " " << c.fillShade << "%\n";
+      out << ", fill " << c.fillColour << " " << c.fillShade << "%";
+      if (c.textStart >= 0) out << ", text " << c.textStart << "+" << c.textLength;
+      out << "\n";
     }
   }
 }

@@ -4,7 +4,7 @@ holds.
 Each Table of the IDML's stories (Stories/*.xml) is compared, in order, with the reader's tables:
 rows (BodyRowCount with HeaderRowCount and FooterRowCount), ColumnCount, the header and footer
 rows, every Row's SingleRowHeight and Column's SingleColumnWidth (within 0.01 pt), and every Cell
-("column:row" by its Name) with its RowSpan and ColumnSpan and its edge weights
+("column:row" by its Name) with its RowSpan and ColumnSpan, its text range in the story and its edge weights
 (LeftEdgeStrokeWeight, TopEdgeStrokeWeight, RightEdgeStrokeWeight, BottomEdgeStrokeWeight; 1 pt
 where the cell does not state one). A cell that another's span covers is not in the IDML and must
 be covered in the reader's table. Samples without an IDML must at least have every table the file
@@ -54,6 +54,8 @@ def compare_cells(n, table, got):
         if mine is None or mine["covered"]:
             failures.append(f"table {n} cell {column}:{row}: missing or covered in the reader's table")
             continue
+        if mine.get("text") is None:
+            failures.append(f"table {n} cell {column}:{row}: no text range in the story")
         spans = (int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1")))
         if spans != (mine["rowSpan"], mine["columnSpan"]):
             failures.append(f"table {n} cell {column}:{row}: spans {mine['rowSpan']}x{mine['columnSpan']}, "
