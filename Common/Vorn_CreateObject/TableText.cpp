@@ -53,7 +53,7 @@ int32_t CellBoxOfRange(const TableRecord& t, int32_t cellNumber) {
   const TableCell& cell = cells[cellNumber];
   const int32_t box = cell.covered == 0 ? cell.box.hostBoxId : 0;
   UnlockMemHandle(t.cells);
-  return XTBoxExists(box) != 0 ? box : 0;
+  return box != 0 && XTBoxExists(box) != 0 ? box : 0;
 }
 
 // One cell's text [first, last] of the current text box's story: its markers converted for the
