@@ -8,7 +8,9 @@ exports show.
   saved document back to front, the host's own layer "Default" left aside; and every frame of
   every spread as one saved box of its kind and shape, on the same page, with its bounds within
   0.01 pt (before rotation, as the page items row places them), its angle, its layer, and the frame
-  and fill colours and stroke weight the IDML element states itself.
+  and fill colours and stroke weight the IDML element states itself. Items and tables anchored in
+  the IDML's stories may stand on the spreads until they are pasted into their text: as many
+  other boxes as the stories hold items, and as many table boxes as they hold tables.
 - PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
 import re
 import shutil
