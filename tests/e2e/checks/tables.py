@@ -15,7 +15,8 @@ rows, columns, header and footer rows, row heights and column widths, the cells 
 with their spans, the grid line on each side of a cell (the host draws whole lines, so a line's
 weight must be the IDML's weight of one of the cells along it; no line: 0) and each cell's text
 (the Content and Br of the IDML's Cell, against the cell's story; a cell without a story has no
-text). Without an IDML, every table the reader read with its cells must have been made."""
+text). Without an IDML, every table the reader read with its cells must have been made, and a
+cell has text exactly when the file's range of its text holds more than its closing return."""
 from idml import local_name
 
 TOLERANCE = 0.01  # points
@@ -190,13 +191,31 @@ def compare_saved_table(n, table, saved, stories):
     return failures + compare_saved_cells(n, table, saved, stories)
 
 
+def saved_cells_hold_the_read_text(made, saved):
+    """Without an IDML: a cell whose text range holds more than its closing return has text in the
+    saved table, the others none."""
+    failures = []
+    for n, (read, table) in enumerate(zip(made, saved), 1):
+        ranges = {(c["column"], c["row"]): c.get("text") for c in read["cells"]}
+        for cell in table["cells"]:
+            text = ranges.get((cell["column"], cell["row"]))
+            wanted = text is not None and text["length"] > 1
+            if (cell["story"] is not None) != wanted:
+                failures.append(f"saved table {n} cell {cell['column']}:{cell['row']}: "
+                                f"{'no text' if wanted else 'text'}, the file's range {text}")
+    return failures
+
+
 def saved_tables_match_the_idml(sample):
     saved = sample.doc.get("tables", [])
     if sample.idml is None:
         read = reader_tables(sample)
-        made = [t for t in read or [] if t["read"] and t["withCells"]]
-        return [] if read is None or len(made) == len(saved) else [
-            f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+        if read is None:
+            return []
+        made = [t for t in read if t["read"] and t["withCells"]]
+        if len(made) != len(saved):
+            return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+        return saved_cells_hold_the_read_text(made, saved)
     stories = {s["id"]: s for s in sample.doc.get("stories", [])}
     expected = idml_tables(sample.idml)
     if len(expected) != len(saved):
