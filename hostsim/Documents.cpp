@@ -154,6 +154,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
     saved["tables"] = TablesJson(*host, doc);
     saved["stories"] = StoriesJson(*host, doc.ref);
+    saved["lists"] = ListsJson(*host, doc.assetSpace);
   }
   return saved;
 }

@@ -141,6 +141,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterTableFunctions(*this);
   RegisterTextBoxFunctions(*this);
   RegisterStoryFunctions(*this);
+  RegisterListAssetFunctions(*this);
+  RegisterGlyphFunctions(*this);
 }
 
 // ---- Module ----
