@@ -56,11 +56,12 @@ int32_t CellBoxOfRange(const TableRecord& t, int32_t cellNumber) {
   return box != 0 && XTBoxExists(box) != 0 ? box : 0;
 }
 
-// One cell's text [first, last] of the current text box's story: its markers converted for the
-// cell, the text without its closing return moved into the cell's story, and what is left of the
-// range deleted. Nothing but the deletion for a range that has no cell to go to.
-void MoveCellText(ConversionContext* ctx, int32_t story, int32_t first, int32_t last, int32_t cellBox) {
-  int32_t end = last;  // the closing return stays behind
+// One cell's text [first, end) of the current text box's story, followed by `closing` units (its
+// closing return, 0 when the story lost it already): its markers converted for the cell, the text
+// moved into the cell's story, and what is left of the range deleted. Nothing but the deletion
+// for a range that has no cell to go to.
+void MoveCellText(ConversionContext* ctx, int32_t story, int32_t first, int32_t end, int32_t closing,
+                  int32_t cellBox) {
   int32_t cellStory = 0;
   if (cellBox != 0 && end > first && BoxStory(cellBox, &cellStory, nullptr)) {
     ProcessStoryMarkers(ctx, first, &end, cellBox);
@@ -71,7 +72,7 @@ void MoveCellText(ConversionContext* ctx, int32_t story, int32_t first, int32_t 
       VORN_LOG("XTMoveTextToStory err=%d: the text of cell box %d is left out", int(status), int(cellBox));
     }
   }
-  XTDeleteText(story, first, end + 1);
+  XTDeleteText(story, first, end + closing);
 }
 
 // After the cells' text went: the return that ended the story's own text, now the story's last
@@ -161,8 +162,10 @@ int32_t DistributeCellText(ConversionContext* ctx) {
     if (t == nullptr || r->first >= length) continue;
     result = CheckProgressAndCancel(ctx);
     if (result != 0) break;
-    const int32_t last = std::min(r->last, length - 1);
-    MoveCellText(ctx, story, r->first, last, CellBoxOfRange(*t, r->index));
+    // The closing return the range ends with, unless the text ends before it.
+    const int32_t closing = r->last < length ? 1 : 0;
+    const int32_t end = std::min(r->last, length);
+    MoveCellText(ctx, story, r->first, end, closing, CellBoxOfRange(*t, r->index));
     ctx->currentTextBox = box;
     tableTextStart = r->first;
   }

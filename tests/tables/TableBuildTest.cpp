@@ -343,6 +343,18 @@ TEST_F(TableBuild, CellTextGoesIntoItsCellsAndLeavesTheStory) {
       << "each cell's text without its closing return; an empty cell has no story text";
 }
 
+TEST_F(TableBuild, ACellTextWhoseClosingReturnIsGoneKeepsItsLastCharacter) {
+  ConversionContext& ctx = Built(UniformTable(1, 2, 30, 10));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"BC"}}, Record(ctx).modelUid);
+  int32_t story = 0, length = 0;
+  ASSERT_TRUE(BoxStory(box, &story, &length));
+  ASSERT_EQ(XTDeleteText(story, length - 1, length), 0);  // the story's end return, gone before
+  DistributeCellText(&ctx);
+  EXPECT_EQ(CellTexts(), (std::vector<std::string>{"A", "BC"}));
+  EXPECT_EQ(StoryText(box), u"\uFFFC");
+}
+
 TEST_F(TableBuild, TextOfATableTheHostDidNotMakeIsRemoved) {
   ConversionContext& ctx = Read(UniformTable(1, 2, 30, 10));
   host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
