@@ -7,7 +7,7 @@
 // at it, standing on the text box's spread with its top-left corner at the text box's inner
 // top-left corner. Otherwise the copy goes onto the spread of the current page, where the
 // original stood. An anchored box follows its unit through edits of the text; the box goes when
-// its unit is deleted, and with its text box's story.
+// its unit is deleted, and with its text box's story. A table's box is copied with its table.
 #include <algorithm>
 
 #include "GroupModel.h"
@@ -22,6 +22,28 @@ using hostapi::Fixed;
 
 BoxModel& Boxes() { return Host::Current().boxes(); }
 StoryModel& Stories() { return Host::Current().stories(); }
+
+int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx, Fixed dy, int32_t depth);
+
+// A copy of a table's box holds a copy of the table, with copies of its cells' boxes and text.
+void CopyTableOfBox(int32_t box, int32_t copyBox, int32_t documentRef, Fixed dx, Fixed dy, int32_t depth) {
+  TableModel& tables = Host::Current().tables();
+  const HostTable* original = tables.OfBox(box);
+  if (original == nullptr) return;
+  HostTable copy = *original;
+  copy.box = copyBox;
+  copy.document = documentRef;
+  const int32_t spread = Boxes().BoxById(copyBox)->spread;
+  for (HostTableCell& cell : copy.cells) {
+    if (cell.box == 0) continue;
+    cell.box = CopyTree(cell.box, documentRef, nullptr, dx, dy, depth + 1);
+    if (HostBox* b = Boxes().BoxById(cell.box)) b->spread = spread;  // cells stand with their table
+  }
+  HostTable& made = tables.Add();
+  copy.id = made.id;
+  made = std::move(copy);
+  tables.IndexBoxes(made);
+}
 
 int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx, Fixed dy, int32_t depth) {
   const HostBox* original = Boxes().BoxById(box);
@@ -40,6 +62,7 @@ int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx,
   const int32_t id = added.id;
   Stories().CopyStory(box, id, documentRef);
   if (spread != nullptr) spread->boxes.push_back(id);
+  CopyTableOfBox(box, id, documentRef, dx, dy, depth);
   std::vector<int32_t> members;
   for (int32_t m : original->members) {
     const int32_t c = CopyTree(m, documentRef, spread, dx, dy, depth + 1);
@@ -156,6 +179,8 @@ void DeleteTree(int32_t box, int32_t depth) {
   if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
   std::erase(Boxes().selection, box);
   if (Boxes().clipboard == box) Boxes().clipboard = 0;
+  TableModel& tables = Host::Current().tables();
+  if (const HostTable* t = tables.OfBox(box)) tables.Remove(t->id);  // a table goes with its box
   Boxes().RemoveBox(box);  // its story and picture go with it
   for (int32_t a : anchored) {
     if (HostBox* ab = Boxes().BoxById(a)) ab->anchoredIn = 0;

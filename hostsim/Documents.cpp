@@ -61,7 +61,8 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
   Host& host = Host::Current();
-  host.boxes().RemoveBoxesOf(ref);  // the document's boxes, stories and style sheets go with it
+  host.tables().RemoveDocument(ref);  // its tables, and their cells' boxes
+  host.boxes().RemoveBoxesOf(ref);    // the document's boxes, stories and style sheets go with it
   host.stories().RemoveDocument(ref);
   host.assets().Drop((*it)->assetSpace);
   documents_.erase(it);
@@ -152,6 +153,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   if (Host* host = Host::CurrentOrNull()) {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+    saved["tables"] = TablesJson(*host, doc);
     saved["stories"] = StoriesJson(*host, doc.ref);
     saved["lists"] = ListsJson(*host, doc.assetSpace);
   }

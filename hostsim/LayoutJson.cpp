@@ -100,7 +100,9 @@ json LayersJson(const HostDocument& doc) {
 
 namespace {
 
-const char* KindName(const hostapi::HostBoxRecord& r) {
+const char* KindName(const HostBox& box) {
+  const hostapi::HostBoxRecord& r = box.record;
+  if (Host::Current().tables().OfBox(box.id) != nullptr) return "table";
   if (r.contentKind == hostapi::kContentText) return "text";
   if (r.contentKind == hostapi::kContentPicture) return "picture";
   const bool open = r.shapeType == hostapi::kShapeLine || r.shapeType == 3 || r.shapeType == 4;
@@ -206,7 +208,7 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
   BoxBounds(box, b);
   const HostLayer* layer = doc.layers.Find(box.layer);
   json j = {{"id", savedId},
-            {"kind", KindName(r)},
+            {"kind", KindName(box)},
             {"shape", ShapeName(r.shapeType)},
             {"page", o.page},
             {"layer", layer != nullptr ? json(Utf16ToUtf8(layer->name)) : json(nullptr)},

@@ -15,12 +15,6 @@ namespace {
 
 namespace fn = hostapi::fn;
 
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class EndStage : public GrowingTest {
  protected:
   // Two unlinked boxes (one too small for its text) and a chain of three.
@@ -122,7 +116,7 @@ TEST_F(EndStage, EachDocumentStartsWithAnEmptyTableListAndCountsItsOwnTables) {
   SetOptions(0, 0, 1);
   RunTextBoxFixes(ctx_);
   EXPECT_TRUE(Logged("Tables:2")) << log();
-  EXPECT_EQ(CountOf(log(), "AutoFitTableCells is not available yet"), 1u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetTableSize>(), 1u) << "the listed box's cells are fitted";
   AutoFitTableList().clear();
 }
 

@@ -149,6 +149,10 @@ TEST_F(GrowingTest, ATableBoxIsAnXTensionBoxTheTableXTensionOwns) {
   EXPECT_FALSE(IsTableBox(table));
   EXPECT_EQ(ContainingTableBox(inside), 0);
   host().boxes().BoxById(table)->xtensionContent = true;
+  EXPECT_FALSE(IsTableBox(table)) << "a box of another XTension";
+  hostsim::HostTable& model = host().tables().Add();
+  model.box = table;
+  host().tables().IndexBoxes(model);
   EXPECT_TRUE(IsTableBox(table));
   EXPECT_EQ(ContainingTableBox(inside), table);
   EXPECT_EQ(ContainingTableBox(table), 0);

@@ -131,7 +131,8 @@ def idml_anchored_count(idml):
 
 
 def anchored_match(sample):
-    """Anchored boxes: as many as the IDML (or the reader) has, each at its own U+FFFC."""
+    """Anchored boxes: as many as the IDML (or the reader) has, each at its own U+FFFC. Tables,
+    anchored in text like them, are counted by the tables row; here only their U+FFFC is checked."""
     if sample.idml is not None:
         want = idml_anchored_count(sample.idml)
     elif sample.dump is not None:
@@ -141,8 +142,9 @@ def anchored_match(sample):
     stories = {s["id"]: s for s in sample.doc["stories"]}
     anchored = [b for b in saved_boxes(sample).values() if "anchoredIn" in b and not b["fromMaster"]]
     failures = []
-    if len(anchored) != want:
-        failures.append(f"{len(anchored)} boxes anchored in text, expected {want}")
+    items = [b for b in anchored if b["kind"] != "table"]
+    if len(items) != want:
+        failures.append(f"{len(items)} boxes anchored in text, expected {want}")
     places = Counter((b["anchoredIn"]["story"], b["anchoredIn"]["position"]) for b in anchored)
     for (story, position), n in places.items():
         units = stories[story]["text"].encode("utf-16-le") if story in stories else b""
