@@ -3,8 +3,8 @@
 With an IDML beside the sample, each `Rectangle` holding an `Image`, `EPS` or `PDF` is compared
 with the picture boxes of the saved document: the link's file name (the `Link`'s
 `LinkResourceURI`; a picture without a `Link` is embedded) and the placement of the image in its
-frame (the image's `ItemTransform`: scale and the offset of its top-left corner). Frames anchored
-in text are compared once the saved document has anchored boxes (`anchoredIn`).
+frame (the image's `ItemTransform`: scale and the offset of its top-left corner), frames anchored
+in text included.
 
 Without an IDML, the file names of the links that InDesign stored in the document are listed
 below; every picture box must carry one of them and each of them must be there. Every picture
@@ -79,10 +79,7 @@ def compare_with_idml(sample):
         return []
     failures = []
     boxes = picture_boxes(sample.doc)
-    anchored = any(b.get("anchoredIn") for b in boxes)
-    for frame, image, link, in_story in idml_pictures(sample.idml):
-        if in_story and not anchored:
-            continue
+    for frame, image, link, _in_story in idml_pictures(sample.idml):
         name = frame.get("Self")
         scale, offset = placement(frame, image)
         matches = [b for b in boxes if b.get("picture") and (link is None or leaf(b["picture"].get("file")) == link)]
