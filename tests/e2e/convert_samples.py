@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""End to end: the command-line host converts the real samples in one batch. Every readable
-sample becomes a host document whose saved JSON follows docs/document.schema.json; the
-version-8 sample and the damaged stub are reported and the batch goes on. Then every row of the
-comparison with InDesign's own exports (tests/e2e/checks/*.py) runs on every saved document.
+"""End to end: the command-line host converts the real samples in one batch, once with each
+deliverable (Vorn9v6 in a host 9, Vorn8v6 in a host 8). Every readable sample becomes a host
+document whose saved JSON follows docs/document.schema.json; the version-8 sample and the damaged
+stub are reported and the batch goes on. Then every row of the comparison with InDesign's own
+exports (tests/e2e/checks/*.py) runs on every saved document, and each sample's host-8 document
+may differ from its host-9 document only as tests/e2e/deliverables.py lists.
 Skips (exit 77) when the samples are not there. An optional fifth argument names vorndump, whose
 JSON view of a sample (what the reader sees) the rows can compare too."""
 import functools
@@ -19,6 +21,7 @@ import jsonschema
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
 from idml import Idml  # noqa: E402
+import deliverables  # noqa: E402
 
 vornhost, modules, source, samples = sys.argv[1:5]
 vorndump = sys.argv[5] if len(sys.argv) > 5 and sys.argv[5] else None
@@ -37,8 +40,9 @@ MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
 class Sample:
     """One converted sample and its companions beside it."""
 
-    def __init__(self, stem, doc, log):
+    def __init__(self, stem, doc, log, host):
         self.stem = stem
+        self.host = host  # the deliverable's host version: 9 or 8 (no bullets and numbering)
         self.doc = doc
         self.log = log
         companion = lambda ext: samples / (stem + ext) if (samples / (stem + ext)).exists() else None
@@ -68,45 +72,55 @@ def load_checks():
 
 
 schema = json.loads((pathlib.Path(source) / "docs" / "document.schema.json").read_text())
-failures = []
+failures = deliverables.self_test()
+checks = load_checks()
+files = sorted(samples.glob("*.indd"))
+converted = {}  # host version -> {stem: saved document}
 with tempfile.TemporaryDirectory() as tmp:
     tmp = pathlib.Path(tmp)
-    env = dict(os.environ, ALLUSERSPROFILE=str(tmp / "ProgramData"))
-    files = sorted(samples.glob("*.indd"))
-    run = subprocess.run([vornhost, *map(str, files), "-o", str(tmp / "out"), "--prefs-dir", str(tmp / "prefs"),
-                          "--module-dir", modules], env=env, capture_output=True, text=True, timeout=600)
-    out = run.stdout
-    if run.returncode == 0:
-        failures.append("exit status 0 although two samples cannot be converted")
-    log_path = tmp / "out" / "Vorn9v6.log"
-    if not log_path.exists():
-        failures.append("the log was not copied into the output folder")
-    log = log_path.read_text(errors="replace") if log_path.exists() else ""
-    checks = load_checks()
-    for stem in (f.stem for f in files if f.stem not in REJECTED):
-        saved = tmp / "out" / (stem + ".qxp.json")
-        if not saved.exists():
-            failures.append(f"{stem}: no saved document")
-            continue
-        # Samples whose linked pictures are not on this machine are reported for them (the report
-        # shown holds its first entries only: the log has them all).
-        verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
-        if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
-            failures.append(f"{stem}: not reported as converted")
-        doc = json.loads(saved.read_text())
-        try:
-            jsonschema.validate(doc, schema)
-        except jsonschema.ValidationError as e:
-            failures.append(f"{stem}: {e.message}")
-            continue
-        sample = Sample(stem, doc, log)
-        for check in checks:
-            failures.extend(f"{stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
-    for stem, (verdict, text) in REJECTED.items():
-        if f"{stem}.indd: {verdict}" not in out:
-            failures.append(f"{stem}: not reported as {verdict}")
-        if text not in out and text not in log:
-            failures.append(f"{stem}: neither the report nor the log has {text!r}")
+    for host, module in ((9, "Vorn9v6"), (8, "Vorn8v6")):
+        env = dict(os.environ, ALLUSERSPROFILE=str(tmp / f"ProgramData{host}"))
+        out_dir = tmp / f"out{host}"
+        run = subprocess.run([vornhost, *map(str, files), "-o", str(out_dir), "--prefs-dir", str(tmp / f"prefs{host}"),
+                              "--module-dir", modules, "--host", str(host)], env=env, capture_output=True, text=True,
+                             timeout=600)
+        out = run.stdout
+        fail = lambda text: failures.append(f"host {host}: {text}")
+        if run.returncode == 0:
+            fail("exit status 0 although two samples cannot be converted")
+        log_path = out_dir / f"{module}.log"
+        if not log_path.exists():
+            fail("the log was not copied into the output folder")
+        log = log_path.read_text(errors="replace") if log_path.exists() else ""
+        converted[host] = {}
+        for stem in (f.stem for f in files if f.stem not in REJECTED):
+            saved = out_dir / (stem + ".qxp.json")
+            if not saved.exists():
+                fail(f"{stem}: no saved document")
+                continue
+            # Samples whose linked pictures are not on this machine are reported for them (the report
+            # shown holds its first entries only: the log has them all).
+            verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
+            if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
+                fail(f"{stem}: not reported as converted")
+            doc = json.loads(saved.read_text())
+            try:
+                jsonschema.validate(doc, schema)
+            except jsonschema.ValidationError as e:
+                fail(f"{stem}: {e.message}")
+                continue
+            converted[host][stem] = doc
+            sample = Sample(stem, doc, log, host)
+            for check in checks:
+                failures.extend(f"host {host}: {stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
+        for stem, (verdict, text) in REJECTED.items():
+            if f"{stem}.indd: {verdict}" not in out:
+                fail(f"{stem}: not reported as {verdict}")
+            if text not in out and text not in log:
+                fail(f"{stem}: neither the report nor the log has {text!r}")
+for stem in sorted(set(converted[9]) & set(converted[8])):
+    failures.extend(f"{stem}: host-8 document differs at {d}"
+                    for d in deliverables.unexpected_differences(converted[9][stem], converted[8][stem]))
 
 for f in failures:
     print("FAIL:", f)
@@ -114,4 +128,5 @@ if failures:
     print(out)
     print(run.stderr[-3000:])
     sys.exit(1)
-print(f"all samples converted or reported as expected; {len(load_checks())} comparison rows passed")
+print(f"all samples converted or reported as expected with both deliverables; {len(checks)} comparison rows "
+      f"passed; host-8 documents differ only where expected ({len(deliverables.HOST8_DIFFERENCES)} rows)")
