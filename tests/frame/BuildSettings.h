@@ -263,10 +263,16 @@ inline bool SavesNumbering(const nlohmann::json& j) {
 
 inline const ConvertRow kConvertRows[] = {
     {"LargeStoryQuestionCaption",
-     [](ConvertRowTest&) {
-       // The caption is made from the deliverable's name (the question itself: tests/stories).
-       EXPECT_EQ(std::string(kModuleName) + " Text Processing",
-                 ForBuild("Vorn9v6 Text Processing", "Vorn8v6 Text Processing"));
+     [](ConvertRowTest& t) {
+       StoryDoc doc(kDocumentKinds[0]);
+       std::vector<TextRunSpec> runs(21, Text(std::u16string(500, u'\r')));
+       runs.push_back(Text(u"\r"));
+       const int32_t story = doc.stories.Add({{runs}, {}, {}, {}, {}});
+       ScriptedAnswerer answerer;
+       answerer.Push(IDNO);
+       t.ReadInto(doc, story);
+       ASSERT_EQ(answerer.questions().size(), 1u);
+       EXPECT_EQ(answerer.questions()[0].caption, ForBuild("Vorn9v6 Text Processing", "Vorn8v6 Text Processing"));
      }},
     {"ParagraphStyleSheetRecord",
      [](ConvertRowTest& t) {
