@@ -65,12 +65,15 @@ Session& TheSession(int hostVersion) {
   return *session;
 }
 
-// Closes every document the host holds, and empties the host's journal of calls (a test
-// facility of the stand-in host that would otherwise grow with every conversion).
+// Closes every document the host holds, and empties the records the stand-in host and system
+// keep for tests (the journal of calls, the questions asked, the dialogs run), which would
+// otherwise grow with every conversion.
 void CloseDocuments(hostsim::Host& host) {
   hostsim::DocumentModel& documents = host.documents();
   while (!documents.documents().empty()) documents.CloseDocument(documents.documents().back()->ref);
   host.ClearJournal();
+  host.app().dialogsRun.clear();
+  platform::ClearAskedQuestions();
 }
 
 // The peak memory in MB of the command-line host converting the file alone with the deliverable

@@ -5,7 +5,10 @@
 # The seed corpus is written by reader_fuzz_seeds at each run, plus the real samples when
 # ../shared/samples is present (copied, never committed). Each target keeps the inputs it finds
 # in DIR/fuzz-work/TARGET/corpus for the next run; crashes, hangs and inputs over the memory
-# limits (a blow-up counts like a crash) go to DIR/fuzz-work/TARGET/artifacts.
+# limits (a blow-up counts like a crash) go to DIR/fuzz-work/TARGET/artifacts. One input's
+# blow-up is caught by the per-allocation limit; the process limit leaves room for the corpus,
+# which libFuzzer holds in memory and which grows past a gigabyte over long runs (inputs of
+# several megabytes, like the real samples).
 set -euo pipefail
 dir=${1:-build-fuzz}
 [ $# -gt 0 ] && shift
@@ -27,7 +30,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$out/corpus" "$out/artifacts"
   echo "fuzz: $target for ${seconds}s ($(ls "$work/seeds" | wc -l) seeds)"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=4000000 -print_final_stats=1 \
+    -rss_limit_mb=4096 -malloc_limit_mb=512 -max_len=4000000 -print_final_stats=1 \
     -artifact_prefix="$out/artifacts/" "$out/corpus" "$work/seeds" 2>"$out/last-run.log" || {
     tail -60 "$out/last-run.log" >&2
     echo "fuzz: $target failed; the input is in $out/artifacts" >&2

@@ -255,7 +255,6 @@ int32_t DeleteBox(int32_t box, uint8_t) {
   if (b == nullptr) return hostapi::kErrBadId;
   if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
   Boxes().RemoveBox(box);
-  Host::Current().pictures().ForgetBox(box);
   return 0;
 }
 

@@ -24,7 +24,10 @@ bool BoxModel::RemoveBox(int32_t id) {
   const hostapi::HostBoxRecord record = it->second.record;
   boxes_.erase(it);
   DisposeLooseShapes(record);
-  if (Host* host = Host::CurrentOrNull()) host->stories().RemoveBox(id);
+  if (Host* host = Host::CurrentOrNull()) {  // its text and its picture go with it
+    host->stories().RemoveBox(id);
+    host->pictures().ForgetBox(id);
+  }
   if (currentBox == id) currentBox = 0;
   return true;
 }

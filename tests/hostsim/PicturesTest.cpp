@@ -106,6 +106,15 @@ TEST_F(HostPictures, BitmapsAreReadWithTheirPixelSizeAndResolution) {
   }
 }
 
+TEST_F(HostPictures, ABoxThatGoesTakesItsPictureWithIt) {
+  const std::string path = Path("picture.PNG");
+  ASSERT_TRUE(WriteTestPicture(path, "PNG", 4, 4, 72));
+  ASSERT_EQ(Import(box, path), 0);
+  ASSERT_NE(host.pictures().FindPicture(box), nullptr);
+  ASSERT_TRUE(host.boxes().RemoveBox(box));
+  EXPECT_EQ(host.pictures().FindPicture(box), nullptr) << "a box removed with its document keeps no picture";
+}
+
 TEST_F(HostPictures, VectorPicturesTakeTheirSizeInPoints) {
   vorn::test::WriteText(Path("art.eps"), vorn::test::TestEpsText(10, 20, 310, 220));
   ASSERT_EQ(Import(box, Path("art.eps")), 0);
