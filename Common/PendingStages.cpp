@@ -21,17 +21,6 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 
 }  // namespace
 
-#if VORN_HOST_VERSION != 8
-// Bullets and numbering: the numbering of a paragraph style or of a paragraph.
-void ApplyParagraphNumbering(ConversionContext*, int32_t, int32_t, TextAttrBlock*, HostParaRecord*) {
-  LogPending("ApplyParagraphNumbering");
-}
-// Builder: the numbering style sheets of host 9 ("ExtStyles").
-int32_t EnsureNumberingStyle(ConversionContext*, StyleRecord*, TextAttrBlock*, HostParaRecord*) {
-  LogPending("EnsureNumberingStyle");
-  return 0;
-}
-#endif
 // Text chains: the links of the text frames converted since the last call.
 void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
 // Builder: the end stage. Until it is built, its fix step's first part runs: layers that

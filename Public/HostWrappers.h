@@ -284,4 +284,22 @@ VORN_HOST_WRAPPER(XTApplyParaStyleSheet)
 VORN_HOST_WRAPPER(XTGetTextStyle)
 VORN_HOST_WRAPPER(XTInsertGlyph)
 
+// Bullets, numbering and outline styles
+VORN_HOST_WRAPPER(XTCurrentDocument)
+VORN_HOST_WRAPPER(XTAssetName)
+VORN_HOST_WRAPPER(XTAddNumberingStyle)
+VORN_HOST_WRAPPER(XTSetNumberingStyle)
+VORN_HOST_WRAPPER(XTAddOutlineStyle)
+VORN_HOST_WRAPPER(XTSetOutlineStyle)
+VORN_HOST_WRAPPER(XTAddEntryList)
+VORN_HOST_WRAPPER(XTSetEntryList)
+VORN_HOST_WRAPPER(XTSetParaList)
+VORN_HOST_WRAPPER(XTSetParaOutlineLevel)
+VORN_HOST_WRAPPER(XTFontIdOfFamily)
+VORN_HOST_WRAPPER(XTOpenFontFace)
+VORN_HOST_WRAPPER(XTGlyphToUnits)
+VORN_HOST_WRAPPER(XTNoteFailedCall)
+VORN_HOST_WRAPPER(QSBCopy)
+VORN_HOST_WRAPPER(XTGetStoryText)
+
 }  // namespace vorn

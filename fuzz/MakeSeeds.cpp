@@ -144,7 +144,16 @@ std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
   StyleDocument doc(format == FixtureFormat::kOld ? 3 : 5, order, format);
   doc.SetDefaults(TextBasics(12));
   const int32_t noPara = doc.AddStyle(true, {"[No paragraph style]", 0, 0, TextBasics(12)});
-  const int32_t body = doc.AddStyle(true, {"Body", noPara, 0, {DoubleValue(6915, 14), Int32Value(6917, 1)}});
+  // Body is a numbered list ("1." and a tab) at level 1, the story's second paragraph its second
+  // level ("1.1" and a tab); the real samples bring bullet lists.
+  const int32_t body = doc.AddStyle(true, {"Body",
+                                           noPara,
+                                           0,
+                                           {DoubleValue(6915, 14), Int32Value(6917, 1), Int32Value(107521, 2),
+                                            Int32Value(107531, 107639), RecordValue(107555, 107707, doc.Name("^#.^t")),
+                                            Int32Value(107544, 1), DoubleValue(6934, 18)}});
+  const std::vector<AttrValue> level2 = {Int32Value(107521, 2), Int32Value(107544, 2), Int32Value(107531, 107639),
+                                         RecordValue(107555, 107707, doc.Name("^1.^#^t")), DoubleValue(6934, 36)};
   const int32_t noChar = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
   const int32_t strong = doc.AddStyle(false, {"Strong", noChar, 0, {Int16Value(6954, 1)}});
   StoryWriter writer(doc);
@@ -167,7 +176,9 @@ std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
       {{{{{Bytes(u"Page \x18 of \x19 in \x18:\x07\x0a\xa0\x08\x03\x04 "), Wide(u"\xfeff\xfffc\x2011\xe002"),
            Bytes(u"\x16\x17\r\r")}}},
         {Text(u"\x04\tNote\r")}},
-       {{{32, body, {}}, {7, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0))}}}},
+       {{{32, body, {}},
+         {7, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0)), level2[0], level2[1], level2[2],
+                      level2[3], level2[4]}}}},
        {{{5, noChar, {}},
          {1, noChar, {Int32Value(6921, 3)}},
          {4, strong, {DoubleValue(6939, 16)}},

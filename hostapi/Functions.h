@@ -111,6 +111,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/StyleSheets.h"
 #include "hostapi/functions/Fonts.h"
 #include "hostapi/functions/Pictures.h"
+#include "hostapi/functions/Numbering.h"
 
 namespace hostapi::fn {
 

@@ -152,6 +152,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
     saved["stories"] = StoriesJson(*host, doc.ref);
+    saved["lists"] = ListsJson(*host, doc.assetSpace);
   }
   return saved;
 }

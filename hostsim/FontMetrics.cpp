@@ -172,6 +172,18 @@ FontFace::~FontFace() = default;
 
 bool FontFace::HasChar(char32_t c) const { return !handles_ || FT_Get_Char_Index(handles_->face, c) != 0; }
 
+uint32_t FontFace::GlyphOf(char32_t c) const { return handles_ ? FT_Get_Char_Index(handles_->face, c) : 0; }
+
+char32_t FontFace::CharOfGlyph(uint32_t glyph) const {
+  if (!handles_ || glyph == 0) return 0;
+  char32_t best = 0;
+  FT_UInt g = 0;
+  for (FT_ULong c = FT_Get_First_Char(handles_->face, &g); g != 0; c = FT_Get_Next_Char(handles_->face, c, &g)) {
+    if (g == glyph && (best == 0 || c < best)) best = char32_t(c);
+  }
+  return best;
+}
+
 double FontFace::CharAdvance(char32_t c) {
   if (!handles_) return 0.5;
   const FT_UInt glyph = FT_Get_Char_Index(handles_->face, c);

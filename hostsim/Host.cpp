@@ -142,6 +142,8 @@ void Host::RegisterBuiltInFunctions() {
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
   RegisterStoryFunctions(*this);
+  RegisterListAssetFunctions(*this);
+  RegisterGlyphFunctions(*this);
 }
 
 // ---- Module ----

@@ -29,7 +29,7 @@ bool CharFormat::operator==(const CharFormat& o) const {
 }
 
 bool ParaFormat::operator==(const ParaFormat& o) const {
-  return styleSheet == o.styleSheet && SameBytes(&record, &o.record, sizeof record) &&
+  return styleSheet == o.styleSheet && outlineLevel == o.outlineLevel && SameBytes(&record, &o.record, sizeof record) &&
          tabs.size() == o.tabs.size() &&
          (tabs.empty() || SameBytes(tabs.data(), o.tabs.data(), tabs.size() * sizeof tabs[0]));
 }

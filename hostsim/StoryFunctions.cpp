@@ -5,6 +5,7 @@
 
 #include "StoryRecords.h"
 #include "hostsim/Host.h"
+#include "hostsim/ListAssets.h"
 #include "hostsim/Stories.h"
 
 namespace hostsim {
@@ -185,6 +186,45 @@ int32_t SetParaAttribute(int32_t story, int32_t start, int32_t end, int32_t code
                            [&](ParaFormat& f) { return WriteParaAttribute(&f, code, value, colors); });
 }
 
+// Puts the paragraphs of the range into a list (or takes them out of one).
+int32_t SetParaList(int32_t story, int32_t start, int32_t end, int32_t assetId, int32_t kind) {
+  HostStory* s = StoryOf(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (!ValidRange(*s, start, end)) return hostapi::kErrBadParam;
+  const HostDocument* doc = Host::Current().documents().DocumentByRef(s->document);
+  const AssetSpace* space = doc != nullptr ? Host::Current().assets().Find(doc->assetSpace) : nullptr;
+  if (!ValidParagraphList(space, assetId, kind)) return assetId > 0 ? hostapi::kErrBadId : hostapi::kErrBadParam;
+  return ChangeParaFormats(*s, start, end, [&](ParaFormat& f) {
+    f.record.numbering.numberingAsset = assetId;
+    f.record.numbering.listKind = kind;
+    if (kind != hostapi::kAssetOutlineStyle) f.outlineLevel = 0;
+    return true;
+  });
+}
+
+// The outline level of the paragraphs of the range, which must be in an outline style's list.
+int32_t SetParaOutlineLevel(int32_t story, int32_t start, int32_t end, int32_t level) {
+  HostStory* s = StoryOf(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (!ValidRange(*s, start, end) || level < 0 || level >= hostapi::kOutlineLevels) return hostapi::kErrBadParam;
+  return ChangeParaFormats(*s, start, end, [&](ParaFormat& f) {
+    if (f.record.numbering.listKind != hostapi::kAssetOutlineStyle) return false;
+    f.outlineLevel = level;
+    return true;
+  });
+}
+
+int32_t GetStoryText(int32_t story, int32_t start, int32_t count, char16_t* out, int32_t* written) {
+  HostStory* s = StoryOf(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (out == nullptr || written == nullptr || start < 0 || start > s->length() || count < 0)
+    return hostapi::kErrBadParam;
+  const int32_t n = std::min(count, s->length() - start);
+  std::copy(s->text.begin() + start, s->text.begin() + start + n, out);
+  *written = n;
+  return 0;
+}
+
 int32_t GetParagraphRuns(int32_t story, int32_t* count, HostHandle* out) {
   HostStory* s = StoryOf(story);
   if (s == nullptr) return hostapi::kErrBadId;
@@ -312,6 +352,9 @@ void RegisterStoryFunctions(Host& host) {
   host.Implement<fn::XTApplyParaStyleSheet>(&ApplyParaStyleSheet);
   host.Implement<fn::XTGetTextStyle>(&GetTextStyle);
   host.Implement<fn::XTInsertGlyph>(&InsertGlyph);
+  host.Implement<fn::XTSetParaList>(&SetParaList);
+  host.Implement<fn::XTSetParaOutlineLevel>(&SetParaOutlineLevel);
+  host.Implement<fn::XTGetStoryText>(&GetStoryText);
 }
 
 }  // namespace hostsim

@@ -229,7 +229,10 @@ nlohmann::json CharFormatJson(int32_t documentRef, const CharFormat& f) {
 nlohmann::json ParaFormatJson(int32_t documentRef, const ParaFormat& f) {
   const HostDocument* doc = DocumentOf(documentRef);
   static const ColorList kNoColors;
-  return ParagraphAttributesJson(f.record, f.tabs, doc != nullptr ? doc->colors : kNoColors);
+  nlohmann::json a = ParagraphAttributesJson(f.record, f.tabs, doc != nullptr ? doc->colors : kNoColors);
+  const AssetSpace* space = doc != nullptr ? Host::Current().assets().Find(doc->assetSpace) : nullptr;
+  AddParagraphList(a, f.record.numbering, space, f.outlineLevel);
+  return a;
 }
 
 }  // namespace hostsim

@@ -227,12 +227,19 @@ int32_t AnnounceAssetChange(int32_t space, int32_t kind) {
 int32_t CountAssets(int32_t space, int32_t kind) {
   AssetSpace* s = Space(space);
   if (s == nullptr) return hostapi::kErrBadId;
+  if (IsListKind(kind)) return int32_t(ListAssetIds(*s, kind).size());
   const std::vector<HostStyleSheet>* sheets = s->Sheets(kind);
   return sheets != nullptr ? int32_t(sheets->size()) : 0;
 }
 
 int32_t AssetIdAt(int32_t space, int32_t kind, int32_t index, int32_t* out) {
   AssetSpace* s = Space(space);
+  if (s != nullptr && IsListKind(kind)) {
+    const std::vector<int32_t> ids = ListAssetIds(*s, kind);
+    if (out == nullptr || index < 0 || size_t(index) >= ids.size()) return hostapi::kErrBadParam;
+    *out = ids[size_t(index)];
+    return 0;
+  }
   std::vector<HostStyleSheet>* sheets = s != nullptr ? s->Sheets(kind) : nullptr;
   if (sheets == nullptr) return hostapi::kErrBadId;
   if (out == nullptr || index < 0 || size_t(index) >= sheets->size()) return hostapi::kErrBadParam;
@@ -291,6 +298,9 @@ int32_t SetCharStyleSheet(int32_t space, int32_t assetId, const HostCharStyleShe
 int32_t CheckParaRecord(const AssetSpace& s, const HostParaStyleSheet& sheet, int32_t replacedId,
                         std::vector<hostapi::HostTabRecord>* tabs) {
   if (!NameIsValid(sheet) || !CharacterIsValid(sheet.character)) return hostapi::kErrBadParam;
+  const hostapi::HostParaNumbering& list = sheet.paragraph.numbering;
+  if (!ValidParagraphList(&s, list.numberingAsset, list.listKind))  // a list of this space, or none
+    return list.numberingAsset > 0 ? hostapi::kErrBadId : hostapi::kErrBadParam;
   if (const int32_t status = NameStatus(s, hostapi::kAssetParaStyleSheet, NameOf(sheet), replacedId)) {
     return status;
   }

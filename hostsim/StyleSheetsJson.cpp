@@ -108,12 +108,6 @@ void AddParagraph(json& a, const hostapi::HostParaRecord& p, const ColorList& co
       RuleJson(p.ruleAbove, flag(hostapi::kParaRuleAbove), flag(hostapi::kParaRuleAboveTextWidth), colors);
   a["ruleBelow"] =
       RuleJson(p.ruleBelow, flag(hostapi::kParaRuleBelow), flag(hostapi::kParaRuleBelowTextWidth), colors);
-  if (p.numbering.numberingAsset != 0) {
-    a["numbering"] = {{"asset", p.numbering.numberingAsset},
-                      {"kind", p.numbering.listKind == 12 ? "outline" : "numbering"},
-                      {"startNumber", p.numbering.startNumber},
-                      {"restart", p.numbering.restartNumbering != 0}};
-  }
 }
 
 const char* TabTypeName(int16_t type) {
@@ -206,6 +200,7 @@ json StyleSheetsJson(Host& host, int32_t spaceId, int32_t kind, const ColorList&
     json j = SheetHead(s.paragraph, *sheets, true);
     json attributes = CharacterJson(s.paragraph.character, host.fonts(), colors);
     AddParagraph(attributes, s.paragraph.paragraph, colors);
+    AddParagraphList(attributes, s.paragraph.paragraph.numbering, space, 0);
     attributes["tabs"] = TabsJson(s.tabs);
     j["attributes"] = attributes;
     out.push_back(j);

@@ -25,7 +25,7 @@ void ForEachElement(MemHandle h, F f) {
 void FreeStoryLists(StoryLists& lists) {
   ForEachElement<MemHandle>(lists.runRangeStack, [](MemHandle& ranges) { FreeMemHandleAndNull(&ranges); });
   for (MemHandle* h : {&lists.runRangeStack, &lists.keptRuns, &lists.tableMarkers, &lists.noteMarkers,
-                       &lists.references, &lists.glyphs, &lists.footnoteNumbers, &lists.chains}) {
+                       &lists.references, &lists.glyphs, &lists.footnoteNumbers, &lists.chains, &lists.textEdits}) {
     FreeMemHandleAndNull(h);
   }
 }
@@ -138,6 +138,7 @@ void FreeDocumentModel(ConversionContext* ctx) {
   FreeTableArray(ctx);
   FreeAnchoredItems(ctx);
   FreeStoryLists(ctx->storyLists);
+  FreeBnStyleLists(ctx);
   FreeDocFile(*ctx);  // the memory image and the container's members
   ctx->pageBuffer.fill(0);
   ctx->hostLanguageCode = 0;

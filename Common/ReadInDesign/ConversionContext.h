@@ -109,6 +109,19 @@ struct StoryLists {
   int32_t footnotes = 0;          // footnotes numbered so far in the document
   MemHandle chains = 0;           // StoryChainState per story met through its frames
   int32_t paragraphChanged = 0;   // a paragraph attribute was sent for the current run
+  MemHandle textEdits = 0;        // TextEdit: units the builder inserted or deleted while formatting
+};
+
+// Bullets and numbering across a document (host 9): the numbering, outline and entry-list
+// records made so far (MemHandles made on first use) and where the numbering stands.
+struct NumberingState {
+  MemHandle numberingStyles = 0;  // NumberingStyleRecord
+  MemHandle outlineStyles = 0;    // OutlineStyleRecord
+  MemHandle entryLists = 0;       // EntryListRecord (a conversion makes none)
+  int32_t lastStory = 0;          // story of the previous numbered paragraph, -1 at the start
+  int32_t currentOutline = 0;     // asset id of the outline style in use, 0 none
+  int32_t runningTotal = 0;       // first-level numbered paragraphs so far
+  int32_t lastLevel = 0;          // level of the previous numbered paragraph
 };
 
 // Problems met while reading, beside the container's own (DocFile::problems: the damage flag
@@ -188,6 +201,7 @@ struct ConversionState {
   int32_t assetSpace = 0;
   int32_t pictureViewUsed = 0;
   int32_t autoFitListCleared = 0;
+  NumberingState numbering;
 };
 static_assert(std::is_trivially_copyable_v<ConversionState>, "the state resets by assignment");
 
@@ -236,5 +250,7 @@ void FreeGroupArray(ConversionContext* ctx);
 // Each record's cells, column widths, row heights and row records, then the array.
 void FreeTableArray(ConversionContext* ctx);
 void FreeAnchoredItems(ConversionContext* ctx);
+// The numbering, outline and entry-list records with their level and entry lists.
+void FreeBnStyleLists(ConversionContext* ctx);
 
 }  // namespace vorn

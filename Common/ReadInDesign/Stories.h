@@ -96,6 +96,23 @@ struct StoryPositions {
   int32_t Map(int32_t filePosition) const;
 };
 
+// A unit the builder inserted (delta 1) or deleted (delta -1) at a host position while it
+// formatted the story (the tab after a number, returns at the end of a numbered list).
+struct TextEdit {
+  int32_t position;
+  int32_t delta;
+};
+// Notes an edit of the current story's text (kept until the story is done).
+void NoteTextEdit(ConversionContext* ctx, int32_t position, int32_t delta);
+// A host position of the text as it was read, moved by the edits noted since, in their order: an
+// insertion at p moves the positions after p, a deletion at p those after p back. A run that
+// starts where a unit was inserted thus takes the inserted unit in.
+int32_t ShiftByTextEdits(const ConversionContext* ctx, int32_t position);
+// The host position of a file position of the current story.
+inline int32_t HostPositionOf(const ConversionContext* ctx, const StoryPositions& positions, int32_t filePosition) {
+  return ShiftByTextEdits(ctx, positions.Map(filePosition));
+}
+
 // Which kind of list a run walk reads: in the old format each kind has its own run layout.
 enum class StoryRunKind : uint8_t { kText, kParagraph, kCharacter, kRange, kInline };
 

@@ -93,21 +93,21 @@ AnchorInfo ReadAnchorInfo(ConversionContext* ctx, const AttrRecord* object, int3
 
 // The lists of the story being read, which a story read inside an anchored item must not touch.
 struct OwnStoryLists {
-  MemHandle keptRuns, tableMarkers, noteMarkers, references, glyphs, footnoteNumbers;
+  MemHandle keptRuns, tableMarkers, noteMarkers, references, glyphs, footnoteNumbers, textEdits;
   LeadInRecord leadIn;
 };
 
 OwnStoryLists SetStoryListsAside(StoryLists& lists) {
   OwnStoryLists own{lists.keptRuns, lists.tableMarkers,    lists.noteMarkers, lists.references,
-                    lists.glyphs,   lists.footnoteNumbers, lists.leadIn};
+                    lists.glyphs,   lists.footnoteNumbers, lists.textEdits,  lists.leadIn};
   lists.keptRuns = lists.tableMarkers = lists.noteMarkers = lists.references = lists.glyphs =
-      lists.footnoteNumbers = 0;
+      lists.footnoteNumbers = lists.textEdits = 0;
   return own;
 }
 
 void PutStoryListsBack(StoryLists& lists, const OwnStoryLists& own) {
   for (MemHandle* h : {&lists.keptRuns, &lists.tableMarkers, &lists.noteMarkers, &lists.references,
-                       &lists.glyphs, &lists.footnoteNumbers})
+                       &lists.glyphs, &lists.footnoteNumbers, &lists.textEdits})
     FreeMemHandleAndNull(h);
   lists.keptRuns = own.keptRuns;
   lists.tableMarkers = own.tableMarkers;
@@ -115,6 +115,7 @@ void PutStoryListsBack(StoryLists& lists, const OwnStoryLists& own) {
   lists.references = own.references;
   lists.glyphs = own.glyphs;
   lists.footnoteNumbers = own.footnoteNumbers;
+  lists.textEdits = own.textEdits;
   lists.leadIn = own.leadIn;
 }
 
@@ -167,10 +168,11 @@ void ReadStoryInlines(ConversionContext* ctx, int32_t listUid, const StoryPositi
     if (ReadInt16(*ctx, run) == 0) return true;
     const int32_t kind = ReadInt32(*ctx, run);
     const int32_t uid = ReadInt32(*ctx, run);
-    const int32_t at = positions.Map(p - 1);
+    const int32_t read = positions.Map(p - 1);  // where the text was read, as table markers note it
+    const int32_t at = ShiftByTextEdits(ctx, read);
     if (!run.ok() || p < 1) return true;
     if (kind == kInlineTable) {
-      if (HasTableMarker(ctx->storyLists.tableMarkers, tableTag, at)) ReadTable(ctx, uid, tableTag++);
+      if (HasTableMarker(ctx->storyLists.tableMarkers, tableTag, read)) ReadTable(ctx, uid, tableTag++);
     } else if (kind == kInlineAnchoredItem) {
       ReadAnchoredItem(ctx, uid, box, at);
     } else if (kind == kInlineNote) {

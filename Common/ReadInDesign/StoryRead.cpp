@@ -39,14 +39,16 @@ bool AskToFormatLargeStory(ConversionContext* ctx, int32_t paragraphs) {
 }
 
 // The run ranges of the story on top of the stack, moved from file positions to host positions
-// (the table code works with host positions).
-void MapRunRanges(ConversionContext* ctx, const StoryPositions& positions) {
+// (the table code works with host positions); called again once the formatting has edited the
+// text, to move them past the edits.
+template <typename MapFn>
+void MapRunRanges(ConversionContext* ctx, MapFn&& map) {
   const MemHandle ranges = TopRunRanges(ctx);
   const int32_t n = MemHandleCount(ranges);
   auto* r = n > 0 ? static_cast<RunRange*>(LockMemHandle(ranges)) : nullptr;
   for (int32_t i = 0; r != nullptr && i < n; ++i) {
-    const int32_t end = positions.Map(r[i].last + 1);
-    r[i].first = positions.Map(r[i].first);
+    const int32_t end = map(r[i].last + 1);
+    r[i].first = map(r[i].first);
     r[i].last = end - 1;
   }
   if (r != nullptr) UnlockMemHandle(ranges);
@@ -55,10 +57,10 @@ void MapRunRanges(ConversionContext* ctx, const StoryPositions& positions) {
 // Tags the return the text ends with, which the markers pass removes: every story ends with one
 // (the end of its own text, or of its last footnote or cell), which the host's text does not
 // keep. A return before it (an empty last paragraph the user made) stays.
-void TagStoryEnd(int32_t box, const StoryPositions& positions) {
+void TagStoryEnd(const ConversionContext* ctx, int32_t box, const StoryPositions& positions) {
   int32_t story = 0;
   int32_t length = 0;
-  const int32_t at = positions.endReturn;
+  const int32_t at = positions.endReturn >= 0 ? ShiftByTextEdits(ctx, positions.endReturn) : -1;
   if (at < 0 || !BoxStory(box, &story, &length) || at >= length) return;
   if (SelectTextRange(box, at, at + 1) == 0) XTSetCharAttribute(story, hostapi::kAttrTag, kTagStoryEnd);
 }
@@ -110,8 +112,10 @@ void ReadStory(ConversionContext* ctx, int32_t storyUid, int32_t box) {
   positions.storyUid = storyUid;
   int32_t paragraphs = 0;
   ReadStoryText(ctx, lists.text, &positions, &paragraphs);
-  MapRunRanges(ctx, positions);
+  MapRunRanges(ctx, [&](int32_t p) { return positions.Map(p); });
+  FreeMemHandleAndNull(&ctx->storyLists.textEdits);
   FormatStory(ctx, lists, positions, paragraphs);
+  MapRunRanges(ctx, [&](int32_t p) { return ShiftByTextEdits(ctx, p); });
   if (CheckProgressAndCancel(ctx) != 0) ctx->abortFlag = 1;
   if (ctx->storyLists.keptRuns != 0) {
     ApplyLineValuesToParagraphs(ctx);
@@ -120,11 +124,12 @@ void ReadStory(ConversionContext* ctx, int32_t storyUid, int32_t box) {
   ReadStoryInlines(ctx, lists.inlines, positions);
   PopRunRange(ctx);
   ctx->currentTextBox = box;
-  TagStoryEnd(box, positions);
+  TagStoryEnd(ctx, box, positions);
   ProcessStoryMarkers(ctx, 0, nullptr, 0);
   FreeMemHandleAndNull(&ctx->storyLists.references);
   FreeMemHandleAndNull(&ctx->storyLists.glyphs);
   FreeMemHandleAndNull(&ctx->storyLists.footnoteNumbers);
+  FreeMemHandleAndNull(&ctx->storyLists.textEdits);
   SelectTextRange(box, 0, 0);
   ctx->currentTextBox = 0;
   FreeAttrList(story);

@@ -53,6 +53,20 @@ int32_t StoryPositions::Map(int32_t filePosition) const {
   return filePosition - int32_t(before - dropped.begin());
 }
 
+void NoteTextEdit(ConversionContext* ctx, int32_t position, int32_t delta) {
+  AppendStoryElement(&ctx->storyLists.textEdits, TextEdit{position, delta});
+}
+
+int32_t ShiftByTextEdits(const ConversionContext* ctx, int32_t position) {
+  const MemHandle edits = ctx->storyLists.textEdits;
+  const int32_t n = MemHandleCount(edits);
+  const auto* e = n > 0 ? static_cast<const TextEdit*>(LockMemHandle(edits)) : nullptr;
+  for (int32_t i = 0; e != nullptr && i < n; ++i)
+    if (position > e[i].position) position += e[i].delta;
+  if (e != nullptr) UnlockMemHandle(edits);
+  return position;
+}
+
 MemHandle TopRunRanges(const ConversionContext* ctx) {
   const MemHandle stack = ctx->storyLists.runRangeStack;
   const int32_t n = MemHandleCount(stack);

@@ -83,8 +83,8 @@ void ApplyStoryRuns(ConversionContext* ctx, int32_t listUid, bool paragraph,
         ForEachTextAttrEntry(*ctx, run, [&](const TextAttrEntry& entry) {
           ApplyTextAttr(ctx, block.get(), entry, entry.attrId);
         });
-        int32_t first = positions.Map(p);
-        int32_t end = positions.Map(p + characters);
+        int32_t first = HostPositionOf(ctx, positions, p);
+        int32_t end = HostPositionOf(ctx, positions, p + characters);
         p += characters;
         if (paragraph) {
           ApplyParagraphStyleToRange(ctx, &first, &end, block.get(), style);

@@ -6,6 +6,7 @@
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/StyleLists.h"
+#include "Common/Vorn_CreateObject/BulletsNumbering.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/TextAttributes.h"
@@ -127,6 +128,36 @@ std::vector<ParaMember> ParaMembers(const HostParaRecord& r) {
           {28, r.rightIndent}};
 }
 
+#if VORN_HOST_VERSION != 8
+constexpr int32_t kNumberingChangedCode = 69;
+constexpr int32_t kRestartNumberingCode = 72;
+constexpr int32_t kStartNumberCode = 73;
+
+// The list of the paragraphs of [start, end): the numbering members, restart and start number
+// on the range's first paragraph, the list itself and an outline level.
+void SendListMembers(ConversionContext* ctx, int32_t story, int32_t start, int32_t end, const HostParaRecord& was,
+                     const HostParaRecord& now, const TextAttrBlock* block) {
+  const hostapi::HostParaNumbering& n = now.numbering;
+  if (n.numberingAsset == 0) return;
+  if (n.numberingChanged != was.numbering.numberingChanged)
+    SendParaAttribute(ctx, story, start, end, kNumberingChangedCode, n.numberingChanged);
+  const int32_t first = block->rangeFirstParagraphEnd;
+  const int32_t firstEnd = first > start && first < end ? first : end;
+  SendParaAttribute(ctx, story, start, firstEnd, kRestartNumberingCode, n.restartNumbering);
+  SendParaAttribute(ctx, story, start, firstEnd, kStartNumberCode, n.startNumber);
+  if (n.numberingAsset != was.numbering.numberingAsset) {
+    ctx->storyLists.paragraphChanged = 1;
+    const int32_t status = XTSetParaList(story, start, end, n.numberingAsset, n.listKind);
+    if (status != 0) VORN_LOG("XTSetParaList %d err=%d(%#x)", int(n.numberingAsset), int(status), unsigned(status));
+  }
+  if (n.listKind == kBnOutlineKind && block->listLevel > 1) {
+    const int32_t level = std::min(block->listLevel, kBnLevels) - 1;
+    const int32_t status = XTSetParaOutlineLevel(story, start, end, level);
+    if (status != 0) VORN_LOG("XTSetParaOutlineLevel %d err=%d(%#x)", int(level), int(status), unsigned(status));
+  }
+}
+#endif
+
 // Host languages that set the paragraph's language flag.
 [[maybe_unused]] bool LanguageFlag(int32_t language) {
   return language == 14 || language == 51 || language == 52 || language == 54;
@@ -183,6 +214,9 @@ void ApplyChangedParagraphAttributes(ConversionContext* ctx, int32_t box, const 
       SendParaAttribute(ctx, story, start, end, kLanguageFlagCode, LanguageFlag(now[i].value) ? 1 : 0);
 #endif
   }
+#if VORN_HOST_VERSION != 8
+  SendListMembers(ctx, story, start, end, current, next, block);
+#endif
   const hostapi::HostHandle tabs = NewTabHandle(block);
   if (tabs != 0) {
     const int32_t status = XTSetParaAttribute(story, start, end, hostapi::kParaAttrTabs, int32_t(tabs), 0);

@@ -33,6 +33,10 @@ class FontFace {
   double ascent() const { return ascent_; }          // above the baseline, positive
   double descent() const { return descent_; }        // below the baseline, positive
   bool HasChar(char32_t c) const;
+  // The face's glyph of a character (0 when it lacks one), and the lowest character the face sets
+  // with a glyph (0 when none).
+  uint32_t GlyphOf(char32_t c) const;
+  char32_t CharOfGlyph(uint32_t glyph) const;
   // The advance of one character as the font sets it alone; 0 when the face lacks it.
   double CharAdvance(char32_t c);
   // Shapes text[begin, end) (the rest of text is context) and adds each cluster's advance to

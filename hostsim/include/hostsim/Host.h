@@ -272,6 +272,8 @@ void Host::Implement(typename F::Signature* impl) {
 
 // Areas of host functions, each registered by Host's constructor.
 void RegisterStringFunctions(Host& host);
+void RegisterListAssetFunctions(Host& host);
+void RegisterGlyphFunctions(Host& host);
 void RegisterFileFunctions(Host& host);
 void RegisterApplicationFunctions(Host& host);
 void RegisterDocumentFunctions(Host& host);

@@ -33,6 +33,7 @@ struct ParaFormat {
   hostapi::HostParaRecord record{};
   int32_t styleSheet = 0;
   std::vector<hostapi::HostTabRecord> tabs;
+  int32_t outlineLevel = 0;  // 0 to 8, of a paragraph in an outline style's list
   bool operator==(const ParaFormat& o) const;
 };
 

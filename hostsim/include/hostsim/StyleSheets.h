@@ -12,6 +12,7 @@
 
 #include "hostapi/TextRecords.h"
 #include "hostsim/Colors.h"
+#include "hostsim/ListAssets.h"
 
 namespace hostsim {
 
@@ -31,6 +32,7 @@ struct AssetSpace {
   std::vector<HostStyleSheet> paragraphSheets;
   int32_t nextAssetId = 1;
   std::map<int32_t, int32_t> announcements;  // kind -> changes announced
+  ListAssets lists;                          // kinds 11 to 13
 
   // The list of a style-sheet kind, none for other kinds.
   std::vector<HostStyleSheet>* Sheets(int32_t kind);
