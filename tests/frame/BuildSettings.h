@@ -295,8 +295,11 @@ inline const ConvertRow kConvertRows[] = {
      [](ConvertRowTest& t) {
        NumberedDoc d;
        const nlohmann::json story = t.ReadInto(d.doc, d.story);
+       const nlohmann::json saved = t.SavedDocument();
+       // Host 9: a numbering style asset in the saved lists, the style sheet and paragraphs in it.
+       EXPECT_EQ(SavesNumbering(saved), !kHost8Build);
+       EXPECT_EQ(saved.contains("lists") && !saved["lists"].empty(), !kHost8Build);
        if (kHost8Build) {
-         EXPECT_FALSE(SavesNumbering(t.SavedDocument()));
          EXPECT_EQ(story["text"], "First\rSecond");  // as the reader gives it
        }
      }},
@@ -310,7 +313,9 @@ inline const ConvertRow kConvertRows[] = {
        t.ReadInto(doc, story);
        const std::vector<int32_t> codes = t.ParagraphCodesSent();
        for (int32_t listCode : {69, 72, 73}) {
-         if (kHost8Build) EXPECT_EQ(std::count(codes.begin(), codes.end(), listCode), 0) << listCode;
+         if (kHost8Build) {
+           EXPECT_EQ(std::count(codes.begin(), codes.end(), listCode), 0) << listCode;
+         }
        }
        EXPECT_EQ(std::count(codes.begin(), codes.end(), 68) > 0, !kHost8Build);
      }},
