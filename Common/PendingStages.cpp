@@ -7,7 +7,7 @@
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
-#include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Common/Vorn_CreateObject/EndStage.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "Public/HostWrappers.h"
@@ -23,27 +23,9 @@ void LogPending(const char* name) { VORN_LOG("%s is not available yet", name); }
 
 // Text chains: the links of the text frames converted since the last call.
 void LinkTextChains(ConversionContext*, int32_t) { LogPending("LinkTextChains"); }
-// Builder: the end stage. Until it is built, its fix step's first part runs: layers that
-// collected no run-around box go and the first layer takes its place and lock.
-void RunEndStage(ConversionContext* ctx, int32_t) {
-  LogPending("RunEndStage");
-  if (ctx != nullptr && ctx->documentWindow != nullptr) CleanUpRunAroundLayers(ctx);
-}
 
 }  // namespace vorn
 
-namespace vorn {
-
-// The finishing step's recalculation, first-page display and summary come later; for now it
-// runs the progress to its end, closes it and gives the host its normal mode back.
-void FinishConversion(ConversionContext* ctx, bool) {
-  LogPending("FinishConversion");
-  FinishProgress(ctx);
-  CloseProgress();
-  XTSetConversionMode(0);
-}
-
-}  // namespace vorn
 
 namespace vorn {
 
@@ -67,5 +49,11 @@ void DistributeCellText(ConversionContext*) { LogPending("DistributeCellText"); 
 void PlaceAnchoredTables(ConversionContext*) { LogPending("PlaceAnchoredTables"); }
 // Anchored boxes: a box anchored in a text box, to be pasted into its text.
 void AddAnchoredBoxPair(ConversionContext*, int32_t, int32_t) { LogPending("AddAnchoredBoxPair"); }
+// Tables: the table boxes the fixes fit, and the fit of one table's cells.
+std::vector<int32_t>& AutoFitTableList() {
+  static std::vector<int32_t> boxes;
+  return boxes;
+}
+void AutoFitTableCells(ConversionContext*, int32_t, int32_t, int32_t) { LogPending("AutoFitTableCells"); }
 
 }  // namespace vorn

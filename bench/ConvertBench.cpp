@@ -1,7 +1,10 @@
 // Whole conversions through the stand-in host, with each deliverable in a host of its version
 // (Vorn9v6 in host 9, then Vorn8v6 in host 8): the module is loaded and started once, then
 // each real sample is converted in a batch of its own, one after another, and its document is
-// closed again, as a person would close it. Reports the wall time per document and how far the
+// closed again, as a person would close it. The text-box fixes (Fix TextBoxes, Fix LinkedBoxes)
+// are on: every conversion grows its text boxes, and the apply-and-measure steps of that growing
+// (the recompositions the plug-in asks for) are counted per document. Reports the wall time per
+// document, the growing steps, and how far the
 // peak memory of a whole process that starts the host and converts the document once (the
 // command-line host, run on that file alone), against the target of three times the file's size
 // plus 50 MB.
@@ -34,6 +37,9 @@ class OneFileAnswerer : public platform::Answerer {
 
 std::string ModuleName(int hostVersion) { return hostVersion == 8 ? "Vorn8v6" : "Vorn9v6"; }
 
+// The Conversion Options dialog's check boxes of Fix TextBoxes and Fix LinkedBoxes.
+constexpr int32_t kFixOptionItems[] = {220, 1017};
+
 struct Session {
   vorn::test::TempDir dir;
   std::shared_ptr<OneFileAnswerer> answers = std::make_shared<OneFileAnswerer>();
@@ -44,6 +50,13 @@ struct Session {
     platform::SetAnswerer(answers);
     host = std::make_unique<hostsim::Host>(hostVersion);
     host->SetPreferencesFolder((dir.path() / "Preferences").string());
+    host->app().dialogDriver = [](const hostsim::PluginDialogView& v) {
+      for (int32_t item : kFixOptionItems) {
+        auto it = v.values.find(item);
+        if (it == v.values.end() || it->second == 0) return hostsim::DialogAction::Hit(item);
+      }
+      return hostsim::DialogAction::Confirm();
+    };
     std::string error;
     if (!host->LoadModule((vorn::test::ModuleDir() / (ModuleName(hostVersion) + ".so")).string(), &error)) std::abort();
     host->Activate();
@@ -84,7 +97,8 @@ double PeakOfOneConversion(const fs::path& file, int hostVersion) {
   const std::string modules = vorn::test::ModuleDir().string(), input = file.string();
   const std::string host = std::to_string(hostVersion);
   const char* args[] = {VORN_VORNHOST, input.c_str(), "-o", outDir.c_str(), "--prefs-dir", prefs.c_str(),
-                        "--module-dir", modules.c_str(), "--host", host.c_str(), nullptr};
+                        "--module-dir", modules.c_str(), "--host", host.c_str(), "--fix-textboxes", "on",
+                        "--fix-linked", "on", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -102,14 +116,17 @@ double PeakOfOneConversion(const fs::path& file, int hostVersion) {
 void ConvertSample(benchmark::State& state, int hostVersion, const fs::path& file, double peakMb) {
   Session& s = TheSession(hostVersion);
   s.answers->file = file.string();
+  size_t growSteps = 0;
   for (auto _ : state) {
     s.host->ChooseMenuItem(u"Convert InDesign\u00ae Document");
     s.host->Idle();
     state.PauseTiming();
+    growSteps = s.host->CountCalls<hostapi::fn::XTRecomposeChanged>();
     CloseDocuments(*s.host);
     state.ResumeTiming();
   }
   const double fileMb = double(fs::file_size(file)) / (1024.0 * 1024.0);
+  state.counters["grow_steps"] = double(growSteps);
   state.counters["peak_MB"] = peakMb;
   state.counters["target_MB"] = 3 * fileMb + 50;
 }

@@ -1,8 +1,12 @@
 // Fuzz target: one whole conversion of the input as a document file, as the batch driver runs it
 // for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
+<<<<<<< HEAD
 // builder stage), the finishing step, into the stand-in host with its document model (built as
 // conversion_fuzz with the host-9 build and as conversion_fuzz8 with the host-8 build, each in a
 // stand-in host of its version). The file
+=======
+// builder stage, and the end stage with every text-box fix on), the finishing step, into the stand-in host with its document model. The file
+>>>>>>> main
 // stays in memory (the context's memory image). Afterwards everything is freed and the host's
 // documents, windows, pictures, journal, error list, counters, log and temporary pictures are
 // emptied, so that nothing piles up from one input to the next: memory that grows is the
@@ -23,6 +27,7 @@
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/BatchDriver.h"
+#include "Win/Prefs.h"
 #include "platform/Answerer.h"
 #include "platform/Dialogs.h"
 #include "support/BoundHost.h"
@@ -49,6 +54,10 @@ class Session {
     std::filesystem::create_directories(logs_);
     platform::SetAnswerer(std::make_shared<QuietAnswerer>());
     host_ = std::make_unique<vorn::test::BoundHost>();
+    // Every fix on: the end stage grows the text boxes of each converted document.
+    vorn::ConversionOptions.fixTextBoxes = 1;
+    vorn::ConversionOptions.fixLinkedBoxes = 1;
+    vorn::ConversionOptions.autoAdjustTables = 1;
     // After the host's own folder is made: the conversions' temporary folder holds only theirs.
     std::filesystem::create_directories(temp_);
     ::setenv("TMPDIR", temp_.c_str(), 1);

@@ -125,6 +125,8 @@ Host& Host::Current() {
 Host* Host::CurrentOrNull() { return gCurrent; }
 
 void Host::RegisterBuiltInFunctions() {
+  // Stand-ins of the Table XTension's answers about boxes first: its own registration replaces them.
+  RegisterTableBoxStandIns(*this);
   RegisterStringFunctions(*this);
   RegisterFileFunctions(*this);
   RegisterApplicationFunctions(*this);
@@ -144,6 +146,7 @@ void Host::RegisterBuiltInFunctions() {
   RegisterStoryFunctions(*this);
   RegisterListAssetFunctions(*this);
   RegisterGlyphFunctions(*this);
+  RegisterTextBoxFitFunctions(*this);
 }
 
 // ---- Module ----

@@ -132,6 +132,24 @@ void StoryModel::CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef) 
   stories_[copy.id] = std::move(copy);
 }
 
+bool StoryModel::LinkBoxes(int32_t box, int32_t next) {
+  HostStory* s = ForBox(box, true);
+  HostStory* n = ForBox(next, true);
+  if (s == nullptr || n == nullptr || s == n || n->boxes.size() != 1 || s->boxes.back() != box) return false;
+  const size_t at = s->text.size();
+  s->text += n->text;
+  for (size_t i = 0; i < n->text.size(); ++i) {
+    s->charFormat.push_back(s->InternChar(n->charFormats[n->charFormat[i]]));
+    s->paraFormat.push_back(s->InternPara(n->paraFormats[n->paraFormat[i]]));
+    s->tags.push_back(n->tags[i]);
+  }
+  s->NormaliseParagraphs(int32_t(at), s->length());
+  s->boxes.push_back(next);
+  stories_.erase(n->id);
+  storyOfBox_[next] = s->id;
+  return true;
+}
+
 void StoryModel::RemoveBox(int32_t box) {
   auto it = storyOfBox_.find(box);
   if (it == storyOfBox_.end()) return;

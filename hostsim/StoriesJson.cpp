@@ -92,6 +92,8 @@ nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int3
 nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
   nlohmann::json out = nlohmann::json::array();
   const HostDocument* doc = host.documents().DocumentByRef(documentRef);
+  // The saved document shows the text as the host sets it now.
+  host.textLayout().ComposeDocument(host, documentRef);
   const std::map<int32_t, int32_t> saved = doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{};
   int32_t number = 0;
   for (const HostStory* s : host.stories().OfDocument(documentRef))

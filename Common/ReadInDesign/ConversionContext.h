@@ -202,6 +202,7 @@ struct ConversionState {
   int32_t pictureViewUsed = 0;
   int32_t autoFitListCleared = 0;
   NumberingState numbering;
+  int32_t tablesAtStart = 0;  // TableCounter when the document started
 };
 static_assert(std::is_trivially_copyable_v<ConversionState>, "the state resets by assignment");
 

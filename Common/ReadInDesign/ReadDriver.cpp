@@ -8,6 +8,7 @@
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/PlacedGraphic.h"
+#include "Common/Vorn_CreateObject/EndStage.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -167,6 +168,7 @@ void ComputePageSize(ConversionContext* ctx) {
 void ReadDocumentModel(ConversionContext* ctx, int16_t loadFlag) {
   ctx->textScale = TextScaleValues{kFixedUnit, 0, kFixedUnit};
   StartTimer(kReadTimer);
+  StartDocumentFixes(ctx);
   XTHandleWaitingEvent(1);
   ctx->hostLanguageCode = HostLanguageCode;
   DocFileSize(*ctx, &ctx->fileSize);

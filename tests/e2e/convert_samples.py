@@ -40,11 +40,14 @@ MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
 class Sample:
     """One converted sample and its companions beside it."""
 
-    def __init__(self, stem, doc, log, host):
+    def __init__(self, stem, doc, log, host, fixed=None, fixed_log=""):
         self.stem = stem
         self.host = host  # the deliverable's host version: 9 or 8 (no bullets and numbering)
         self.doc = doc
         self.log = log
+        # The same sample converted with the text-box fixes on (Fix TextBoxes, Fix LinkedBoxes).
+        self.fixed = fixed
+        self.fixed_log = fixed_log
         companion = lambda ext: samples / (stem + ext) if (samples / (stem + ext)).exists() else None
         idml = companion(".idml")
         self.idml = Idml(idml) if idml else None
@@ -75,7 +78,7 @@ schema = json.loads((pathlib.Path(source) / "docs" / "document.schema.json").rea
 failures = deliverables.self_test()
 checks = load_checks()
 files = sorted(samples.glob("*.indd"))
-converted = {}  # host version -> {stem: saved document}
+converted = {}  # (host version, fixes on) -> {stem: saved document}
 with tempfile.TemporaryDirectory() as tmp:
     tmp = pathlib.Path(tmp)
     for host, module in ((9, "Vorn9v6"), (8, "Vorn8v6")):
@@ -92,7 +95,14 @@ with tempfile.TemporaryDirectory() as tmp:
         if not log_path.exists():
             fail("the log was not copied into the output folder")
         log = log_path.read_text(errors="replace") if log_path.exists() else ""
-        converted[host] = {}
+        # A second batch with the text-box fixes on, for the rows about growing text boxes.
+        fixed_dir = tmp / f"fixed{host}"
+        subprocess.run([vornhost, *map(str, files), "-o", str(fixed_dir), "--prefs-dir", str(tmp / f"prefs-fixed{host}"),
+                        "--module-dir", modules, "--host", str(host), "--fix-textboxes", "on", "--fix-linked", "on"],
+                       env=env, capture_output=True, text=True, timeout=600)
+        fixed_log_path = fixed_dir / f"{module}.log"
+        fixed_log = fixed_log_path.read_text(errors="replace") if fixed_log_path.exists() else ""
+        converted[host, False], converted[host, True] = {}, {}
         for stem in (f.stem for f in files if f.stem not in REJECTED):
             saved = out_dir / (stem + ".qxp.json")
             if not saved.exists():
@@ -109,8 +119,12 @@ with tempfile.TemporaryDirectory() as tmp:
             except jsonschema.ValidationError as e:
                 fail(f"{stem}: {e.message}")
                 continue
-            converted[host][stem] = doc
-            sample = Sample(stem, doc, log, host)
+            fixed_path = fixed_dir / (stem + ".qxp.json")
+            fixed = json.loads(fixed_path.read_text()) if fixed_path.exists() else None
+            converted[host, False][stem] = doc
+            if fixed is not None:
+                converted[host, True][stem] = fixed
+            sample = Sample(stem, doc, log, host, fixed, fixed_log)
             for check in checks:
                 failures.extend(f"host {host}: {stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
         for stem, (verdict, text) in REJECTED.items():
@@ -118,9 +132,14 @@ with tempfile.TemporaryDirectory() as tmp:
                 fail(f"{stem}: not reported as {verdict}")
             if text not in out and text not in log:
                 fail(f"{stem}: neither the report nor the log has {text!r}")
-for stem in sorted(set(converted[9]) & set(converted[8])):
-    failures.extend(f"{stem}: host-8 document differs at {d}"
-                    for d in deliverables.unexpected_differences(converted[9][stem], converted[8][stem]))
+for fixes in (False, True):
+    host9, host8 = converted[9, fixes], converted[8, fixes]
+    for stem in sorted(set(host9) | set(host8)):
+        if stem not in host9 or stem not in host8:
+            failures.append(f"{stem}: converted by one deliverable only (fixes {'on' if fixes else 'off'})")
+            continue
+        failures.extend(f"{stem}: host-8 document differs (fixes {'on' if fixes else 'off'}) at {d}"
+                        for d in deliverables.unexpected_differences(host9[stem], host8[stem]))
 
 for f in failures:
     print("FAIL:", f)

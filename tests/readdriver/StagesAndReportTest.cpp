@@ -78,6 +78,7 @@ class StageOrder : public ReadDriverTest {
     ReadDriverTest::SetUp();
     savedOptions_ = ConversionOptions;
     ConversionOptions.displayMode |= kDisplayLabelsAsText;  // labels as text, not as dots
+    ConversionOptions.fixTextBoxes = 1;                      // the end stage sums up its fixes
     previousClock_ = platform::SetClock(watch_);
   }
   void TearDown() override {
@@ -85,10 +86,10 @@ class StageOrder : public ReadDriverTest {
     ConversionOptions = savedOptions_;
     ReadDriverTest::TearDown();
   }
-  // The end stage shows no label: the line of its stand-in is its trace until it is built. It
-  // runs after every other stage.
+  // The end stage shows no stage label: with a fix option on, the summary line of its fixes is
+  // its trace. It runs after every other stage.
   void ExpectEndStageAfter(const std::string& lastLabel) {
-    const size_t end = log().find("RunEndStage is not available yet");
+    const size_t end = log().find("TextBoxes: Unlinked=");
     ASSERT_NE(end, std::string::npos) << "the end stage did not run";
     EXPECT_GE(end, watch_->LoggedAt(lastLabel));
   }

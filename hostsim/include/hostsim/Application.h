@@ -87,6 +87,14 @@ class ApplicationState {
   std::vector<int32_t> commands;  // host commands run, in order
   int32_t resourceRegistration = 0;
   int32_t conversionMode = 0;
+  int32_t hostMode = 0;  // XTSetHostMode
+  // Host events waiting to be handled (tests queue them), undoable changes open, and how often
+  // the missing-font list was shown.
+  int32_t waitingEvents = 0;
+  int32_t eventsHandled = 0;
+  int32_t openChanges = 0;
+  int32_t missingFontListsShown = 0;
+  bool pictureViewCleared = false;
 
   // Plug-in dialogs: the driver that plays the person (default: confirm at once), the dialog
   // being run and every dialog run so far.

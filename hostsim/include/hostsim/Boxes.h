@@ -30,6 +30,12 @@ struct HostBox {
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
   bool hasPicture = false;  // a picture was imported into it (PictureModel keeps it)
   std::u16string name;      // the item name the plug-in gave it
+  int32_t anchoredIn = 0;  // the text box in whose text the box is anchored, 0 for none
+  int32_t anchorPosition = 0;
+  bool xtensionContent = false;  // a companion XTension keeps its content (a table's box)
+  uint8_t locks[4] = {};         // by lock item kind (kLockItem...): 1 locked
+  // Text settings: runs around anchored outlines, set on the grid, vertical, first baseline lock.
+  int32_t textSettings[4] = {};
   nlohmann::json pictureView = nlohmann::json::object();
 };
 

@@ -32,6 +32,7 @@ struct CharRun {
   double horizontalScale = 1;  // 1 = 100 %
   bool kerning = true;
   bool ligatures = true;
+  bool operator==(const CharRun&) const = default;
 };
 
 // Paragraph attributes from `start` on; a paragraph takes the run in force at its first character.
@@ -45,6 +46,7 @@ struct ParaRun {
   double spaceAfter = 0;
   double autoLeading = 1.2;      // automatic leading as a fraction of the size
   std::vector<double> tabStops;  // from the column's left edge; then every 36 pt
+  bool operator==(const ParaRun&) const = default;
 };
 
 // A box anchored in the text: the character at `position` is set as an object of this size,
@@ -53,6 +55,7 @@ struct InlineObject {
   int32_t position = 0;
   double width = 0;
   double height = 0;
+  bool operator==(const InlineObject&) const = default;
 };
 
 struct StoryContent {
@@ -60,6 +63,7 @@ struct StoryContent {
   std::vector<CharRun> charRuns;  // by start; none: one default run
   std::vector<ParaRun> paraRuns;
   std::vector<InlineObject> inlineObjects;
+  bool operator==(const StoryContent&) const = default;
 };
 
 // One text box of the chain, in its own coordinates (0,0 = its top left corner).

@@ -28,6 +28,7 @@
 #include "hostsim/StyleSheets.h"
 #include "hostsim/Stories.h"
 #include "hostsim/Pictures.h"
+#include "hostsim/TextLayout.h"
 
 namespace hostsim {
 
@@ -159,6 +160,8 @@ class Host {
   StoryModel& stories() { return stories_; }
   const StoryModel& stories() const { return stories_; }
   PictureModel& pictures() { return pictures_; }
+  // The stories' composers (docs/composer.md).
+  TextLayout& textLayout() { return textLayout_; }
   // Runs the plug-in's menu item of that text through the menu-choice callback, as a user
   // choosing it would; false when there is no such enabled item.
   bool ChooseMenuItem(const std::u16string& text);
@@ -238,6 +241,7 @@ class Host {
   AssetSpaces assets_;
   StoryModel stories_;
   PictureModel pictures_;
+  TextLayout textLayout_;
   Host* previous_ = nullptr;
 
   template <typename F, typename Sig>
@@ -290,5 +294,8 @@ void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
 void RegisterStoryFunctions(Host& host);
+void RegisterTextBoxFitFunctions(Host& host);
+void RegisterTableBoxStandIns(Host& host);
+void RegisterBoxStateFunctions(Host& host);
 
 }  // namespace hostsim

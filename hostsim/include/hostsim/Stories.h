@@ -77,6 +77,10 @@ class StoryModel {
   // A copy of a box (a master page's box on a document page) gets a story of its own with the
   // original's text and formatting; nothing for a box without a story.
   void CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef);
+  // Links `next` behind `box` in the chain of box's story: next's own text follows the story's
+  // and its story goes. False for unknown boxes, a box already in a chain after another, or a
+  // box of the same story.
+  bool LinkBoxes(int32_t box, int32_t next);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
   // The document is closed: its stories go.

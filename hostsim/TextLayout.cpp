@@ -1,0 +1,164 @@
+// The stand-in host's text layout: stories handed to their composers (docs/composer.md).
+#include "hostsim/TextLayout.h"
+
+#include <algorithm>
+
+#include "LayoutModel.h"
+#include "hostsim/Host.h"
+
+namespace hostsim {
+
+namespace {
+
+using hostapi::Fixed;
+
+constexpr char16_t kHostNewLine = 7;
+constexpr char16_t kLineSeparator = 0x2028;
+
+double Points(Fixed v) { return double(v) / hostapi::kFixedOne; }
+
+// The face a character record asks for: its font's family and style, made bold or italic by the
+// style bits when the font's own style is not.
+CharRun CharRunOf(FontTable& fonts, const CharFormat& f, std::map<int16_t, HostFont>& cache) {
+  const hostapi::HostCharRecord& r = f.record;
+  CharRun run;
+  auto it = cache.find(r.fontId);
+  if (it == cache.end()) it = cache.emplace(r.fontId, fonts.FontById(r.fontId).value_or(HostFont{})).first;
+  if (!it->second.family.empty()) run.family = it->second.family;
+  std::string style = it->second.style.empty() ? "Regular" : it->second.style;
+  const bool bold = (r.styleBits & hostapi::kStyleBold) != 0, italic = (r.styleBits & hostapi::kStyleItalic) != 0;
+  if (bold || italic) style = std::string(bold ? "Bold" : "") + (italic ? "Italic" : "");
+  run.style = style;
+  run.size = r.size > 0 ? Points(r.size) : 12;
+  if ((r.scaleFlags & hostapi::kScaleVertical) == 0 && r.scale > 0) run.horizontalScale = Points(r.scale);
+  run.tracking = Points(r.tracking) * 5;  // 1/200 em to thousandths
+  run.ligatures = (r.ligatures & 3) != 0;
+  return run;
+}
+
+TextAlign AlignOf(uint8_t alignment) {
+  switch (alignment) {
+    case hostapi::kAlignCenter: return TextAlign::kCentre;
+    case hostapi::kAlignRight: return TextAlign::kRight;
+    case hostapi::kAlignJustified: return TextAlign::kJustify;
+    case hostapi::kAlignForced: return TextAlign::kJustifyAll;
+    default: return TextAlign::kLeft;
+  }
+}
+
+ParaRun ParaRunOf(const ParaFormat& f) {
+  const hostapi::HostParaRecord& r = f.record;
+  ParaRun run;
+  run.align = AlignOf(r.alignment);
+  run.leftIndent = Points(r.leftIndent);
+  run.rightIndent = Points(r.rightIndent);
+  run.firstLineIndent = Points(r.firstLineIndent);
+  run.spaceBefore = Points(r.spaceBefore);
+  run.spaceAfter = Points(r.spaceAfter);
+  for (const hostapi::HostTabRecord& t : f.tabs) run.tabStops.push_back(Points(t.position));
+  return run;
+}
+
+// The composer keeps the last composition of every story; a story that went leaves its own.
+void ForgetGoneStories(Host& host, std::map<int32_t, std::unique_ptr<StoryComposer>>& composers) {
+  std::erase_if(composers, [&](const auto& entry) { return host.stories().ById(entry.first) == nullptr; });
+}
+
+}  // namespace
+
+StoryContent StoryContentOf(Host& host, const HostStory& s) {
+  StoryContent c;
+  c.text = s.text;
+  std::replace(c.text.begin(), c.text.end(), kHostNewLine, kLineSeparator);
+  std::map<int16_t, HostFont> fonts;
+  std::vector<CharRun> charRuns(s.charFormats.size());
+  for (size_t i = 0; i < charRuns.size(); ++i) charRuns[i] = CharRunOf(host.fonts(), s.charFormats[i], fonts);
+  uint32_t lastChar = UINT32_MAX, lastPara = UINT32_MAX;
+  for (int32_t p = 0; p < s.length(); ++p) {
+    const uint32_t cf = s.charFormat[size_t(p)], pf = s.paraFormat[size_t(p)];
+    if (pf != lastPara && pf < s.paraFormats.size()) {
+      ParaRun para = ParaRunOf(s.paraFormats[pf]);
+      para.start = p;
+      c.paraRuns.push_back(std::move(para));
+    }
+    if ((cf != lastChar || pf != lastPara) && cf < charRuns.size()) {
+      CharRun run = charRuns[cf];
+      run.start = p;
+      // The host keeps the leading per paragraph; the composer per character.
+      if (pf < s.paraFormats.size()) run.leading = Points(s.paraFormats[pf].record.leading);
+      c.charRuns.push_back(std::move(run));
+    }
+    lastChar = cf;
+    lastPara = pf;
+  }
+  return c;
+}
+
+FrameGeometry FrameOfBox(const HostBox& box) {
+  const hostapi::HostBoxRecord& r = box.record;
+  Fixed b[4];
+  BoxBounds(box, b);
+  FrameGeometry g;
+  g.width = std::max(0.0, Points(b[3]) - Points(b[1]));
+  g.height = std::max(0.0, Points(b[2]) - Points(b[0]));
+  g.insetTop = Points(r.insets[0]);
+  g.insetLeft = Points(r.insets[1]);
+  g.insetBottom = Points(r.insets[2]);
+  g.insetRight = Points(r.insets[3]);
+  g.columns = std::max<int32_t>(1, r.columns);
+  g.gutter = Points(r.gutter);
+  return g;
+}
+
+void TextLayout::Compose(Host& host, HostStory& story) {
+  changed_.erase(story.id);
+  std::unique_ptr<StoryComposer>& composer = composers_[story.id];
+  if (!composer) composer = std::make_unique<StoryComposer>();
+  StoryContent content = StoryContentOf(host, story);
+  if (!(content == composer->content())) composer->SetContent(std::move(content));
+  std::vector<FrameGeometry> frames;
+  for (int32_t id : story.boxes) {
+    const HostBox* b = host.boxes().BoxById(id);
+    frames.push_back(b != nullptr ? FrameOfBox(*b) : FrameGeometry{});
+  }
+  composer->SetFrames(std::move(frames));
+  composer->Compose();
+  story.overflow = composer->Overflow();
+}
+
+int32_t TextLayout::ComposeChanged(Host& host) {
+  int32_t count = 0;
+  const std::set<int32_t> changed = std::move(changed_);
+  changed_.clear();
+  for (int32_t id : changed) {
+    if (HostStory* s = host.stories().ById(id)) {
+      Compose(host, *s);
+      ++count;
+    }
+  }
+  return count;
+}
+
+void TextLayout::ComposeDocument(Host& host, int32_t documentRef) {
+  ForgetGoneStories(host, composers_);
+  for (const HostStory* s : host.stories().OfDocument(documentRef))
+    if (HostStory* story = host.stories().ById(s->id)) Compose(host, *story);
+}
+
+std::vector<uint8_t> TextLayout::LineRecords(Host& host, HostStory& story, int32_t box) {
+  auto it = composers_.find(story.id);
+  if (it == composers_.end()) {
+    Compose(host, story);
+    it = composers_.find(story.id);
+  }
+  const auto place = std::find(story.boxes.begin(), story.boxes.end(), box);
+  if (place == story.boxes.end()) return {};
+  return it->second->LineRecords(size_t(place - story.boxes.begin()));
+}
+
+const StoryComposer* TextLayout::ComposerOf(int32_t story) const {
+  auto it = composers_.find(story);
+  return it != composers_.end() ? it->second.get() : nullptr;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,51 @@
+// The stand-in host's text layout: every story is set by a StoryComposer of its own through the
+// chain of its text boxes (their sizes, insets, columns and gutters as the box records give
+// them), with the story's text, character and paragraph formats. Stories are composed when the
+// plug-in asks (a range marked changed and recomposition asked for, a document recalculated)
+// and before a document is saved; the last composition gives each box's line records and each
+// story's overflow. Rules: docs/composer.md.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "hostsim/Composer.h"
+
+namespace hostsim {
+
+class Host;
+struct HostStory;
+
+class TextLayout {
+ public:
+  // The story is set again at the next recomposition of changed stories.
+  void MarkChanged(int32_t story) { changed_.insert(story); }
+  // Sets the stories marked changed; answers how many.
+  int32_t ComposeChanged(Host& host);
+  // Sets every story of a document (the document's reference).
+  void ComposeDocument(Host& host, int32_t documentRef);
+  // Sets one story from its current text and boxes; the story's overflow follows.
+  void Compose(Host& host, HostStory& story);
+  // The line records of a box of a story as the last composition left them (the story is
+  // composed first when it never was).
+  std::vector<uint8_t> LineRecords(Host& host, HostStory& story, int32_t box);
+  // The composer of a story, none when it was never composed.
+  const StoryComposer* ComposerOf(int32_t story) const;
+
+ private:
+  std::map<int32_t, std::unique_ptr<StoryComposer>> composers_;
+  std::set<int32_t> changed_;
+};
+
+// The composer's input of a story: the host's new line (7) is a forced line break, character
+// formats give fonts (by the host's font list), sizes, scales and tracking, paragraph formats
+// alignment, indents, spaces, leading and tabs.
+StoryContent StoryContentOf(Host& host, const HostStory& story);
+// The composer's frame of a text box: its size (from its outline when it has one), insets,
+// columns and gutter.
+FrameGeometry FrameOfBox(const struct HostBox& box);
+
+}  // namespace hostsim

@@ -1,0 +1,215 @@
+// Growing text boxes on the stand-in host's composer: boxes that fit, that grow until they fit,
+// that never fit, chains, tables' boxes, limits, the box's lock, settings and the host's mode.
+#include <gtest/gtest.h>
+
+#include "growing/GrowingFixture.h"
+
+namespace vorn::test {
+namespace {
+
+namespace fn = hostapi::fn;
+
+TEST_F(GrowingTest, ABoxWhoseTextFitsKeepsItsSizeAndGetsItsLockSettingsAndModeBack) {
+  const int32_t box = TextBox(100, 100, 300, 400, u"Short text.");
+  SetBoxLock(box, 1);
+  XTSetHostMode(0);
+  const int32_t other = TextBox(400, 100, 450, 400);
+  XTSetCurrentBox(other);
+  GrowTextBox(ctx_, box);
+  EXPECT_EQ(Bounds(box), (std::vector<double>{100, 100, 300, 400}));
+  uint8_t locked = 0;
+  GetBoxLock(box, &locked);
+  EXPECT_EQ(locked, 1);
+  for (int32_t kind : {hostapi::kLockItemContent, hostapi::kLockItemBox, hostapi::kLockItemPosition}) {
+    XTGetItemLock(kind, box, &locked);
+    EXPECT_EQ(locked, 1) << kind;
+  }
+  EXPECT_EQ(host().app().openChanges, 0);
+  EXPECT_EQ(host().app().hostMode, 0);
+  int32_t current = 0;
+  XTGetCurrentBox(&current);
+  EXPECT_EQ(current, other);
+  EXPECT_EQ(host().boxes().BoxById(box)->record.editFlags & hostapi::kBoxBeingGrown, 0);
+  EXPECT_EQ(ctx_->boxCounter, 1);
+}
+
+TEST_F(GrowingTest, ALockedBoxIsUnlockedWhileItGrows) {
+  const int32_t box = TextBox(100, 100, 130, 300, Lines(6));
+  SetBoxLock(box, 1);
+  GrowTextBox(ctx_, box);
+  EXPECT_GT(Bounds(box)[2], 130);  // it could grow although it was locked
+  uint8_t locked = 0;
+  GetBoxLock(box, &locked);
+  EXPECT_EQ(locked, 1);
+}
+
+TEST_F(GrowingTest, AnOverflowingBoxGrowsToTheSmallestBottomThatHoldsItsText) {
+  const int32_t box = TextBox(100, 100, 140, 320, Lines(8));
+  ASSERT_TRUE(Overflows(box));
+  GrowTextBox(ctx_, box);
+  EXPECT_FALSE(Overflows(box));
+  const std::vector<double> grown = Bounds(box);
+  EXPECT_EQ(grown[0], 100);
+  EXPECT_EQ(grown[1], 100);
+  EXPECT_GT(grown[2], 140);
+  EXPECT_LE(grown[3], 320 + 18);  // more than 3 lines: at most 18 pt wider
+  // A point less and the text no longer fits: the halving search found the edge.
+  hostapi::HostBoxRecord* r = nullptr;
+  XTGetBoxRecord(0, box, 0, &r);
+  r->bounds[2] -= kPt;
+  int32_t second = 0;
+  XTSetXTBox(r, box, 0, &second);
+  XTDisposeBoxRecord(r, 1);
+  EXPECT_TRUE(Overflows(box));
+}
+
+TEST_F(GrowingTest, ABoxThatNeverFitsEndsAtItsWideningLimitWithItsStartingBottom) {
+  const int32_t box = TextBox(600, 100, 700, 300, Lines(200));
+  GrowTextBox(ctx_, box);
+  EXPECT_TRUE(Overflows(box));
+  EXPECT_EQ(Bounds(box), (std::vector<double>{600, 100, 700, 318}));
+}
+
+TEST_F(GrowingTest, GrowingStopsAfterItsStepCapWhenTheStepsAreTooSmallToReachALimit) {
+  // Half of a box 0.02 pt high is a coarse step of 0.01 pt: some 70000 steps to the page's bottom.
+  const int32_t box = TextBox(10, 100, 10.02, 300, Lines(50));
+  const size_t before = Applies();
+  GrowTextBox(ctx_, box);
+  EXPECT_LE(Applies() - before, size_t(kMaxGrowSteps) + 8);
+  EXPECT_LE(Bounds(box)[2], 792 - 1);
+}
+
+TEST_F(GrowingTest, BoxesNeverGrowBeyondThePageLessOnePoint) {
+  const int32_t box = TextBox(740, 400, 780, 600, Lines(30));
+  GrowTextBox(ctx_, box);
+  const std::vector<double> b = Bounds(box);
+  EXPECT_LE(b[2], 791.0);
+  EXPECT_LE(b[3], 611.0);
+}
+
+TEST_F(GrowingTest, LimitsAreThePageOriginPlusItsSizeLessOnePoint) {
+  GrowLimits limits;
+  ComputeGrowLimits(ctx_, 0, &limits);
+  EXPECT_EQ(limits.bottom, 791 * kPt);
+  EXPECT_EQ(limits.right, 611 * kPt);
+  const int32_t box = TextBox(100, 100, 200, 200);
+  ctx_->hostPageOrigin = {-1000.0 * kPt, -1000.0 * kPt};  // another spread's page was placed last
+  ComputeGrowLimits(ctx_, box, &limits);
+  EXPECT_EQ(limits.bottom, 791 * kPt);  // the box's own page
+  EXPECT_EQ(limits.right, 611 * kPt);
+}
+
+TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidth) {
+  const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
+  const int32_t second = TextBox(300, 100, 330, 200);
+  ASSERT_TRUE(host().stories().LinkBoxes(head, second));
+  EXPECT_EQ(XTNextChainBox(head), second);
+  EXPECT_EQ(XTPreviousChainBox(second), head);
+  GrowTextBox(ctx_, head);
+  const std::vector<double> h = Bounds(head);
+  EXPECT_LE(h[2], 130 + 14.4);
+  EXPECT_LE(h[3], 250 + 14.4);
+  EXPECT_GT(h[3], 250);  // an overflowing chain's head takes its room
+  GrowTextBox(ctx_, second);
+  const std::vector<double> s = Bounds(second);
+  EXPECT_EQ(s[2], 330);  // the height of a box inside a chain stays
+  EXPECT_NEAR(s[3] - s[1], h[3] - h[1], 0.01);
+}
+
+TEST_F(GrowingTest, BoxesOfTablesAndShapesThatCannotGrowAreLeftAlone) {
+  // The Table XTension says the box is one of a table's cells.
+  const int32_t cell = TextBox(100, 100, 110, 150, Lines(10));
+  static int32_t cellBox = 0;
+  cellBox = cell;
+  host().Implement<fn::XTIsTableCellBox>([](int32_t box, uint8_t* out) -> int32_t {
+    *out = box == cellBox ? 1 : 0;
+    return 0;
+  });
+  GrowTextBox(ctx_, cell);
+  EXPECT_EQ(Bounds(cell), (std::vector<double>{100, 100, 110, 150}));
+
+  hostapi::HostBoxRecord* r = nullptr;
+  XTNewBoxRecord(ctx_->hostDocument, hostapi::kContentText, int16_t(hostapi::kShapeOval), &r);
+  const double b[4] = {300, 100, 310, 150};
+  for (int i = 0; i < 4; ++i) r->bounds[i] = hostapi::Fixed(b[i] * kPt);
+  int32_t oval = 0;
+  XTInstallBox(ctx_->hostDocument, r, 0, 0, 0, &oval);
+  XTDisposeBoxRecord(r, 1);
+  SetText(oval, Lines(10), 12);
+  GrowTextBox(ctx_, oval);
+  EXPECT_EQ(Bounds(oval), (std::vector<double>{300, 100, 310, 150}));
+  GrowTextBox(ctx_, 999999);  // no such box
+  EXPECT_EQ(ctx_->boxCounter, 0);
+}
+
+TEST_F(GrowingTest, ATableBoxIsAnXTensionBoxTheTableXTensionOwns) {
+  const int32_t table = TextBox(100, 100, 200, 300);
+  const int32_t inside = TextBox(120, 120, 140, 200);
+  host().boxes().BoxById(inside)->anchoredIn = table;
+  EXPECT_FALSE(IsTableBox(table));
+  EXPECT_EQ(ContainingTableBox(inside), 0);
+  host().boxes().BoxById(table)->xtensionContent = true;
+  EXPECT_TRUE(IsTableBox(table));
+  EXPECT_EQ(ContainingTableBox(inside), table);
+  EXPECT_EQ(ContainingTableBox(table), 0);
+}
+
+TEST_F(GrowingTest, BoxesAnchoredInAnOverflowingBoxGrowFirstEachOnce) {
+  const int32_t outer = TextBox(100, 100, 120, 300, Lines(10));
+  const int32_t inner = TextBox(400, 100, 415, 200, Lines(5));
+  host().boxes().BoxById(inner)->anchoredIn = outer;
+  host().boxes().BoxById(outer)->anchoredIn = inner;  // a loop of boxes inside boxes
+  GrowTextBox(ctx_, outer);
+  EXPECT_FALSE(Overflows(inner));
+  EXPECT_FALSE(Overflows(outer));
+  EXPECT_EQ(ctx_->boxCounter, 2);  // each grown once
+}
+
+TEST_F(GrowingTest, SettingsSwitchedOffWhileGrowingComeBackAndAVerticalBoxKeepsItsCentre) {
+  const int32_t box = TextBox(100, 100, 130, 250, Lines(12));
+  XTSetBoxOrientation(box, 1);
+  XTSetTextAroundOutlines(box, 1);
+  GrowTextBox(ctx_, box);
+  int32_t c = 0, a = 0;
+  XTGetBoxOrientation(box, &c);
+  XTGetTextAroundOutlines(box, &a);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(a, 1);
+  const std::vector<double> b = Bounds(box);
+  EXPECT_NEAR((b[1] + b[3]) / 2, 175, 0.01);
+  EXPECT_EQ(b[0], 100);  // moved left or right only
+}
+
+// ---- Line records ----
+
+struct LineTestCase {
+  const char* name;
+  double bottom, right;
+  std::u16string text;
+  bool marked, testA, testB;
+};
+
+TEST_F(GrowingTest, LineRecordTestsReadTheLastRecordsOfTheBox) {
+  const LineTestCase cases[] = {
+      {"fits", 200, 400, u"Short.", false, false, false},
+      {"overflows", 130, 400, Lines(5), true, false, false},
+      {"word wider than the box", 114, 130, u"Extraordinarily", true, false, true},
+      {"descenders below the bottom", 112, 400, u"Typography", false, true, false},
+  };
+  for (const LineTestCase& c : cases) {
+    const int32_t box = TextBox(100, 100, c.bottom, c.right, c.text);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    Overflows(box);  // composed
+    int32_t count = -1;
+    EXPECT_EQ(LastLineMarked(box, &count), c.marked) << c.name;
+    EXPECT_GE(count, 1) << c.name;
+    EXPECT_EQ(LineRecordTestA(box, &count), c.testA) << c.name;
+    EXPECT_EQ(LineRecordTestB(box, &count), c.testB) << c.name;
+  }
+  int32_t count = -1;
+  EXPECT_FALSE(LastLineMarked(999999, &count));
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace vorn::test

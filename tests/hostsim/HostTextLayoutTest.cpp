@@ -1,0 +1,168 @@
+// The stand-in host's text layout: stories set through their boxes by the composer (the host's
+// new line, insets and columns from the box record), line records and overflow, recomposition
+// only when the plug-in asks and only from the changed box on, and the answers to bad ids of the
+// functions around fitting text boxes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hostsim/LayoutHost.h"
+#include "hostsim/TextLayout.h"
+
+namespace vorn::test {
+namespace {
+
+namespace fn = hostapi::fn;
+using hostapi::HostHandle;
+
+class HostTextLayout : public LayoutHost {
+ protected:
+  void SetUp() override { MakeDocument(false); }
+
+  int32_t Text(double top, double left, double bottom, double right, const std::u16string& text) {
+    const int32_t box = Install(top, left, bottom, right, hostapi::kShapeRectangle, hostapi::kContentText);
+    int32_t story = 0;
+    EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
+    if (!text.empty()) EXPECT_EQ(XTInsertText(story, 0, int32_t(text.size()), text.data(), 0), 0);
+    return box;
+  }
+  int32_t StoryOf(int32_t box) {
+    int32_t story = 0;
+    XTGetBoxText(box, &story, nullptr, nullptr, nullptr);
+    return story;
+  }
+  void Recompose(int32_t box) {
+    int32_t story = 0, length = 0;
+    XTGetBoxText(box, &story, nullptr, nullptr, &length);
+    ASSERT_EQ(XTMarkTextChanged(story, 0, length, 0, 2), 0);
+    ASSERT_EQ(XTRecomposeChanged(1), 0);
+  }
+  // The box's line records as the plug-in reads them.
+  std::vector<uint8_t> Records(int32_t box) {
+    const int32_t zero = 0;
+    HostHandle h = 0;
+    EXPECT_EQ(XTGetLineRecords(&box, &zero, 0, 0, &h), 0);
+    std::vector<uint8_t> out = host->boxes().HandleFor(h)->bytes;
+    XTDisposeHandle(h);
+    return out;
+  }
+  static int32_t Int32At(const std::vector<uint8_t>& r, size_t record, size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, r.data() + record * 76 + offset, 4);
+    return v;
+  }
+  static uint16_t FlagsAt(const std::vector<uint8_t>& r, size_t record) {
+    uint16_t v = 0;
+    std::memcpy(&v, r.data() + record * 76 + 4, 2);
+    return v;
+  }
+  void Resize(int32_t box, double bottom, double right) {
+    hostapi::HostBoxRecord* r = nullptr;
+    ASSERT_EQ(XTGetBoxRecord(0, box, 0, &r), 0);
+    r->bounds[2] = hostapi::Fixed(bottom * kPt);
+    r->bounds[3] = hostapi::Fixed(right * kPt);
+    int32_t second = 0;
+    ASSERT_EQ(XTSetXTBox(r, box, 0, &second), 0);
+    XTDisposeBoxRecord(r, 1);
+  }
+  const hostsim::StoryComposer* Composer(int32_t box) { return host->textLayout().ComposerOf(StoryOf(box)); }
+};
+
+TEST_F(HostTextLayout, TheHostsNewLineBreaksTheLineWithinItsParagraph) {
+  const int32_t box = Text(100, 100, 300, 400, u"first\x07second\rthird");
+  Recompose(box);
+  const std::vector<uint8_t> r = Records(box);
+  ASSERT_EQ(r.size(), 4u * 76);  // three lines and the end record
+  EXPECT_TRUE(FlagsAt(r, 0) & hostsim::kLineForcedBreak);
+  EXPECT_FALSE(FlagsAt(r, 1) & hostsim::kLineParagraphStart);  // same paragraph
+  EXPECT_TRUE(FlagsAt(r, 2) & hostsim::kLineParagraphStart);
+  EXPECT_EQ(Int32At(r, 3, 36), 18);  // where the box's text ends
+}
+
+TEST_F(HostTextLayout, InsetsColumnsAndGutterComeFromTheBoxRecord) {
+  const int32_t box = Text(100, 100, 130, 400, u"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn");
+  hostapi::HostBoxRecord* r = nullptr;
+  ASSERT_EQ(XTGetBoxRecord(0, box, 0, &r), 0);
+  r->columns = 2;
+  r->gutter = 20 * kPt;
+  r->insets[1] = 10 * kPt;
+  int32_t second = 0;
+  ASSERT_EQ(XTSetXTBox(r, box, 0, &second), 0);
+  XTDisposeBoxRecord(r, 1);
+  Recompose(box);
+  const hostsim::StoryComposer* c = Composer(box);
+  ASSERT_NE(c, nullptr);
+  ASSERT_FALSE(c->Lines().empty());
+  const hostsim::ComposedLine& first = c->Lines().front();
+  EXPECT_EQ(first.left, 10);                 // the left inset
+  EXPECT_NEAR(first.width, (300 - 10 - 20) / 2.0, 1e-9);  // two columns with the gutter between
+  EXPECT_EQ(c->frames().front().columns, 2);
+}
+
+TEST_F(HostTextLayout, OverflowIsInTheRecordsAndTheSavedStory) {
+  const int32_t box = Text(100, 100, 112, 200, u"A text much longer than what one small box can hold at all.");
+  const int32_t roomy = Text(300, 100, 500, 500, u"Fits.");
+  Recompose(box);
+  const std::vector<uint8_t> r = Records(box);
+  EXPECT_EQ(Int32At(r, r.size() / 76 - 1, 36), hostsim::kTextOverflowMarker);
+  const nlohmann::json stories = Saved()["stories"];
+  ASSERT_EQ(stories.size(), 2u);
+  EXPECT_EQ(stories[0]["overflow"], true);
+  EXPECT_EQ(stories[1]["overflow"], false);
+  (void)roomy;
+}
+
+TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn) {
+  const int32_t first = Text(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
+  const int32_t second = Text(200, 100, 230, 300, u"");
+  const int32_t third = Text(300, 100, 330, 300, u"");
+  ASSERT_TRUE(host->stories().LinkBoxes(first, second));
+  ASSERT_TRUE(host->stories().LinkBoxes(second, third));
+  EXPECT_FALSE(host->stories().LinkBoxes(first, third));  // already in the chain
+  Recompose(first);
+  const std::vector<uint8_t> before = Records(third);
+  const int64_t framesBefore = Composer(first)->stats().framesComposed;
+  Resize(third, 400, 300);
+  EXPECT_EQ(Records(third), before);  // nothing recomposed yet
+  Recompose(third);
+  EXPECT_EQ(Composer(first)->stats().framesComposed, framesBefore + 1);  // the third box alone
+  Resize(first, 300, 300);
+  Recompose(first);
+  EXPECT_EQ(Composer(first)->stats().preparations, 1);  // the text was measured once
+}
+
+TEST_F(HostTextLayout, FunctionsAroundTextBoxesCheckTheirIds) {
+  const int32_t box = Text(100, 100, 130, 300, u"Text");
+  const int32_t zero = 0, none = 424242;
+  HostHandle h = 0;
+  EXPECT_EQ(XTGetLineRecords(&none, &zero, 0, 0, &h), hostapi::kErrBadId);
+  EXPECT_EQ(XTGetLineRecords(&box, &zero, 0, 0, nullptr), hostapi::kErrBadParam);
+  EXPECT_EQ(XTMarkTextChanged(StoryOf(box), 0, 99, 0, 2), hostapi::kErrBadParam);
+  EXPECT_EQ(XTMarkTextChanged(none, 0, 0, 0, 2), hostapi::kErrBadId);
+  EXPECT_EQ(XTRecalcDocument(none, 1), hostapi::kErrBadId);
+  uint8_t locked = 9;
+  EXPECT_EQ(XTGetItemLock(7, box, &locked), hostapi::kErrBadParam);
+  EXPECT_EQ(XTGetItemLock(hostapi::kLockItemBox, none, &locked), hostapi::kErrBadId);
+  EXPECT_EQ(XTSetItemLock(0, (int64_t(hostapi::kLockItemBox) << 32) | none, 1), hostapi::kErrBadId);
+  EXPECT_EQ(XTEndChange(), hostapi::kErrBadParam);  // none open
+  EXPECT_EQ(XTBeginChange(hostapi::kChangeLock, 0, none), hostapi::kErrBadId);
+  hostapi::HostBoxLocation where{};
+  EXPECT_EQ(XTGetBoxLocation(none, 0, &where), hostapi::kErrBadId);
+  ASSERT_EQ(XTGetBoxLocation(box, 0, &where), 0);
+  EXPECT_EQ(where.spread, 1);
+  EXPECT_EQ(where.page, 0);
+  EXPECT_EQ(XTNextChainBox(none), 0);
+  EXPECT_EQ(XTSetBoxOrientation(box, 5), hostapi::kErrBadParam);
+  EXPECT_EQ(XTFixedDivide(3 * kPt, 2 * kPt), 3 * kPt / 2);
+  EXPECT_EQ(XTFixedDivide(-kPt, 0), INT32_MIN);
+  hostapi::Fixed rect[4] = {5, 6, 1, 2};
+  ASSERT_EQ(XTNormalizeRect(rect), 0);
+  EXPECT_EQ(rect[0], 1);
+  EXPECT_EQ(rect[3], 6);
+  EXPECT_EQ(XTGetMissingFonts(none, 0), 0);
+}
+
+}  // namespace
+}  // namespace vorn::test
