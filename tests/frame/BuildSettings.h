@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Common/Vorn_CreateObject/HostTextRecords.h"
+#include "Common/Vorn_CreateObject/TextBoxGrowing.h"
 #include "Public/HostCalls.h"
 #include "Win/Prefs.h"
 #include "frame/FrameFixture.h"
@@ -197,6 +198,11 @@ inline const StartRow kStartRows[] = {
        EXPECT_TRUE(std::filesystem::exists(t.LogsFolder() / ForBuild("MiniDump-Vorn9v6.mdmp", "MiniDump-Vorn8v6.mdmp")));
        ASSERT_EQ(t.answers_.questions().size(), 2u);
        EXPECT_EQ(t.answers_.questions()[1].caption, ForBuild("Vorn9v6- MiniDump Created", "Vorn8v6- MiniDump Created"));
+     }},
+    {"RoomOfAChainsFirstBoxWhenGrowing",
+     [](StartRowTest&) {
+       // 14.4 pt on host 9, 72 pt on host 8 (the boxes that grow so: tests/growing, tests/host8).
+       EXPECT_EQ(kChainHeadRoom, ForBuild(943718, 72 * 65536));
      }},
     {"FontEntriesOfTheTextCode",
      [](StartRowTest&) {
