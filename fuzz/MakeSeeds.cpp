@@ -10,6 +10,7 @@
 #include "Common/ReadInDesign/Stories.h"
 #include "stories/StoryFixture.h"
 #include "styles/StyleFixture.h"
+#include "tables/TableFixture.h"
 #include "readdriver/DocumentFixture.h"
 #include "support/IndesignFixture.h"
 
@@ -59,7 +60,8 @@ FixtureDoc Model(FixtureFormat format, ByteOrder order, bool continued) {
 }
 
 // A spread with a page, a layer of frames (a turned rectangle with stroke and fill, a line, a
-// text frame, an oval), a group holding a frame and a guide, and a page override list.
+// text frame, an oval), a group holding a frame, a guide and a group of two frames, and a page
+// override list.
 FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   FixtureDoc doc;
   doc.format = format;
@@ -104,7 +106,10 @@ FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   doc.Add(30, 611)
       .Attr(721, FixtureData().I32(2).F64(12))
       .Attr(718, FixtureData().I16(2).I16(1).F64(3).F64(4));
-  doc.Add(24, 1025).Attr(347, list(10, {26, 27})).Attr(1037, turned);
+  doc.Add(24, 1025).Attr(347, list(10, {26, 27, 28})).Attr(1037, turned);
+  doc.Add(28, 1025).Attr(347, list(10, {29, 31}));  // a group in the group
+  doc.Add(29, 25089).Attr(347, list(10, {})).Attr(5675, path({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, 0));
+  doc.Add(31, 25089).Attr(347, list(10, {})).Attr(5675, path({{30, 10}, {40, 10}, {40, 20}, {30, 20}}, 0));
   doc.Add(26, 25089).Attr(347, list(10, {})).Attr(5675, path({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, 0));
   doc.Add(27, 13057).Attr(347, list(10, {})).Attr(13064, FixtureData().F64(100).I32(20).I16(1));
   doc.Add(25, 25089)
@@ -137,8 +142,9 @@ std::vector<uint8_t> StyleSeed(FixtureFormat format, ByteOrder order) {
 }
 
 // A spread whose two text frames show one story (a chain): text with page numbers, a variable, a
-// footnote, an anchored frame, a table anchor and the host's special characters; paragraph and
-// character runs with styles and local attributes, inline objects and run ranges.
+// footnote, an anchored frame, a table of two rows with its cells' text after the footnote's, and
+// the host's special characters; paragraph and character runs with styles and local attributes,
+// inline objects and run ranges.
 std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
   using namespace vorn::test;
   StyleDocument doc(format == FixtureFormat::kOld ? 3 : 5, order, format);
@@ -172,24 +178,25 @@ std::vector<uint8_t> StorySeed(FixtureFormat format, ByteOrder order) {
   doc.model.Add(anchor, 610)
       .Attr(10240, FixtureData().F64(0).F64(0).F64(0).F64(1).F64(3.5).I16(1))
       .Attr(712, FixtureData().I32(0).I32(0).UidList({inner}));
+  const TableUids table = AddTable(doc, UniformTable(2, 1, 40, 12));
   const int32_t story = writer.Add(
       {{{{{Bytes(u"Page \x18 of \x19 in \x18:\x07\x0a\xa0\x08\x03\x04 "), Wide(u"\xfeff\xfffc\x2011\xe002"),
            Bytes(u"\x16\x17\r\r")}}},
-        {Text(u"\x04\tNote\r")}},
+        {Text(u"\x04\tNote\rA\rB\r")}},
        {{{32, body, {}},
-         {7, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0)), level2[0], level2[1], level2[2],
-                      level2[3], level2[4]}}}},
+         {11, noPara, {RecordValue(6953, 6922, FixtureData().I16(1).F64(36).I16(0).I16(0)), level2[0], level2[1], level2[2],
+                       level2[3], level2[4]}}}},
        {{{5, noChar, {}},
          {1, noChar, {Int32Value(6921, 3)}},
          {4, strong, {DoubleValue(6939, 16)}},
          {1, noChar, {Int32Value(6921, 1)}},
-         {28, noChar, {}}}},
+         {32, noChar, {}}}},
        {{{6, vorn::kInlineNamedReference, reference},
          {17, vorn::kInlineFootnote, note},
          {3, vorn::kInlineAnchoredItem, anchor},
-         {3, vorn::kInlineTable, 0},
-         {10}}},
-       {{{32, 0, 0}, {7, note, 0}}}});
+         {3, vorn::kInlineTable, table.anchor},
+         {14}}},
+       {{{32, 0, 0}, {7, note, 0}, {2, table.model, 0}, {2, table.model, 1}}}});
   const int32_t first = doc.NextUid(), second = doc.NextUid();
   const int32_t thread = writer.Thread(story, {first, second});
   const int32_t spread = doc.NextUid(), pages = doc.NextUid(), items = doc.NextUid(), page = doc.NextUid();
@@ -256,6 +263,34 @@ std::vector<uint8_t> WholeDocument(int32_t major, ByteOrder order, FixtureFormat
   return doc.Bytes();
 }
 
+// A document with two tables: one of cell runs with values (edges, a fill, insets, a rotation),
+// a merged row entry, a covered cell and a span; one of two blocks.
+std::vector<uint8_t> TableSeed(int32_t major, ByteOrder order) {
+  using namespace vorn::test;
+  DocumentFixture doc(major, order);
+  doc.AddSpread(false, {PageBounds{}});
+  TableDef t;
+  t.rows = 3;
+  t.columns = 3;
+  t.headerRows = 1;
+  t.tableValues = {Dbl(46675, 2), Int(46676, 24), Dbl(46764, 50), Stroke(46686, 23082)};
+  t.rowList = std::vector<RowRunDef>{{3, {Dbl(46604, 20, 46621)}}};
+  RowEntryDef first;
+  first.runs = {{2, {Dbl(46661, 0.5), Int(46665, 24), Int(46653, 24), Dbl(46654, 30)}}, {1, {}, 0x10000}};
+  first.sizeRows = {{Sized(60, 20), Covered(), Sized(30, 10)}};
+  RowEntryDef merged;
+  merged.rows = 2;
+  merged.runs = {{3, {Dbl(46636, 2), Dbl(46709, 90), Int(46807, 0)}}};
+  merged.sizeRows = {{Sized(30, 10), Sized(30, 10), Sized(30, 10)}, {Sized(30, 10), Sized(30, 10), Sized(30, 10)}};
+  t.blocks = {{first, merged}};
+  AddTable(doc, t);
+  TableDef two = UniformTable(2, 2, 40, 12);
+  two.blocks.push_back({UniformRow(2, 40, 12)});
+  two.rows = 3;
+  AddTable(doc, two);
+  return doc.Bytes();
+}
+
 void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -295,6 +330,11 @@ int main(int argc, char** argv) {
                    {1, ByteOrder::kLittle, FixtureFormat::kOld}};
   for (const auto& d : documents) {
     Write(dir / ("document" + std::to_string(n++) + ".indd"), WholeDocument(d.major, d.order, d.format));
+  }
+  for (int32_t major : {5, 6}) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      Write(dir / ("tables" + std::to_string(n++) + ".indd"), TableSeed(major, order));
+    }
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // Fuzz target: the whole container-and-object read of one file image, its swatches, its style
-// lists and text attributes decoded and resolved, then the document model and the item walk of
-// every master spread and spread.
+// lists and text attributes decoded and resolved, then the document model, the item walk of
+// every master spread and spread, and the table of every table anchor.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/ReadInDesign/ConversionStages.h"
@@ -18,11 +19,14 @@
 #include "Common/ReadInDesign/ObjectStore.h"
 #include "Common/ReadInDesign/ReadDriver.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/ReadInDesign/Tables.h"
+#include "Common/ErrorReport.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 
 namespace {
 
 constexpr size_t kMaxObjects = 4000;  // keeps one run short on large inputs
+constexpr size_t kMaxTables = 16;
 
 void DecodeStrings(vorn::DocFile& doc, const vorn::AttrRecord* chain) {
   for (const vorn::AttrRecord* r = chain; r != nullptr; r = r->next) {
@@ -109,7 +113,15 @@ void WalkSpreads(vorn::ConversionContext* ctx, const vorn::SpreadRecord* spread)
   }
 }
 
-// The document model as the read driver makes it, and the walk of its items.
+// The table of every table anchor (reports of damaged tables are dropped again).
+void ReadTables(vorn::ConversionContext* ctx) {
+  const std::vector<int32_t> anchors = vorn::UidsOfClass(*ctx, vorn::kTableAnchorClass);
+  for (size_t i = 0; i < anchors.size() && i < kMaxTables; ++i) vorn::ReadTable(ctx, anchors[i], int32_t(i));
+  vorn::FreeTableArray(ctx);
+  vorn::ClearErrorList();
+}
+
+// The document model as the read driver makes it, the walk of its items and its tables.
 void WalkItems(const uint8_t* data, size_t size) {
   auto ctx = std::make_unique<vorn::ConversionContext>();
   if (!vorn::AttachDocImage(*ctx, {data, size})) return;
@@ -120,6 +132,7 @@ void WalkItems(const uint8_t* data, size_t size) {
   WalkSpreads(ctx.get(), ctx->documentLists.masterSpreads);
   ctx->masterMode = 0;
   WalkSpreads(ctx.get(), ctx->documentLists.spreads);
+  ReadTables(ctx.get());
   vorn::SetItemWalkSink(previous);
 }
 

@@ -111,6 +111,7 @@ HOSTAPI_FUNCTION(XTConvertTextInPlace, XNT, 7, int32_t(char*))
 #include "hostapi/functions/Tables.h"
 #include "hostapi/functions/TextBoxes.h"
 #include "hostapi/functions/Growing.h"
+#include "hostapi/functions/Groups.h"
 #include "hostapi/functions/StyleSheets.h"
 #include "hostapi/functions/Fonts.h"
 #include "hostapi/functions/Pictures.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GroupModel.h"
 #include "LayoutModel.h"
 
 namespace hostsim {
@@ -59,6 +60,23 @@ int32_t CheckBoxRecord(const HostDocument* doc, const HostBoxRecord& r) {
     return hostapi::kErrBadId;
   if (r.contentKind == hostapi::kContentText && (r.columns < 1 || r.gutter < 0)) return hostapi::kErrBadParam;
   return 0;
+}
+
+HostBoxRecord DefaultBoxRecord(int32_t content, int16_t shape) {
+  HostBoxRecord r{};
+  r.contentKind = uint8_t(content);
+  r.shapeType = uint8_t(shape);
+  r.backgroundShade = r.backgroundOpacity = kOne;
+  r.frameColor = 1;
+  r.frameShade = r.frameOpacity = kOne;
+  r.gapColor = hostapi::kBoxNoColor;
+  r.gapOpacity = kOne;
+  r.columns = 1;
+  r.gutter = 12 * kOne;
+  r.runaround.kind = 1;
+  r.runaround.firstOffset = r.runaround.secondOffset = kOne;
+  r.pictureScales[0] = r.pictureScales[1] = r.pictureScales[2] = r.pictureScales[3] = kOne;
+  return r;
 }
 
 namespace {
@@ -141,27 +159,10 @@ int32_t DisposeBoxRecord(HostBoxRecord* r, int32_t) {
   return Boxes().ReleaseRecord(r) ? 0 : hostapi::kErrBadId;
 }
 
-HostBoxRecord DefaultRecord(int32_t content, int16_t shape) {
-  HostBoxRecord r{};
-  r.contentKind = uint8_t(content);
-  r.shapeType = uint8_t(shape);
-  r.backgroundShade = r.backgroundOpacity = kOne;
-  r.frameColor = 1;
-  r.frameShade = r.frameOpacity = kOne;
-  r.gapColor = hostapi::kBoxNoColor;
-  r.gapOpacity = kOne;
-  r.columns = 1;
-  r.gutter = 12 * kOne;
-  r.runaround.kind = 1;
-  r.runaround.firstOffset = r.runaround.secondOffset = kOne;
-  r.pictureScales[0] = r.pictureScales[1] = r.pictureScales[2] = r.pictureScales[3] = kOne;
-  return r;
-}
-
 int32_t NewBoxRecord(int32_t doc, int32_t content, int16_t shape, HostBoxRecord** out) {
   if (!FindLayout(doc)) return hostapi::kErrBadId;
   if (out == nullptr || !ContentKind(content) || !ShapeType(shape)) return hostapi::kErrBadParam;
-  *out = Boxes().NewRecord(DefaultRecord(content, shape));
+  *out = Boxes().NewRecord(DefaultBoxRecord(content, shape));
   return 0;
 }
 
@@ -188,6 +189,7 @@ int32_t PutBoxRecord(const HostBoxRecord* r, int32_t box, int32_t, int32_t) {
   const int32_t status = CheckBoxRecord(Host::Current().documents().DocumentOf(b->document), *r);
   if (status != 0) return status;
   StoreRecord(*b, *r);
+  TableBoxChanged(box);  // a table takes its box's new bounds
   return 0;
 }
 
@@ -251,10 +253,10 @@ int32_t NextBoxOfSpread(int32_t box, int32_t flag, int32_t* out) {
 }
 
 int32_t DeleteBox(int32_t box, uint8_t) {
-  const HostBox* b = Boxes().BoxById(box);
-  if (b == nullptr) return hostapi::kErrBadId;
-  if (const SpreadAccess s = FindSpread(b->spread)) std::erase(s.spread->boxes, box);
-  Boxes().RemoveBox(box);
+  if (Boxes().BoxById(box) == nullptr) return hostapi::kErrBadId;
+  const int32_t status = TableBoxDeleted(box);  // a table goes with its box; a cell cannot go alone
+  if (status != 0) return status;
+  DeleteBoxTree(box);
   return 0;
 }
 

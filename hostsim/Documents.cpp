@@ -24,8 +24,9 @@ const PageSetup* DocumentModel::SetupFor(int32_t id) const {
 HostDocument& DocumentModel::AddDocument(std::u16string name) {
   auto doc = std::make_unique<HostDocument>();
   // Document ids are 16-bit: the lowest id no open document has is handed out again.
+  // The clipboard's id is never a document's.
   int16_t id = 1;
-  while (id < INT16_MAX && DocumentById(id) != nullptr) ++id;
+  while (id < INT16_MAX && (DocumentById(id) != nullptr || id == hostapi::kClipboardDocumentId)) ++id;
   doc->id = id;
   doc->ref = kDocumentRefBase + doc->id;
   doc->name = std::move(name);
@@ -60,7 +61,8 @@ bool DocumentModel::CloseDocument(int32_t ref) {
   const HWND native = (*it)->window->nativeWindow;
   if (IsWindow(native)) DestroyWindow(native);
   Host& host = Host::Current();
-  host.boxes().RemoveBoxesOf(ref);  // the document's boxes, stories and style sheets go with it
+  host.tables().RemoveDocument(ref);  // its tables, and their cells' boxes
+  host.boxes().RemoveBoxesOf(ref);    // the document's boxes, stories and style sheets go with it
   host.stories().RemoveDocument(ref);
   host.assets().Drop((*it)->assetSpace);
   documents_.erase(it);
@@ -151,6 +153,7 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   if (Host* host = Host::CurrentOrNull()) {
     saved["paragraphStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetParaStyleSheet, doc.colors);
     saved["characterStyles"] = StyleSheetsJson(*host, doc.assetSpace, hostapi::kAssetCharStyleSheet, doc.colors);
+    saved["tables"] = TablesJson(*host, doc);
     saved["stories"] = StoriesJson(*host, doc.ref);
     saved["lists"] = ListsJson(*host, doc.assetSpace);
   }
@@ -216,6 +219,7 @@ int32_t CurrentDocumentWindow(hostapi::HostWindowRef* out) {
 }
 
 int32_t DocumentRefOfId(int32_t id) {
+  if (id == hostapi::kClipboardDocumentId) return kDocumentRefBase + id;  // the clipboard
   HostDocument* d = Docs().DocumentById(id);
   return d != nullptr ? d->ref : 0;
 }

@@ -125,8 +125,6 @@ Host& Host::Current() {
 Host* Host::CurrentOrNull() { return gCurrent; }
 
 void Host::RegisterBuiltInFunctions() {
-  // Stand-ins of the Table XTension's answers about boxes first: its own registration replaces them.
-  RegisterTableBoxStandIns(*this);
   RegisterStringFunctions(*this);
   RegisterFileFunctions(*this);
   RegisterApplicationFunctions(*this);
@@ -143,10 +141,15 @@ void Host::RegisterBuiltInFunctions() {
   RegisterColorFunctions(*this);
   RegisterFontFunctions(*this);
   RegisterStyleSheetFunctions(*this);
+  RegisterTableFunctions(*this);
+  RegisterTextBoxFunctions(*this);
   RegisterStoryFunctions(*this);
   RegisterListAssetFunctions(*this);
   RegisterGlyphFunctions(*this);
   RegisterTextBoxFitFunctions(*this);
+  RegisterGroupFunctions(*this);
+  RegisterClipboardFunctions(*this);
+  RegisterTextChainFunctions(*this);
 }
 
 // ---- Module ----

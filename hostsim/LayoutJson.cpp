@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "GroupModel.h"
 #include "LayoutModel.h"
 #include "Text.h"
 
@@ -99,7 +100,9 @@ json LayersJson(const HostDocument& doc) {
 
 namespace {
 
-const char* KindName(const hostapi::HostBoxRecord& r) {
+const char* KindName(const HostBox& box) {
+  const hostapi::HostBoxRecord& r = box.record;
+  if (Host::Current().tables().OfBox(box.id) != nullptr) return "table";
   if (r.contentKind == hostapi::kContentText) return "text";
   if (r.contentKind == hostapi::kContentPicture) return "picture";
   const bool open = r.shapeType == hostapi::kShapeLine || r.shapeType == 3 || r.shapeType == 4;
@@ -196,14 +199,16 @@ json PictureJson(const HostBox& box) {
   return j;
 }
 
-json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& box, int32_t savedId) {
+json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& box,
+            const std::map<int32_t, int32_t>& ids) {
+  const int32_t savedId = ids.at(box.id);
   const hostapi::HostBoxRecord& r = box.record;
   const Origin o = OriginOf(spread, box);
   Fixed b[4];
   BoxBounds(box, b);
   const HostLayer* layer = doc.layers.Find(box.layer);
   json j = {{"id", savedId},
-            {"kind", KindName(r)},
+            {"kind", KindName(box)},
             {"shape", ShapeName(r.shapeType)},
             {"page", o.page},
             {"layer", layer != nullptr ? json(Utf16ToUtf8(layer->name)) : json(nullptr)},
@@ -239,6 +244,7 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
   if (r.contentKind == hostapi::kContentPicture) j["picture"] = PictureJson(box);
   if (!box.name.empty()) j["name"] = Utf16ToUtf8(box.name);
   if (!box.dataTags.empty()) j["dataTags"] = DataTagsJson(box);
+  AddGroupAndAnchorJson(box, doc.ref, ids, j);
   return j;
 }
 
@@ -277,7 +283,7 @@ json SpreadJson(const HostDocument& doc, const LayoutContent& c, const HostSprea
   json pages = json::array(), boxes = json::array();
   for (const HostPage& p : s.pages) pages.push_back(PageJson(c, p, (*pageNumber)++, document));
   for (int32_t id : s.boxes)
-    if (const HostBox* b = Boxes().BoxById(id)) boxes.push_back(BoxJson(doc, s, *b, ids.at(id)));
+    if (const HostBox* b = Boxes().BoxById(id)) boxes.push_back(BoxJson(doc, s, *b, ids));
   const Fixed x = s.pages.empty() ? 0 : s.pages[0].rect[1];
   return {{"pages", pages}, {"boxes", boxes}, {"guides", GuidesJson(s.guides, x, 0)}};
 }

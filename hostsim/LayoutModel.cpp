@@ -2,6 +2,8 @@
 // pages, a new layout's content, and applying masters to document pages.
 #include "LayoutModel.h"
 
+#include "GroupModel.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -156,12 +158,22 @@ void StartLayoutContent(HostDocument& doc, HostLayout& layout) {
 // ---- Boxes on spreads ----
 
 void BoxBounds(const HostBox& box, Fixed out[4]) {
+  if (!box.members.empty() && GroupBounds(box, out)) return;
   const hostapi::HostBoxRecord& r = box.record;
   if (hostapi::IsOutlineShape(r.shapeType) && r.shape != 0) {
     const HostMemoryBlock* block = Boxes().IsShape(r.shape) ? Boxes().HandleFor(r.shape) : nullptr;
     if (block != nullptr && OutlineBounds(ReadShape(*block), -1, out)) return;
   }
   std::copy(r.bounds, r.bounds + 4, out);
+}
+
+void MoveRecord(hostapi::HostBoxRecord& r, Fixed dx, Fixed dy) {
+  r.bounds[0] += dy, r.bounds[2] += dy, r.bounds[1] += dx, r.bounds[3] += dx;
+  BoxModel& boxes = Boxes();
+  if (r.shape != 0) r.shape = boxes.CopyShape(r.shape, dx, dy);
+  if (r.runaround.outline != 0) r.runaround.outline = boxes.CopyShape(r.runaround.outline, dx, dy);
+  if (r.pictureRunaround.outline != 0)
+    r.pictureRunaround.outline = boxes.CopyShape(r.pictureRunaround.outline, dx, dy);
 }
 
 int32_t PageOfBox(const HostSpread& spread, const HostBox& box) {
@@ -210,15 +222,6 @@ int32_t MasterBoxPage(const HostSpread& spread, const HostBox& box) {
   return best;
 }
 
-void MoveRecord(hostapi::HostBoxRecord& r, Fixed dx, Fixed dy) {
-  r.bounds[0] += dy, r.bounds[2] += dy, r.bounds[1] += dx, r.bounds[3] += dx;
-  BoxModel& boxes = Boxes();
-  if (r.shape != 0) r.shape = boxes.CopyShape(r.shape, dx, dy);
-  if (r.runaround.outline != 0) r.runaround.outline = boxes.CopyShape(r.runaround.outline, dx, dy);
-  if (r.pictureRunaround.outline != 0)
-    r.pictureRunaround.outline = boxes.CopyShape(r.pictureRunaround.outline, dx, dy);
-}
-
 void RemoveMasterItems(LayoutContent&, HostSpread& spread, size_t pageIndex) {
   std::vector<int32_t> gone;
   for (int32_t id : spread.boxes) {
@@ -245,6 +248,7 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
   const Fixed* source = from.pages[size_t(masterPage)].rect;
   const Fixed dx = page.rect[1] - source[1], dy = page.rect[0] - source[0];
   size_t at = 0;  // master items stand behind the page's own, in the master's order
+  std::map<int32_t, int32_t> copies;
   for (int32_t id : from.boxes) {
     const HostBox* original = Boxes().BoxById(id);
     if (original == nullptr || MasterBoxPage(from, *original) != masterPage) continue;
@@ -258,7 +262,9 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
     added = std::move(copy);
     Host::Current().stories().CopyStory(id, added.id, doc.ref);  // the copy shows the master's text
     spread.boxes.insert(spread.boxes.begin() + std::ptrdiff_t(at++), added.id);
+    copies[id] = added.id;
   }
+  RelinkCopies(copies);
   const HostPage& sourcePage = from.pages[size_t(masterPage)];
   for (size_t kind = 0; kind < 2; ++kind)
     for (HostGuide g : sourcePage.guides[kind]) {

@@ -74,8 +74,13 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
 // ---- Boxes ----
 // A box's bounds (top, left, bottom, right), from its outline when it has one.
 void BoxBounds(const HostBox& box, Fixed out[4]);
+// Moves a record by dx, dy; the shapes it names are replaced by moved copies (the caller
+// disposes of the originals that no box keeps).
+void MoveRecord(hostapi::HostBoxRecord& r, Fixed dx, Fixed dy);
 // The index of the page of a spread that holds the box's centre, -1 on the pasteboard.
 int32_t PageOfBox(const HostSpread& spread, const HostBox& box);
+// A new box record with the host's defaults for a content kind and shape type.
+hostapi::HostBoxRecord DefaultBoxRecord(int32_t content, int16_t shape);
 // 0 when a record may be installed or written back in that document, else a status.
 int32_t CheckBoxRecord(const HostDocument* doc, const hostapi::HostBoxRecord& r);
 // The spread of the current page of the view shown.

@@ -68,6 +68,7 @@ void HostStory::Insert(int32_t p, std::u16string_view units, int32_t tag) {
   paraFormat.insert(paraFormat.begin() + ptrdiff_t(at), units.size(), para);
   tags.insert(tags.begin() + ptrdiff_t(at), units.size(), tag);
   selectionStart = selectionEnd = p + int32_t(units.size());
+  ShiftAnchors(p, int32_t(units.size()), p);
 }
 
 void HostStory::Erase(int32_t start, int32_t end) {
@@ -82,6 +83,7 @@ void HostStory::Erase(int32_t start, int32_t end) {
   paraFormat.erase(paraFormat.begin() + b, paraFormat.begin() + e);
   tags.erase(tags.begin() + b, tags.begin() + e);
   selectionStart = selectionEnd = start;
+  ShiftAnchors(start, start - end, end);
   NormaliseParagraphs(start, start);
 }
 
@@ -128,26 +130,10 @@ void StoryModel::CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef) 
   copy.document = documentRef;
   copy.boxes = {toBox};
   copy.selectionStart = copy.selectionEnd = 0;
+  copy.anchoredBoxes.clear();  // the original's anchored boxes stay anchored in it
+  copy.droppedAnchors.clear();
   storyOfBox_[toBox] = copy.id;
   stories_[copy.id] = std::move(copy);
-}
-
-bool StoryModel::LinkBoxes(int32_t box, int32_t next) {
-  HostStory* s = ForBox(box, true);
-  HostStory* n = ForBox(next, true);
-  if (s == nullptr || n == nullptr || s == n || n->boxes.size() != 1 || s->boxes.back() != box) return false;
-  const size_t at = s->text.size();
-  s->text += n->text;
-  for (size_t i = 0; i < n->text.size(); ++i) {
-    s->charFormat.push_back(s->InternChar(n->charFormats[n->charFormat[i]]));
-    s->paraFormat.push_back(s->InternPara(n->paraFormats[n->paraFormat[i]]));
-    s->tags.push_back(n->tags[i]);
-  }
-  s->NormaliseParagraphs(int32_t(at), s->length());
-  s->boxes.push_back(next);
-  stories_.erase(n->id);
-  storyOfBox_[next] = s->id;
-  return true;
 }
 
 void StoryModel::RemoveBox(int32_t box) {

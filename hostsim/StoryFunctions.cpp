@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GroupModel.h"
 #include "StoryRecords.h"
 #include "hostsim/Host.h"
 #include "hostsim/ListAssets.h"
@@ -260,6 +261,7 @@ int32_t DeleteText(int32_t story, int32_t start, int32_t end) {
   if (s == nullptr) return hostapi::kErrBadId;
   if (!ValidRange(*s, start, end)) return hostapi::kErrBadParam;
   s->Erase(start, end);
+  DeleteDroppedAnchors(story);
   return 0;
 }
 

@@ -18,29 +18,7 @@ BoxModel& Boxes() { return Host::Current().boxes(); }
 
 HostBox* TextBox(int32_t box) {
   HostBox* b = Boxes().BoxById(box);
-  return b != nullptr && b->record.contentKind == hostapi::kContentText ? b : nullptr;
-}
-
-// The index (from 1) of the document spread that holds the box, 0 when none does.
-int32_t DocumentSpreadIndex(const HostBox& b) {
-  const SpreadAccess s = FindSpread(b.spread);
-  if (!s || s.master != 0) return 0;
-  const std::vector<HostSpread>& spreads = s.where.content().spreads;
-  for (size_t i = 0; i < spreads.size(); ++i)
-    if (&spreads[i] == s.spread) return int32_t(i + 1);
-  return 0;
-}
-
-int32_t GetBoxLocation(int32_t box, int32_t, hostapi::HostBoxLocation* out) {
-  const HostBox* b = Boxes().BoxById(box);
-  if (b == nullptr) return hostapi::kErrBadId;
-  if (out == nullptr) return hostapi::kErrBadParam;
-  *out = {};
-  const SpreadAccess s = FindSpread(b->spread);
-  if (!s) return hostapi::kErrBadParam;  // a box on no spread
-  out->spread = int16_t(s.master != 0 ? 0 : DocumentSpreadIndex(*b));
-  out->page = int16_t(PageOfBox(*s.spread, *b));
-  return 0;
+  return b != nullptr && b->members.empty() && b->record.contentKind == hostapi::kContentText ? b : nullptr;
 }
 
 // The box `step` places from the box in its chain, 0 at the chain's end or for a box of no chain.
@@ -155,32 +133,9 @@ int32_t GetTableFlowFlag(int32_t box, uint8_t* out) {
 
 int32_t IsTextBox(int32_t box) { return TextBox(box) != nullptr ? 1 : 0; }
 
-// Without the Table XTension's tables: a box whose content an XTension keeps is a table box, and
-// no box is one of a table's cells.
-int32_t IsTableBox(int32_t box, uint8_t* out) {
-  if (out == nullptr) return hostapi::kErrBadParam;
-  *out = 0;
-  const HostBox* b = Boxes().BoxById(box);
-  if (b == nullptr) return hostapi::kErrBadId;
-  *out = b->xtensionContent ? 1 : 0;
-  return 0;
-}
-
-int32_t IsTableCellBox(int32_t box, uint8_t* out) {
-  if (out == nullptr) return hostapi::kErrBadParam;
-  *out = 0;
-  return Boxes().BoxById(box) != nullptr ? 0 : hostapi::kErrBadId;
-}
-
 }  // namespace
 
-void RegisterTableBoxStandIns(Host& host) {
-  host.Implement<fn::XTIsTableBox>(&IsTableBox);
-  host.Implement<fn::XTIsTableCellBox>(&IsTableCellBox);
-}
-
 void RegisterTextBoxFitFunctions(Host& host) {
-  host.Implement<fn::XTGetBoxLocation>(&GetBoxLocation);
   host.Implement<fn::XTNextChainBox>(&NextChainBox);
   host.Implement<fn::XTPreviousChainBox>(&PreviousChainBox);
   host.Implement<fn::XTGetSpreadPages>(&GetSpreadPages);

@@ -63,6 +63,15 @@ struct ItemPath {
   int32_t uids[kMaxItemNesting] = {};
 };
 
+// Where the item walk stands among groups: the group record whose members are being converted
+// (index + 1, 0 for none) and the member's place in its list, and the first record that the next
+// grouping builds (the records before it belong to groups still being read).
+struct GroupWalk {
+  int32_t openGroup = 0;
+  int32_t openSlot = 0;
+  int32_t firstPending = 0;
+};
+
 // The MemHandle arrays of records.
 struct RecordArrays {
   MemHandle threads = 0;         // ThreadRecord
@@ -179,6 +188,7 @@ struct ConversionState {
   int32_t currentTextBox = 0;
   TextScaleValues textScale;
   int32_t insideAnchoredItem = 0;
+  GroupWalk groupWalk;
   DocumentObjects documentObjects;
   AttrRecord* layerObjects = nullptr;  // the layer objects' chains, in the document's layer order
   DocumentLists documentLists;

@@ -104,6 +104,8 @@ struct ThreadRecord {
 struct GroupRecord {
   ItemNode* itemNode;  // the group's node, read by nothing after the group's conversion
   MemHandle members;   // int32 host box ids in member order, 0 for a member without a box
+  int32_t parent;      // the record (index + 1) of the group that holds this one, 0 for none
+  int32_t parentSlot;  // this group's place in its parent's member list
 };
 
 // One box anchored in text, waiting to be pasted.
@@ -114,15 +116,17 @@ struct AnchoredItemEntry {
 };
 static_assert(sizeof(AnchoredItemEntry) == 12, "anchored-item entries are 12 bytes");
 
-// One row of a table.
+// One row of a table (the row list, attribute 46614).
 struct TableRowRecord {
   int32_t reserved;
-  double height;  // points
+  double height;  // 46621, points
   int32_t value66567;
   int32_t value46753;
 };
 
-// The settings of a table's outer edges, side 0..3 for left, top, right and bottom.
+// The edge settings of a table's outer edges or of one cell, side 0..3 for left, top, right and
+// bottom. Weights in 16.16 points, shades as 16.16 fractions, colours as host colour indexes,
+// styles as host line styles.
 struct TableEdgeSettings {
   double weights[4];
   double shades[4];
@@ -134,6 +138,7 @@ struct TableEdgeSettings {
   int32_t gapValues[4];
 };
 
+// One of the table's two line groups (46687 ... and 46688 ...).
 struct TableLineSettings {
   int32_t strokeType;
   double tint;
@@ -143,12 +148,13 @@ struct TableLineSettings {
   int32_t gapValue;
 };
 
-// One table of a story.
+// One table of a story; its cells (TableCell, Tables.h) are one array of rows x columns, row by
+// row.
 struct TableRecord {
   double bounds[4];  // top, left, bottom, right
-  MemHandle cells;   // rows x columns cells, row by row
+  MemHandle cells;   // rows x columns cells, row by row; none when they could not be had
   int32_t hostTable;
-  int32_t anchorTag;
+  int32_t anchorTag;  // the "TM" tag of the table's marker in the story
   int32_t columns;
   int32_t rows;
   int32_t headerRows;
@@ -160,6 +166,7 @@ struct TableRecord {
   TableLineSettings firstLines;
   TableLineSettings secondLines;
   double values46690_46691[2];
+  int32_t modelUid;  // the table model: the owner of the cells' text ranges in the story
 };
 
 // A new zero-filled node of a chain, or none when the memory cannot be had.

@@ -50,44 +50,9 @@ struct StrokeAndFill {
 double Percent(double v) { return v * kFixedUnit / 100; }
 double Tint(double v) { return v == -1 ? kFixedUnit : Percent(v); }
 
-// The host colour and tint of a colour id; false when no swatch answers or it is the None swatch.
-bool LookUpColour(ConversionContext* ctx, double id, int32_t* colour, double* tint) {
-  SwatchRecord swatch{};
-  if (CurrentItemWalkSink().FindSwatch(ctx, &swatch, TruncToInt32(id)) == 0 || swatch.noColor != 0)
-    return false;
-  *colour = swatch.hostColorIndex;
-  *tint = swatch.tint;
-  return true;
-}
-
 // A fill colour id: a plain swatch, or a gradient whose ends give the fill and the blend.
 void ReadFillColour(ConversionContext* ctx, double id, BoxRecord* box, StrokeAndFill* st) {
-  SwatchRecord swatch{};
-  if (CurrentItemWalkSink().FindSwatch(ctx, &swatch, TruncToInt32(id)) == 0 || swatch.noColor != 0) return;
-  if (swatch.isGradient == 0) {
-    st->fillColour = swatch.hostColorIndex;
-    st->fillSwatchTint = swatch.tint;
-    return;
-  }
-  int32_t colours[2] = {-1, -1};
-  double tints[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) LookUpColour(ctx, swatch.gradientEnds[i], &colours[i], &tints[i]);
-  int32_t code = swatch.gradientShape;
-  const int main = code == 27674 || code == 27675 || code == 27676 ? 1 : 0;
-  st->fillColour = colours[main];
-  st->fillSwatchTint = tints[main];
-  BlendSettings& blend = box->fill.blend;
-  blend.secondColour = colours[1 - main];
-  if (swatch.gradientStops > 2) code = kManyStopsShapeCode;
-  blend.on = 1;
-  blend.shapeCode = code;
-  blend.tag = code == kLinearShapeCode ? 0 : kBlendTag;
-  blend.kind = code == kLinearShapeCode ? 3 : code == kManyStopsShapeCode ? 0 : 4;
-  blend.fifthValue = 2;
-  blend.firstValue = kFixedUnit;
-  blend.thirdValue = 0;
-  blend.fourthValue = kFixedUnit;
-  blend.finalValue = 0;
+  FillFromSwatch(ctx, TruncToInt32(id), &st->fillColour, &st->fillSwatchTint, &box->fill.blend);
 }
 
 void StartDropShadow(EffectSettings& e, double v) {
@@ -356,6 +321,44 @@ void FinishShape(const StrokeAndFill& st, BoxRecord* box) {
 }
 
 }  // namespace
+
+bool LookUpColour(ConversionContext* ctx, double id, int32_t* colour, double* tint) {
+  SwatchRecord swatch{};
+  if (CurrentItemWalkSink().FindSwatch(ctx, &swatch, TruncToInt32(id)) == 0 || swatch.noColor != 0)
+    return false;
+  *colour = swatch.hostColorIndex;
+  *tint = swatch.tint;
+  return true;
+}
+
+bool FillFromSwatch(ConversionContext* ctx, int32_t id, int32_t* colour, double* tint, BlendSettings* blend) {
+  SwatchRecord swatch{};
+  if (CurrentItemWalkSink().FindSwatch(ctx, &swatch, id) == 0 || swatch.noColor != 0) return false;
+  if (swatch.isGradient == 0) {
+    *colour = swatch.hostColorIndex;
+    *tint = swatch.tint;
+    return true;
+  }
+  int32_t colours[2] = {-1, -1};
+  double tints[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) LookUpColour(ctx, swatch.gradientEnds[i], &colours[i], &tints[i]);
+  int32_t code = swatch.gradientShape;
+  const int main = code == 27674 || code == 27675 || code == 27676 ? 1 : 0;
+  *colour = colours[main];
+  *tint = tints[main];
+  blend->secondColour = colours[1 - main];
+  if (swatch.gradientStops > 2) code = kManyStopsShapeCode;
+  blend->on = 1;
+  blend->shapeCode = code;
+  blend->tag = code == kLinearShapeCode ? 0 : kBlendTag;
+  blend->kind = code == kLinearShapeCode ? 3 : code == kManyStopsShapeCode ? 0 : 4;
+  blend->fifthValue = 2;
+  blend->firstValue = kFixedUnit;
+  blend->thirdValue = 0;
+  blend->fourthValue = kFixedUnit;
+  blend->finalValue = 0;
+  return true;
+}
 
 bool ForEachGraphicValue(ConversionContext* ctx, const AttrRecord* attrs, const GraphicValueVisitor& apply) {
   if (!HasAttrData(attrs)) return true;

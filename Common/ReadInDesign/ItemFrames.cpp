@@ -173,7 +173,12 @@ void ConvertNestedContent(ConversionContext* ctx, const ItemNode* node, int32_t 
   FreeAttrList(inner);
   if (image) return;
   ItemNode* items = ReadItemNodes(ctx, node->contentList);
+  // What a frame holds is no member of the group around the frame: a group in it stands alone.
+  const GroupWalk outer = ctx->groupWalk;
+  ctx->groupWalk.openGroup = 0;
+  ctx->groupWalk.openSlot = 0;
   ConvertPageItem(ctx, items, layerUid, nullptr, nullptr);
+  ctx->groupWalk = outer;
   FreeItemNodes(items);
 }
 

@@ -276,19 +276,26 @@ int32_t ReadGroup(ConversionContext* ctx, ItemNode* node, int32_t layerUid, cons
   auto* record = groups != 0 ? static_cast<GroupRecord*>(AppendMemHandleElements(groups, 1, 1)) : nullptr;
   if (record == nullptr) return 0;
   record->itemNode = node;
+  record->parent = ctx->groupWalk.openGroup;
+  record->parentSlot = ctx->groupWalk.openSlot;
   UnlockMemHandle(groups);
   const int32_t index = MemHandleCount(groups) - 1;
   ItemNode* members = ReadItemNodes(ctx, node->contentList);
   std::vector<int32_t> boxIds;
   int32_t status = 0;
+  const GroupWalk outer = ctx->groupWalk;
   for (ItemNode* m = members; m != nullptr; m = m->next) {
     status = CheckProgressAndCancel(ctx);
     if (status != 0) break;
     const TextScaleValues saved = ctx->textScale;
+    ctx->groupWalk.openGroup = index + 1;
+    ctx->groupWalk.openSlot = int32_t(boxIds.size());
     boxIds.push_back(ConvertPageItem(ctx, m, layerUid, &g, nullptr));
     ctx->textScale.opacity = saved.opacity;
     ctx->textScale.blendFlag = saved.blendFlag;
   }
+  ctx->groupWalk.openGroup = outer.openGroup;
+  ctx->groupWalk.openSlot = outer.openSlot;
   CurrentItemWalkSink().GroupRead(ctx, *node, members, boxIds.data(), int32_t(boxIds.size()));
   FreeItemNodes(members);
   MemHandle list = 0;

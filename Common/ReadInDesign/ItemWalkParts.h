@@ -32,6 +32,11 @@ int32_t OverriddenMasterUid(const ConversionContext* ctx, const ItemNode* node);
 // *scale. False when the frame makes no box (no path geometry, or neither path nor bounds).
 bool PlaceFrame(ConversionContext* ctx, const ItemNode* node, const DocMatrix& m, bool textOnPath,
                 BoxRecord* box, ItemScale* scale);
+// The host colour and tint of a colour id; false when no swatch answers or it is the None swatch.
+bool LookUpColour(ConversionContext* ctx, double id, int32_t* colour, double* tint);
+// A fill colour id into a host colour and tint: a plain swatch, or a gradient whose ends give the
+// colour and the blend settings. False (nothing changed) when no swatch answers or it is None.
+bool FillFromSwatch(ConversionContext* ctx, int32_t id, int32_t* colour, double* tint, BlendSettings* blend);
 // One frame: its box record, the installer, then its story or nested content.
 int32_t ConvertFrame(ConversionContext* ctx, ItemNode* node, int32_t layerUid, const DocMatrix* parent,
                      const AnchorInfo* anchor);

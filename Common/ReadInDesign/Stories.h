@@ -64,12 +64,13 @@ constexpr int32_t kReferenceOtherText = 6;  // any text the converter cannot com
 
 // ---- Story lists ----
 
-// The characters of one run, first to last, and the object the run belongs to (the story, a
-// table, a footnote).
+// The characters of one run, first to last, the object the run belongs to (the story, a
+// table model, a footnote) and the run's number in its owner (a table's cell number).
 struct RunRange {
   int32_t first;
   int32_t last;
   int32_t owner;
+  int32_t index;
 };
 
 // A character run whose block sets the leading (6939): [first, end) and the value.
@@ -172,7 +173,7 @@ void ReadStoryInlines(ConversionContext* ctx, int32_t listUid, const StoryPositi
 // into them and the tables placed.
 void ReadTable(ConversionContext* ctx, int32_t anchorUid, int32_t tag);
 void BuildTables(ConversionContext* ctx);
-void DistributeCellText(ConversionContext* ctx);
+int32_t DistributeCellText(ConversionContext* ctx);
 void PlaceAnchoredTables(ConversionContext* ctx);
 // The groups made inside an anchored item, and the anchored item as a box of the text.
 void CloseItemGroup(ConversionContext* ctx);

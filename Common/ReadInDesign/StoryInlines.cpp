@@ -128,6 +128,10 @@ void ReadAnchoredItem(ConversionContext* ctx, int32_t uid, int32_t box, int32_t 
     const OwnStoryLists own = SetStoryListsAside(ctx->storyLists);
     ctx->insideAnchoredItem = 1;
     const TextScaleValues saved = ctx->textScale;
+    // The item's groups are groups of their own, built when the item is done; groups still being
+    // read around the story's frame stay pending.
+    const GroupWalk outer = ctx->groupWalk;
+    ctx->groupWalk = {0, 0, MemHandleCount(ctx->recordArrays.groups)};
     SelectTextRange(box, at, at);
     ConvertPageItem(ctx, items, 0, nullptr, &anchor);
     ctx->textScale.opacity = saved.opacity;
@@ -136,6 +140,7 @@ void ReadAnchoredItem(ConversionContext* ctx, int32_t uid, int32_t box, int32_t 
     ctx->insideAnchoredItem = 0;
     PutStoryListsBack(ctx->storyLists, own);
     CloseItemGroup(ctx);
+    ctx->groupWalk = outer;
   }
   FreeItemNodes(items);
   FreeAttrList(object);

@@ -121,10 +121,11 @@ void ReadStory(ConversionContext* ctx, int32_t storyUid, int32_t box) {
     ApplyLineValuesToParagraphs(ctx);
     FreeMemHandleAndNull(&ctx->storyLists.keptRuns);
   }
+  // Tagged before the tables take their cells' text out of the story: the tag stays with its unit.
+  TagStoryEnd(ctx, box, positions);
   ReadStoryInlines(ctx, lists.inlines, positions);
   PopRunRange(ctx);
   ctx->currentTextBox = box;
-  TagStoryEnd(ctx, box, positions);
   ProcessStoryMarkers(ctx, 0, nullptr, 0);
   FreeMemHandleAndNull(&ctx->storyLists.references);
   FreeMemHandleAndNull(&ctx->storyLists.glyphs);

@@ -41,7 +41,8 @@ void ReadRunRanges(ConversionContext* ctx, int32_t listUid) {
   int32_t p = 0;
   ForEachStoryRun(ctx, listUid, StoryRunKind::kRange, [&](int32_t characters, ByteCursor& run) {
     const int32_t owner = ReadInt32(*ctx, run);
-    if (characters > 0) AppendStoryElement(&element, RunRange{p, p + characters - 1, owner});
+    const int32_t index = run.Has(4) ? ReadInt32(*ctx, run) : 0;
+    if (characters > 0) AppendStoryElement(&element, RunRange{p, p + characters - 1, owner, index});
     p += characters;
     return true;
   });

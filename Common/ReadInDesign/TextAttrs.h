@@ -62,6 +62,9 @@ struct TextAttrEntry {
 // and stops at the group that does not.
 template <typename F>
 bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn);
+// The same walk over a list that other data follows: the cursor ends after the last group read.
+template <typename F>
+bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn);
 
 // Decodes one value entry into the member of its id (ids outside the table change nothing).
 void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id);
@@ -95,6 +98,11 @@ bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TextAttrEntry* entr
 
 template <typename F>
 bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn) {
+  return ReadTextAttrEntries(doc, list, fn);
+}
+
+template <typename F>
+bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn) {
   const int32_t groups = ReadInt16(doc, list);
   if (!list.ok()) return false;
   bool intact = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/Vorn_CreateObject/Tables.h"  // the table boxes the fixes fit, and their cells' fit
 
 namespace vorn {
 
@@ -20,10 +21,5 @@ void ReportMissingFonts(ConversionContext* ctx);
 void RunTextBoxFixes(ConversionContext* ctx);
 // Makes the document's own fit list and table count start empty (when the document starts).
 void StartDocumentFixes(ConversionContext* ctx);
-
-// What the fixes take from the table builder: the table boxes to fit (AutoAdjust Tables) and the
-// fit of one table's cells.
-std::vector<int32_t>& AutoFitTableList();
-void AutoFitTableCells(ConversionContext* ctx, int32_t tableBox, int32_t fitWidth, int32_t fitHeight);
 
 }  // namespace vorn

@@ -37,13 +37,6 @@ std::u16string FileNameText(const ConversionContext* ctx) {
   return std::u16string(name.units + start, name.units + n);
 }
 
-// Removes the marker at p (one unit); with an end, moves the end by the change.
-void RemoveMarker(int32_t box, int32_t story, int32_t p, int32_t* end) {
-  SelectTextRange(box, p, p + 1);
-  XTSetCharAttribute(story, hostapi::kAttrTag, 0);
-  if (XTDeleteText(story, p, p + 1) == 0 && end != nullptr) --*end;
-}
-
 // Inserts text at p and answers its length; with an end, moves the end by it.
 int32_t InsertMarkerText(int32_t story, int32_t p, const std::u16string& text, int32_t* end) {
   if (text.empty() || XTInsertText(story, p, int32_t(text.size()), text.data(), 0) != 0) return 0;
@@ -138,14 +131,15 @@ bool IsReplacedMarker(int32_t kind) {
 
 // An anchored item's marker in a table cell's text: the anchored box recorded at that position
 // cannot stay in the cell; it is centred on the cell's text box and the marker goes.
-int32_t PlaceAnchoredBoxOfCell(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t* end) {
+int32_t PlaceAnchoredBoxOfCell(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t* end,
+                               int32_t cellBox) {
   const MemHandle list = ctx->recordArrays.anchoredItems;
   const int32_t n = MemHandleCount(list);
   auto* entries = n > 0 ? static_cast<AnchoredItemEntry*>(LockMemHandle(list)) : nullptr;
   for (int32_t i = 0; entries != nullptr && i < n; ++i) {
     AnchoredItemEntry& e = entries[i];
     if (e.textPosition != p || XTBoxExists(e.anchoredBox) == 0) continue;
-    CentreBoxOnBox(e.anchoredBox, box);
+    CentreBoxOnBox(e.anchoredBox, cellBox);
     e.textBox = -1;
     break;
   }
@@ -175,6 +169,13 @@ int32_t ReplaceMarker(ConversionContext* ctx, int32_t box, int32_t story, int32_
 }
 
 }  // namespace
+
+// Removes the marker at p (one unit); with an end, moves the end by the change.
+void RemoveMarker(int32_t box, int32_t story, int32_t p, int32_t* end) {
+  SelectTextRange(box, p, p + 1);
+  XTSetCharAttribute(story, hostapi::kAttrTag, 0);
+  if (XTDeleteText(story, p, p + 1) == 0 && end != nullptr) --*end;
+}
 
 bool BoxStory(int32_t box, int32_t* story, int32_t* length) {
   if (box == 0) return false;
@@ -246,16 +247,24 @@ int32_t ProcessStoryMarkers(ConversionContext* ctx, int32_t start, int32_t* end,
        steps > 0 && NextTaggedRun(story, &p, 1, 0, &tag, &length) != 0 && (end == nullptr || p < *end);
        --steps) {
     const int32_t at = p;
+    int32_t before = 0;
+    BoxStory(box, nullptr, &before);
     if (MarkerKind(tag) == kTagAnchor && mode != 0) {
-      p += PlaceAnchoredBoxOfCell(ctx, box, story, p, end);
+      p += PlaceAnchoredBoxOfCell(ctx, box, story, p, end, mode);
     } else if (!IsReplacedMarker(MarkerKind(tag))) {
       p += std::max(length, 1);
     } else {
       p += ReplaceMarker(ctx, box, story, p, tag, end);
     }
+    // A marker the host kept (the text is as long as before) is passed over; a run of markers of
+    // one tag (a table's row markers) loses one marker per step.
+    int32_t after = 0;
+    BoxStory(box, nullptr, &after);
     int32_t next = p;
     int32_t again = 0;
-    if (p == at && NextTaggedRun(story, &next, 1, 0, &again, &length) != 0 && next == at && again == tag) ++p;
+    if (p == at && after >= before && NextTaggedRun(story, &next, 1, 0, &again, &length) != 0 && next == at &&
+        again == tag)
+      ++p;
   }
   return 0;
 }

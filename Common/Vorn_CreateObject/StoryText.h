@@ -25,6 +25,8 @@ void InsertSpecialCharacter(ConversionContext* ctx, int32_t box, int32_t positio
 
 // Lowers the position to the story's length.
 void ClampToStoryLength(int32_t box, int32_t* position);
+// Removes the marker at p (one unit); with an end, moves the end by the change.
+void RemoveMarker(int32_t box, int32_t story, int32_t p, int32_t* end);
 // Selects [start, end) of the box's story; 0 when there is no box, else the host's status.
 int32_t SelectTextRange(int32_t box, int32_t start, int32_t end);
 // The first run of units with one tag at or after the position: 1 and its tag and length, 0

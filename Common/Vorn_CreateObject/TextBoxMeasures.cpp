@@ -94,13 +94,15 @@ void ComputeGrowLimits(ConversionContext* ctx, int32_t box, GrowLimits* out) {
   double x = ctx->hostPageOrigin.x, y = ctx->hostPageOrigin.y;
   hostapi::HostBoxLocation where{};
   HostHandle pages = 0;
-  if (box != 0 && XTGetBoxLocation(box, 0, &where) == 0 && where.spread > 0 && where.page >= 0 &&
+  // The location names the page from 1 (0 on the pasteboard), on a document spread (master 0).
+  if (box != 0 && XTGetBoxLocation(box, 0, &where) == 0 && where.master == 0 && where.spread > 0 && where.page > 0 &&
       XTGetSpreadPages(ctx->hostDocument, where.spread, &pages) == 0 && pages != 0) {
     int32_t size = 0;
     void* data = nullptr;
-    if (XTGetHandleSize(pages, &size) == 0 && size >= (where.page + 1) * 2 && XTLockHandle(pages, &data) == 0) {
+    const int32_t page = where.page - 1;
+    if (XTGetHandleSize(pages, &size) == 0 && size >= (page + 1) * 2 && XTLockHandle(pages, &data) == 0) {
       int16_t number = 0;
-      std::memcpy(&number, static_cast<const uint8_t*>(data) + where.page * 2, sizeof number);
+      std::memcpy(&number, static_cast<const uint8_t*>(data) + page * 2, sizeof number);
       XTUnlockHandle(pages);
       hostapi::HostPageRecord record{};
       Fixed px = 0, py = 0;

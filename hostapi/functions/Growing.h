@@ -8,15 +8,6 @@
 
 namespace hostapi {
 
-// Where a box lies (XTGetBoxLocation): the index of its spread in the document view (from 1) and
-// the index of the page of that spread that holds the box's centre (from 0; -1 on the pasteboard).
-struct HostBoxLocation {
-  int16_t spread;
-  int16_t page;
-  int32_t reserved[2];
-};
-static_assert(sizeof(HostBoxLocation) == 12, "a box location is 12 bytes");
-
 // Items of a box whose lock XTGetItemLock and XTSetItemLock read and set.
 constexpr int32_t kLockItemContent = 1;
 constexpr int32_t kLockItemBox = 2;
@@ -29,9 +20,7 @@ constexpr int32_t kChangeLock = 8;
 
 namespace hostapi::fn {
 
-// ---- Text chains and where a box lies (XXCd) ----
-// (box, 0, out location) the box's spread and page
-HOSTAPI_FUNCTION(XTGetBoxLocation, XXC, 6, int32_t(int32_t, int32_t, HostBoxLocation*))
+// ---- Text chains (XXCd; where a box lies: XTGetBoxLocation in Groups.h) ----
 // (box) answers the next box of its text chain, 0 for none (not a status)
 HOSTAPI_FUNCTION(XTNextChainBox, XXC, 8, int32_t(int32_t))
 // (box) answers the previous box of its text chain, 0 for none (not a status)

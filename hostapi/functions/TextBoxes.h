@@ -1,6 +1,6 @@
 // Host functions around text boxes that the table code calls: boxes anchored in a text box's text
-// (XNDb), a box's orientation (XBGi), the host's mode (XSZf), and redrawing and recomposing
-// (XBYi, XTYd). Included by hostapi/Functions.h.
+// (XNDb), text moved from one story into another (XGYf), a box's orientation (XBGi), the host's
+// mode (XSZf), and redrawing and recomposing (XBYi, XTYd). Included by hostapi/Functions.h.
 #pragma once
 
 namespace hostapi::fn {
@@ -11,6 +11,11 @@ HOSTAPI_FUNCTION(XTTextBoxOfAnchoredBox, XND, 1, int32_t(int32_t, int32_t*))
 // (story, position, text box) answers the box anchored at that position of the text box's story,
 // 0 when there is none (not a status)
 HOSTAPI_FUNCTION(XTAnchoredBoxAt, XND, 4, int32_t(int32_t, int32_t, int32_t))
+
+// ---- Text moved between stories (XGYf) ----
+// (story, start, end, target story, 0) moves the units of [start, end) with their formatting and
+// tags to the end of the target story (another story of the same document)
+HOSTAPI_FUNCTION(XTMoveTextToStory, XGY, 35, int32_t(int32_t, int32_t, int32_t, int32_t, int32_t))
 
 // ---- A box's settings (XBGi) ----
 // (box, out flag) 1 when the box's content runs vertically (turned a quarter), else 0

@@ -15,12 +15,6 @@ namespace {
 
 namespace fn = hostapi::fn;
 
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class EndStage : public GrowingTest {
  protected:
   // Two unlinked boxes (one too small for its text) and a chain of three.
@@ -30,8 +24,8 @@ class EndStage : public GrowingTest {
     chain_[0] = TextBox(100, 300, 130, 500, Lines(30));
     chain_[1] = TextBox(200, 300, 230, 500);
     chain_[2] = TextBox(300, 300, 330, 500);
-    ASSERT_TRUE(host().stories().LinkBoxes(chain_[0], chain_[1]));
-    ASSERT_TRUE(host().stories().LinkBoxes(chain_[1], chain_[2]));
+    ASSERT_EQ(host().stories().LinkBoxes(chain_[0], chain_[1]), 0);
+    ASSERT_EQ(host().stories().LinkBoxes(chain_[1], chain_[2]), 0);
   }
   void SetOptions(int32_t textBoxes, int32_t linked, int32_t tables, int32_t runArounds = 0) {
     ConversionOptions.fixTextBoxes = textBoxes;
@@ -122,7 +116,7 @@ TEST_F(EndStage, EachDocumentStartsWithAnEmptyTableListAndCountsItsOwnTables) {
   SetOptions(0, 0, 1);
   RunTextBoxFixes(ctx_);
   EXPECT_TRUE(Logged("Tables:2")) << log();
-  EXPECT_EQ(CountOf(log(), "AutoFitTableCells is not available yet"), 1u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetTableSize>(), 1u) << "the listed box's cells are fitted";
   AutoFitTableList().clear();
 }
 

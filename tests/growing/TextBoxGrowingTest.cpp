@@ -102,7 +102,7 @@ TEST_F(GrowingTest, LimitsAreThePageOriginPlusItsSizeLessOnePoint) {
 TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidth) {
   const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
   const int32_t second = TextBox(300, 100, 330, 200);
-  ASSERT_TRUE(host().stories().LinkBoxes(head, second));
+  ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
   EXPECT_EQ(XTNextChainBox(head), second);
   EXPECT_EQ(XTPreviousChainBox(second), head);
   GrowTextBox(ctx_, head);
@@ -149,6 +149,10 @@ TEST_F(GrowingTest, ATableBoxIsAnXTensionBoxTheTableXTensionOwns) {
   EXPECT_FALSE(IsTableBox(table));
   EXPECT_EQ(ContainingTableBox(inside), 0);
   host().boxes().BoxById(table)->xtensionContent = true;
+  EXPECT_FALSE(IsTableBox(table)) << "a box of another XTension";
+  hostsim::HostTable& model = host().tables().Add();
+  model.box = table;
+  host().tables().IndexBoxes(model);
   EXPECT_TRUE(IsTableBox(table));
   EXPECT_EQ(ContainingTableBox(inside), table);
   EXPECT_EQ(ContainingTableBox(table), 0);

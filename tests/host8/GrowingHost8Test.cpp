@@ -9,7 +9,7 @@ namespace {
 TEST_F(GrowingTest, OnHost8TheFirstBoxOfAChainGrowsUpTo72Points) {
   const int32_t head = TextBox(100, 100, 130, 250, Lines(200));
   const int32_t next = TextBox(400, 100, 430, 250);
-  ASSERT_TRUE(host().stories().LinkBoxes(head, next));
+  ASSERT_EQ(host().stories().LinkBoxes(head, next), 0);
   GrowTextBox(ctx_, head);
   const std::vector<double> b = Bounds(head);
   EXPECT_NEAR(b[3], 250 + 72, 0.01);  // it never fits: the right edge keeps its room

@@ -118,9 +118,9 @@ TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn
   const int32_t first = Text(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
   const int32_t second = Text(200, 100, 230, 300, u"");
   const int32_t third = Text(300, 100, 330, 300, u"");
-  ASSERT_TRUE(host->stories().LinkBoxes(first, second));
-  ASSERT_TRUE(host->stories().LinkBoxes(second, third));
-  EXPECT_FALSE(host->stories().LinkBoxes(first, third));  // already in the chain
+  ASSERT_EQ(host->stories().LinkBoxes(first, second), 0);
+  ASSERT_EQ(host->stories().LinkBoxes(second, third), 0);
+  EXPECT_NE(host->stories().LinkBoxes(first, third), 0);  // already in the chain
   Recompose(first);
   const std::vector<uint8_t> before = Records(third);
   const int64_t framesBefore = Composer(first)->stats().framesComposed;
@@ -152,7 +152,7 @@ TEST_F(HostTextLayout, FunctionsAroundTextBoxesCheckTheirIds) {
   EXPECT_EQ(XTGetBoxLocation(none, 0, &where), hostapi::kErrBadId);
   ASSERT_EQ(XTGetBoxLocation(box, 0, &where), 0);
   EXPECT_EQ(where.spread, 1);
-  EXPECT_EQ(where.page, 0);
+  EXPECT_EQ(where.page, 1);  // the spread's first page
   EXPECT_EQ(XTNextChainBox(none), 0);
   EXPECT_EQ(XTSetBoxOrientation(box, 5), hostapi::kErrBadParam);
   EXPECT_EQ(XTFixedDivide(3 * kPt, 2 * kPt), 3 * kPt / 2);

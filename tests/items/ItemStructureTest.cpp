@@ -95,18 +95,80 @@ TEST_F(ItemWalkTest, GroupsNestAndPlaceTheirMembers) {
   EXPECT_NEAR(sink.boxes[2].Left(), -166, 1e-9);
   EXPECT_EQ(ctx.textScale.opacity, 65536.0);  // a member's opacity is not left behind
   EXPECT_EQ(sink.guides.size(), 1u);
-  // One record per group in the order met; 0 for the inner group and for the guide.
-  const std::vector<GroupRecord> records = GroupRecords(ctx);
-  ASSERT_EQ(records.size(), 2u);
-  const int32_t idA = sink.boxes[0].box.hostBoxId, idB = sink.boxes[1].box.hostBoxId,
-                idC = sink.boxes[2].box.hostBoxId;
-  EXPECT_EQ(Members(records[0]), (std::vector<int32_t>{idA, 0, 0}));
-  EXPECT_EQ(Members(records[1]), (std::vector<int32_t>{idB, idC}));
-  EXPECT_EQ(records[0].itemNode, nullptr);  // read by nothing after the group
+  // The walk groups after each top-level item: no record is left over.
+  EXPECT_EQ(ctx.recordArrays.groups, 0u);
   ASSERT_EQ(sink.groups.size(), 2u);
   EXPECT_EQ(sink.groups[0].uid, inner);  // the inner group is read first
   EXPECT_EQ(sink.groups[1].members, (std::vector<int32_t>{a, inner, guide}));
   EXPECT_EQ(ctx.problemFlags.itemProblems, 0);
+}
+
+// The records of one top-level item before it is grouped: one per group in the order met, 0 for
+// the inner group and for the guide; the inner record names its parent and its place there.
+TEST_F(ItemWalkTest, GroupRecordsNameTheirParentAndPlace) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t outer = doc.NextUid(), inner = doc.NextUid(), a = doc.NextUid(), b = doc.NextUid(),
+                c = doc.NextUid(), guide = doc.NextUid(), sibling = doc.NextUid(), d = doc.NextUid();
+  doc.AddItem(s, kGroupClassId, outer, {a, inner, guide, sibling});
+  doc.AddItem(s, kGroupClassId, inner, {b, c}, 0, false);
+  doc.AddItem(s, kGroupClassId, sibling, {d}, 0, false);
+  for (int32_t m : {a, b, c, d}) Square(doc, s, m, 0, 0, 0, false);
+  doc.AddItem(s, kGuideClassId, guide, {}, 0, false).Attr(13064, FixtureData().F64(0).I32(s.uid).I16(1));
+  ConversionContext& ctx = ReadModel(doc.Write());
+  const SpreadRecord* spread = ctx.documentLists.spreads;
+  while (spread != nullptr && spread->uid != s.uid) spread = spread->next;
+  ASSERT_NE(spread, nullptr);
+  ItemNode* top = nullptr;
+  for (const SpreadLayerRecord* l = spread->layers; l != nullptr && top == nullptr; l = l->next)
+    for (ItemNode* n = l->items; n != nullptr && top == nullptr; n = n->next)
+      if (n->uid == outer) top = n;
+  ASSERT_NE(top, nullptr);
+  ConvertPageItem(&ctx, top, 0, nullptr, nullptr);
+  const std::vector<GroupRecord> records = GroupRecords(ctx);
+  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(BoxUids(sink), (std::vector<int32_t>{a, b, c, d}));
+  const int32_t idA = sink.boxes[0].box.hostBoxId, idB = sink.boxes[1].box.hostBoxId,
+                idC = sink.boxes[2].box.hostBoxId, idD = sink.boxes[3].box.hostBoxId;
+  EXPECT_EQ(Members(records[0]), (std::vector<int32_t>{idA, 0, 0, 0}));
+  EXPECT_EQ(Members(records[1]), (std::vector<int32_t>{idB, idC}));
+  EXPECT_EQ(Members(records[2]), (std::vector<int32_t>{idD}));
+  EXPECT_EQ(records[0].itemNode, nullptr);  // read by nothing after the group
+  EXPECT_EQ(records[0].parent, 0);
+  EXPECT_EQ(records[1].parent, 1);  // record 0, index + 1
+  EXPECT_EQ(records[1].parentSlot, 1);
+  EXPECT_EQ(records[2].parent, 1);  // a sibling, not a child of the inner group
+  EXPECT_EQ(records[2].parentSlot, 3);
+  EXPECT_EQ(ctx.groupWalk.openGroup, 0);
+  FreeGroupArray(&ctx);
+}
+
+// A group inside a frame that is a group's member stands alone: the frame keeps its place.
+TEST_F(ItemWalkTest, AGroupInsideAFrameIsNoMemberOfTheFramesGroup) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, {});
+  const int32_t outer = doc.NextUid(), frame = doc.NextUid(), inner = doc.NextUid(), a = doc.NextUid(),
+                b = doc.NextUid(), c = doc.NextUid();
+  doc.AddItem(s, kGroupClassId, outer, {frame, a});
+  Square(doc, s, frame, 50, 50, 0, false).Attr(5667, FixtureData().I16(1));
+  ObjectOf(doc, frame).attrs[0].data = FixtureData().I32(s.uid).I32(0).UidList({inner});
+  doc.AddItem(s, kGroupClassId, inner, {b, c}, 0, false);
+  for (int32_t m : {a, b, c}) Square(doc, s, m, 0, 0, 0, false);
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ItemNode* top = nullptr;
+  for (const SpreadLayerRecord* l = ctx.documentLists.spreads->layers; l != nullptr && top == nullptr; l = l->next)
+    for (ItemNode* n = l->items; n != nullptr && top == nullptr; n = n->next)
+      if (n->uid == outer) top = n;
+  ASSERT_NE(top, nullptr);
+  ConvertPageItem(&ctx, top, 0, nullptr, nullptr);
+  const std::vector<GroupRecord> records = GroupRecords(ctx);
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(BoxUids(sink), (std::vector<int32_t>{frame, b, c, a}));
+  EXPECT_EQ(Members(records[0]), (std::vector<int32_t>{sink.boxes[0].box.hostBoxId, sink.boxes[3].box.hostBoxId}));
+  EXPECT_EQ(records[1].parent, 0);
+  FreeGroupArray(&ctx);
 }
 
 TEST_F(ItemWalkTest, GroupsAndFramesThatHoldThemselvesAreRefused) {

@@ -188,12 +188,19 @@ TEST_F(BoxInstaller, AnchoredBoxesWaitForTheirTextAndRunAround) {
   const int32_t textBox = Install(text);
   BoxRecord anchored = Rect(10, 10, 20, 20);
   anchored.anchor = {123, 1, 5 * kU};
-  const hostapi::HostBoxRecord r = Record(Install(anchored));
+  const int32_t anchoredBox = Install(anchored);
+  const hostapi::HostBoxRecord r = Record(anchoredBox);
   EXPECT_EQ(ctx_->currentTextBox, textBox);
   EXPECT_EQ(r.runaround.kind, 1);
   EXPECT_EQ(r.anchorPosition, 5 * 65536);
   EXPECT_NE(r.flags2 & hostapi::kBoxAnchorCustom, 0u);
-  EXPECT_NE(log().find("AddAnchoredBoxPair"), std::string::npos);
+  // The pair waits for the text: the text box, the anchored box and the text box's insertion point.
+  ASSERT_EQ(MemHandleCount(ctx_->recordArrays.anchoredItems), 1);
+  const auto* entry = static_cast<const AnchoredItemEntry*>(LockMemHandle(ctx_->recordArrays.anchoredItems));
+  EXPECT_EQ(entry->textBox, textBox);
+  EXPECT_EQ(entry->anchoredBox, anchoredBox);
+  EXPECT_EQ(entry->textPosition, 0);
+  UnlockMemHandle(ctx_->recordArrays.anchoredItems);
 }
 
 TEST_F(BoxInstaller, WithoutABoxRecordOrAnInstallationNothingFollows) {

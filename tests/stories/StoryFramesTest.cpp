@@ -161,6 +161,11 @@ TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarke
   int32_t cell = 0;
   ReadInto(doc, story, &ctx, &cell);
   const int32_t anchored = NewTextBox(host_->host());
+  constexpr int32_t kPt = 65536;
+  hostsim::BoxModel& boxes = host_->host().boxes();
+  const hostapi::Fixed cellBounds[4] = {0, 0, 100 * kPt, 101 * kPt}, boxBounds[4] = {10 * kPt, 0, 20 * kPt, 50 * kPt};
+  std::copy(cellBounds, cellBounds + 4, boxes.BoxById(cell)->record.bounds);
+  std::copy(boxBounds, boxBounds + 4, boxes.BoxById(anchored)->record.bounds);
   AppendStoryElement(&ctx->recordArrays.anchoredItems, AnchoredItemEntry{cell, anchored, 2});
   ctx->currentTextBox = cell;
   int32_t end = 4;
@@ -170,7 +175,11 @@ TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarke
   auto* entry = static_cast<AnchoredItemEntry*>(LockMemHandle(ctx->recordArrays.anchoredItems));
   EXPECT_EQ(entry->textBox, -1);
   UnlockMemHandle(ctx->recordArrays.anchoredItems);
-  EXPECT_NE(log().find("CentreBoxOnBox"), std::string::npos);
+  // Centred across the cell (50.5 pt), at its own height.
+  const hostapi::HostBoxRecord& moved = boxes.BoxById(anchored)->record;
+  EXPECT_EQ(moved.bounds[1], 25 * kPt + kPt / 2);
+  EXPECT_EQ(moved.bounds[3], 75 * kPt + kPt / 2);
+  EXPECT_EQ(moved.bounds[0], 10 * kPt);
 }
 
 }  // namespace

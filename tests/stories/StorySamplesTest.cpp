@@ -13,7 +13,8 @@ namespace {
 
 struct SampleStories {
   const char* file;
-  int32_t stories;                      // stories with text (frames of empty stories not counted)
+  int32_t stories;  // frames' stories with text (not counted: empty ones and those that hold only
+                    // anchored objects, such as a story of one table)
   std::vector<std::u16string> phrases;  // text the sample's stories hold
 };
 
@@ -26,7 +27,7 @@ const SampleStories kSamples[] = {
      {u"Whitman College", u"Permanent Address:", u"Java (Processing & Android API)"}},
     {"anitah_business_card.indd", 3, {u"WEB DEVELOPER AND GRAPHIC DESIGNER"}},
     {"railsgirlshh_logo.indd", 2, {u"Rails Girls", u"Hamburg"}},
-    {"grefel_4-4_Tabellen.indd", 2, {u"Um die gesamte Tabelle auszuw\u00e4hlen, muss die Einf\u00fcgemarke"}},
+    {"grefel_4-4_Tabellen.indd", 1, {u"Um die gesamte Tabelle auszuw\u00e4hlen, muss die Einf\u00fcgemarke"}},
     {"grefel_7-7_Mustervorlagen.indd",
      2,
      {u"Textrahmen auf der Mustervorlage mit Skriptetikett tfMusterseite"}},
@@ -54,7 +55,9 @@ TEST_P(StorySamples, EveryFramesStoryIsReadWithItsText) {
   for (const auto& story : saved["stories"]) {
     const std::u16string text = Units(story["text"]);
     EXPECT_EQ(text.find(u'\xfeff'), std::u16string::npos);
-    withText += text.empty() ? 0 : 1;
+    // Table cells' stories (shown by no frame of a spread) hold the cells' text.
+    const bool ownText = text.find_first_not_of(u'\xfffc') != std::u16string::npos;
+    withText += ownText && !story["boxes"].empty() ? 1 : 0;
     all += text + u"\n";
   }
   EXPECT_EQ(withText, s.stories);

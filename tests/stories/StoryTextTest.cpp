@@ -118,6 +118,18 @@ TEST_P(StoryText, MarkersTheHostKeepsEndTheMarkersPass) {
             u"b\xfffc\r");  // the pass ended, the markers stay
 }
 
+TEST_P(StoryText, ARunOfATablesRowMarkersGoesWhole) {
+  StoryDoc doc(GetParam());
+  // A table's anchor and its three row markers (of one tag) where no table was read.
+  const int32_t story = doc.stories.Add({{{Text(u"a\x16\x17\x17\x17"
+                                                u"b\r")}},
+                                         {},
+                                         {},
+                                         {},
+                                         {}});
+  EXPECT_EQ(Units(ReadInto(doc, story)["text"]), u"ab");
+}
+
 TEST_P(StoryText, PageNumbersAreSpecialCharacters) {
   StoryDoc doc(GetParam());
   // 24 and 25: the current page's number; a run that asks for the next box's page number (6921

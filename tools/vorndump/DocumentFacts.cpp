@@ -132,7 +132,9 @@ DocumentFacts ReadDocumentFacts(const std::vector<uint8_t>& bytes) {
   facts.spreadItems = WalkSpreadItems(ctx.get());
   TakeFacts(*ctx, facts);
   facts.styles = TakeStyleFacts(*ctx);
+  facts.tables = ReadTableFacts(ctx.get());
   facts.stories = TakeStoryFacts(*ctx, facts.spreadItems, facts.styles);
+  FindCellTexts(&facts.tables, facts.stories);
   vorn::FreeDocumentModel(ctx.get());
   return facts;
 }

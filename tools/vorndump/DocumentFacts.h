@@ -13,6 +13,7 @@ namespace vorn {
 struct TextRec;
 }
 #include "StyleFacts.h"
+#include "TableFacts.h"
 #include "StoryFacts.h"
 
 namespace vorndump {
@@ -32,6 +33,7 @@ struct DocumentFacts {
   std::vector<SwatchFact> swatches;  // both lists
   std::vector<SpreadFact> spreadItems;  // master spreads first
   StyleFacts styles;
+  std::vector<TableFact> tables;
   std::vector<StoryFact> stories;
 };
 

@@ -87,9 +87,7 @@ class RecordingSink : public vorn::ItemWalkSink {
   }
   void DeleteOverriddenGuide(ConversionContext*, int32_t, int32_t) override {}
   int FindSwatch(ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) override {
-    if (!FindDecodedSwatch(ctx, colourId, out)) *out = vorn::SwatchRecord{};
-    out->hostColorIndex = colourId;
-    return 1;
+    return SwatchShownByUid(ctx, out, colourId);
   }
   void ReadStory(ConversionContext* ctx, const ItemNode& item, int32_t, int32_t pathFlag) override {
     TextFrameFact f{item.uid, pathFlag, 0, 0};
@@ -261,6 +259,12 @@ void WalkChain(ConversionContext* ctx, const vorn::SpreadRecord* chain, bool mas
 }
 
 }  // namespace
+
+int SwatchShownByUid(const ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) {
+  if (!FindDecodedSwatch(ctx, colourId, out)) *out = vorn::SwatchRecord{};
+  out->hostColorIndex = colourId;
+  return 1;
+}
 
 std::vector<SpreadFact> WalkSpreadItems(ConversionContext* ctx) {
   std::vector<SpreadFact> spreads;

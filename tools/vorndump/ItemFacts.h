@@ -11,6 +11,7 @@
 
 namespace vorn {
 struct ConversionContext;
+struct SwatchRecord;
 }
 
 namespace vorndump {
@@ -88,6 +89,10 @@ struct SpreadFact {
   std::vector<int32_t> overridden;  // master items the pages of this spread override
   std::vector<TextFrameFact> textFrames;
 };
+
+// The dump's answer to a colour look-up: the swatch decoded for the uid (if any) with the uid in
+// place of a host colour, so that colours show by their InDesign uid.
+int SwatchShownByUid(const vorn::ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId);
 
 // Walks every master spread (in master mode) and spread of a read document model.
 std::vector<SpreadFact> WalkSpreadItems(vorn::ConversionContext* ctx);

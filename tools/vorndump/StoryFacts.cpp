@@ -81,7 +81,9 @@ StoryFact TakeStory(vorn::ConversionContext& ctx, int32_t uid, const std::map<in
     p = 0;
     vorn::ForEachStoryRun(
         &ctx, lists.runRanges, vorn::StoryRunKind::kRange, [&](int32_t n, vorn::ByteCursor& run) {
-          f.runRanges.push_back({{"start", p}, {"length", n}, {"owner", vorn::ReadInt32(ctx, run)}});
+          const int32_t owner = vorn::ReadInt32(ctx, run);
+          const int32_t index = run.Has(4) ? vorn::ReadInt32(ctx, run) : 0;
+          f.runRanges.push_back({{"start", p}, {"length", n}, {"owner", owner}, {"index", index}});
           p += n;
           return true;
         });

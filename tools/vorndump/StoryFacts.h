@@ -31,7 +31,7 @@ struct StoryFact {
   std::vector<RunFact> paragraphs;
   std::vector<RunFact> characterRuns;
   nlohmann::json inlines = nlohmann::json::array();    // [{position, kind, uid}]
-  nlohmann::json runRanges = nlohmann::json::array();  // [{start, length, owner}]
+  nlohmann::json runRanges = nlohmann::json::array();  // [{start, length, owner, index}]
 };
 
 std::vector<StoryFact> TakeStoryFacts(vorn::ConversionContext& ctx, const std::vector<SpreadFact>& spreads,

@@ -84,6 +84,7 @@ void PrintJson(const vorndump::DocumentView& d, const vorndump::DocumentFacts& f
                    {"document", FactsJson(facts)},
                    {"spreadItems", vorndump::ItemsJson(facts.spreadItems)},
                    {"styles", vorndump::StyleFactsJson(facts.styles)},
+                   {"tables", vorndump::TablesJson(facts.tables)},
                    {"stories", vorndump::StoryFactsJson(facts.stories)},
                    {"objectList", objects}};
   std::cout << j.dump(1) << "\n";
@@ -163,6 +164,7 @@ void PrintText(const std::string& path, const vorndump::DocumentView& d,
             << "\n";
   PrintFacts(facts);
   vorndump::PrintItems(std::cout, facts.spreadItems);
+  vorndump::PrintTables(std::cout, facts.tables);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ struct HostBox {
   uint8_t locks[4] = {};         // by lock item kind (kLockItem...): 1 locked
   // Text settings: runs around anchored outlines, set on the grid, vertical, first baseline lock.
   int32_t textSettings[4] = {};
+  std::vector<int32_t> members;  // a group's members (boxes and groups), back to front; empty for a box
+  int32_t group = 0;             // the group that holds the box, 0 for none
   nlohmann::json pictureView = nlohmann::json::object();
 };
 
@@ -78,6 +80,11 @@ class BoxModel {
 
   int32_t NewSpreadId() { return nextSpread_++; }
   int32_t currentBox = 0;
+  // The selection (XTStartSelection, XTSelectBox): items of one spread, in the order selected.
+  std::vector<int32_t> selection;
+  int32_t selectionSpread = 0;
+  // The item the clipboard holds (a box of the clipboard's document), 0 when it is empty.
+  int32_t clipboard = 0;
 
   const std::map<int32_t, HostBox>& boxes() const { return boxes_; }
 

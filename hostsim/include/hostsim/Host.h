@@ -29,6 +29,7 @@
 #include "hostsim/Stories.h"
 #include "hostsim/Pictures.h"
 #include "hostsim/TextLayout.h"
+#include "hostsim/Tables.h"
 
 namespace hostsim {
 
@@ -154,6 +155,9 @@ class Host {
   ApplicationState& app() { return app_; }
   DocumentModel& documents() { return documents_; }
   BoxModel& boxes() { return boxes_; }
+  // The Table XTension's tables.
+  TableModel& tables() { return tableModel_; }
+  const TableModel& tables() const { return tableModel_; }
   // The font list and the asset spaces with their style sheets.
   FontTable& fonts() { return fonts_; }
   AssetSpaces& assets() { return assets_; }
@@ -237,6 +241,7 @@ class Host {
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;
+  TableModel tableModel_;
   FontTable fonts_;
   AssetSpaces assets_;
   StoryModel stories_;
@@ -293,9 +298,13 @@ void RegisterPictureFunctions(Host& host);
 void RegisterColorFunctions(Host& host);
 void RegisterFontFunctions(Host& host);
 void RegisterStyleSheetFunctions(Host& host);
+void RegisterTableFunctions(Host& host);
+void RegisterTextBoxFunctions(Host& host);
 void RegisterStoryFunctions(Host& host);
 void RegisterTextBoxFitFunctions(Host& host);
-void RegisterTableBoxStandIns(Host& host);
 void RegisterBoxStateFunctions(Host& host);
+void RegisterGroupFunctions(Host& host);
+void RegisterClipboardFunctions(Host& host);
+void RegisterTextChainFunctions(Host& host);
 
 }  // namespace hostsim

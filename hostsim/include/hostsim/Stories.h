@@ -52,6 +52,10 @@ struct HostStory {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
   bool overflow = false;  // the text does not fit its boxes (set when the host composes it)
+  // Boxes anchored in the text (each at its HostBox::anchorPosition, a unit U+FFFC), and those
+  // whose unit an edit removed, which the host deletes.
+  std::vector<int32_t> anchoredBoxes;
+  std::vector<int32_t> droppedAnchors;
 
   int32_t length() const { return int32_t(text.size()); }
   uint32_t InternChar(const CharFormat& f);
@@ -64,6 +68,8 @@ struct HostStory {
 
   void Insert(int32_t p, std::u16string_view units, int32_t tag);
   void Erase(int32_t start, int32_t end);
+  // Moves the anchors at or after p by delta; an erase of [p, end) drops the anchors in it.
+  void ShiftAnchors(int32_t p, int32_t delta, int32_t end);
   // Gives every unit of each paragraph its first unit's paragraph format.
   void NormaliseParagraphs(int32_t start, int32_t end);
 };
@@ -77,10 +83,11 @@ class StoryModel {
   // A copy of a box (a master page's box on a document page) gets a story of its own with the
   // original's text and formatting; nothing for a box without a story.
   void CopyStory(int32_t fromBox, int32_t toBox, int32_t documentRef);
-  // Links `next` behind `box` in the chain of box's story: next's own text follows the story's
-  // and its story goes. False for unknown boxes, a box already in a chain after another, or a
-  // box of the same story.
-  bool LinkBoxes(int32_t box, int32_t next);
+  // Links the text of `from` on into `to`: to's chain and text join from's story after it. 0, or
+  // kErrBadParam when to's story is from's.
+  int32_t LinkBoxes(int32_t from, int32_t to);
+  // A box joins the end of another box's chain, leaving its own story (a copy of that story).
+  void JoinChain(int32_t box, int32_t chainBox);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
   // The document is closed: its stories go.

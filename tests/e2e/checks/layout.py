@@ -8,7 +8,9 @@ exports show.
   saved document back to front, the host's own layer "Default" left aside; and every frame of
   every spread as one saved box of its kind and shape, on the same page, with its bounds within
   0.01 pt (before rotation, as the page items row places them), its angle, its layer, and the frame
-  and fill colours and stroke weight the IDML element states itself.
+  and fill colours and stroke weight the IDML element states itself. Groups and boxes anchored in
+  text are left to the relations row; a table whose box could not be pasted into its text may
+  stand on the spread as a table box, as many as the IDML's stories hold tables.
 - PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
 import re
 import shutil
@@ -164,9 +166,9 @@ def idml_boxes_match(sample):
         return [f"{len(saved)} spreads and master spreads, the IDML has {len(idml_spreads)}"]
     layers = {e.get("Self"): e.get("Name") for e in sample.idml.elements("designmap.xml", "Layer")}
     skip = items.IDML_ONLY.get(sample.stem, set())
-    # Items anchored in the text of stories are converted as boxes of the spread until they are
-    # pasted into their text: that many boxes may stand on the spreads beside the IDML's frames.
-    anchored = anchored_items(sample.idml)
+    # A table (in the IDML always in a story's text) whose box could not be pasted into its text
+    # stands on the spread as a table box; only table boxes stand for tables.
+    tables = len(sample.idml.elements("Stories/", "Table"))
     failures = []
     for n, (element, spread) in enumerate(zip(idml_spreads, saved), 1):
         where = f"{'master ' if local_name(element.tag) == 'MasterSpread' else ''}spread {n}"
@@ -183,22 +185,27 @@ def idml_boxes_match(sample):
                 continue
             pool.remove(box)
             failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers))
-        extra = [b for b in pool if not b["fromMaster"]]
-        taken = min(anchored, len(extra))
-        anchored -= taken
-        failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in extra[taken:])
+        # Groups and boxes anchored in text (with their members) are compared by the relations rows.
+        extra = [b for b in pool if not b["fromMaster"] and b["kind"] != "group" and not in_text(b, spread)]
+        table_boxes = [b for b in extra if b["kind"] == "table"]
+        failures.extend(f"{where}: saved table box {b['id']} is not one of the IDML's tables"
+                        for b in table_boxes[tables:])
+        tables = max(0, tables - len(table_boxes))
+        extra = [b for b in extra if b["kind"] != "table"]
+        failures.extend(f"{where}: saved {b['kind']} box {b['id']} is not in the IDML" for b in extra)
     return failures
 
 
-def anchored_items(idml):
-    """The page items the IDML's stories hold (anchored in their text)."""
-    kinds = {"Rectangle", "TextFrame", "Oval", "Polygon", "GraphicLine", "Group"}
-    count = 0
-    for root in idml.parts("Stories/"):
-        for e in root.iter():
-            if local_name(e.tag) == "CharacterStyleRange":
-                count += sum(1 for child in e if local_name(child.tag) in kinds)
-    return count
+def in_text(box, spread):
+    """Whether a saved box is anchored in text, itself or as a member of an anchored group."""
+    groups = {m: b for b in spread["boxes"] if b["kind"] == "group" for m in b["members"]}
+    for _ in range(32):
+        if "anchoredIn" in box:
+            return True
+        if box["id"] not in groups:
+            return False
+        box = groups[box["id"]]
+    return False
 
 
 def pdf_pages(path):

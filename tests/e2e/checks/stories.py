@@ -12,8 +12,9 @@ How InDesign's text becomes the host's (the characters the saved text holds):
 - a text variable is its text; a footnote's text follows the story's text as paragraphs, its
   number in front of it and at its reference;
 - U+FEFF (XML element markers) and <?ACE 3?> (end of a nested style) leave nothing.
-Tables are not built yet: a story with a table has its own text first and may hold its cells'
-text after it; only its own text is compared."""
+- a table is the anchored table's marker, U+FFFC, once the table box is pasted into the text; a
+  table that stands beside its text (not pasted) leaves nothing there. Its cells' text is in the
+  cells' own stories (tests/e2e/checks/tables.py), never in the story."""
 import re
 import subprocess
 import zipfile
@@ -54,6 +55,11 @@ class StoryText:
         self.ranges = []  # (start, end, paragraph style id, character style id)
         self.footnotes = []
         self.has_table = False
+        self.tables = []  # positions of the tables' markers
+
+    def without_tables(self):
+        """The text with no table pasted into it."""
+        return "".join(c for i, c in enumerate(self.text) if i not in self.tables)
 
     def add(self, chars, paragraph, character):
         if chars:
@@ -89,6 +95,8 @@ class StoryText:
                 self.footnotes.append(child)
             elif tag == "Table":
                 self.has_table = True
+                self.tables.append(len(self.text))
+                self.add("\ufffc", paragraph, character)
             else:
                 continue
 
@@ -166,7 +174,7 @@ def stories_as_exported(sample):
         if known is not None:
             expected.text = known[0]
         matches = [i for i, t in enumerate(texts) if i not in used and
-                   (t == expected.text or (expected.has_table and t.startswith(expected.text)))]
+                   (t == expected.text or (expected.has_table and t == expected.without_tables()))]
         if not matches:
             failures.append(f"{name}: no saved story holds {expected.text[:60]!r}")
             continue

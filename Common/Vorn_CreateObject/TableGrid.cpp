@@ -1,0 +1,135 @@
+// The grid lines of a host table, from the table's outer edges and its cells' edges, and the
+// block the table box keeps them in.
+//
+// A horizontal line takes the table's top (bottom) edge when it is the first (closing) line and
+// that edge has a colour and a weight; otherwise the top edge of the last cell of its row (the
+// bottom edge of the last row's cells for the closing line) that has a colour and a weight. The
+// vertical lines do the same from the left. A line keeps the gap of the edge it takes when the
+// edge's style has one. A line without an edge (no colour, or no weight) is drawn as none.
+#include <algorithm>
+
+#include "Common/ReadInDesign/FixedValues.h"
+#include "Common/ReadInDesign/Tables.h"
+#include "Common/Vorn_CreateObject/Tables.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t kNoColour = -3;
+constexpr int32_t kFixedOne = 0x10000;
+constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3;
+
+GridLineRecord EmptyLine(bool vertical) {
+  GridLineRecord line{};
+  line.gapShade = kFixedOne;
+  line.flags = int16_t(kGridLineNoEdge | kGridLineNoGap | (vertical ? kGridLineVertical : 0));
+  return line;
+}
+
+// An edge qualifies against the line's reference colour when its colour is above it and it has a
+// weight.
+bool Qualifies(const TableEdgeSettings& e, int side, int32_t reference) {
+  return e.colours[side] > reference && e.weights[side] != 0;
+}
+
+void TakeEdge(GridLineRecord* line, const TableEdgeSettings& e, int side) {
+  line->weight = TruncToInt32(e.weights[side]);
+  line->shade = TruncToInt32(e.shades[side]);
+  line->style = int16_t(e.styles[side]);
+  line->colour = int16_t(e.colours[side]);
+  line->flags = int16_t(line->flags & ~kGridLineNoEdge);
+  if (e.styles[side] != 0 && e.colours[side] != kNoColour) {
+    line->gapColour = int16_t(e.gapColours[side]);
+    line->gapShade = TruncToInt32(e.gapShades[side]);
+    line->flags = int16_t(line->flags & ~kGridLineNoGap);
+  }
+}
+
+// One line: the table's edge first (for the outer lines), then the edges of the cells along it
+// (cellAt(k) gives the k-th cell of the row or column, `side` the edge of it that lies on the
+// line). The reference colour starts as the caller gives it and ends as the table's edge left it.
+template <typename CellAt>
+GridLineRecord LineFrom(const TableEdgeSettings* tableEdge, int tableSide, int32_t count, CellAt cellAt,
+                        int side, bool vertical, int32_t* reference) {
+  GridLineRecord line = EmptyLine(vertical);
+  if (tableEdge != nullptr && Qualifies(*tableEdge, tableSide, *reference)) {
+    TakeEdge(&line, *tableEdge, tableSide);
+    *reference = tableEdge->colours[tableSide];
+  }
+  if ((line.flags & kGridLineNoEdge) == 0) return line;
+  for (int32_t k = 0; k < count; ++k) {
+    const TableCell* c = cellAt(k);
+    if (c != nullptr && c->covered == 0 && Qualifies(c->attrs.edges, side, *reference))
+      TakeEdge(&line, c->attrs.edges, side);
+  }
+  return line;
+}
+
+void FinishLine(GridLineRecord* line) {
+  if (line->colour == kNoColour || line->weight == 0 || (line->flags & kGridLineNoEdge) != 0) {
+    line->colour = kNoColour;
+    line->weight = -1;
+    line->flags = int16_t(line->flags | kGridLineNoEdge);
+  }
+  if (line->gapColour == kNoColour || (line->flags & kGridLineNoGap) != 0) {
+    line->gapColour = kNoColour;
+    line->gapShade = kFixedOne;
+    line->flags = int16_t(line->flags | kGridLineNoGap);
+  }
+}
+
+void Put32(uint8_t* at, int32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = uint8_t(uint32_t(v) >> (8 * i));
+}
+void Put16(uint8_t* at, int16_t v) {
+  at[0] = uint8_t(uint16_t(v));
+  at[1] = uint8_t(uint16_t(v) >> 8);
+}
+
+}  // namespace
+
+std::vector<GridLineRecord> TableGridLines(const TableRecord& t, const TableCell* cells) {
+  std::vector<GridLineRecord> lines;
+  int32_t reference = kNoColour;
+  for (int32_t r = 0; r <= t.rows; ++r) {
+    const bool closing = r == t.rows;
+    const int32_t row = closing ? t.rows - 1 : r;
+    if (!closing) reference = kNoColour;  // the closing line goes on from the last row's
+    lines.push_back(LineFrom(
+        r == 0 || closing ? &t.edges : nullptr, closing ? kBottom : kTop, t.columns,
+        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, closing ? kBottom : kTop, false,
+        &reference));
+  }
+  for (int32_t c = 0; c <= t.columns; ++c) {
+    const bool closing = c == t.columns;
+    const int32_t column = closing ? t.columns - 1 : c;
+    if (!closing) reference = kNoColour;
+    lines.push_back(LineFrom(
+        c == 0 || closing ? &t.edges : nullptr, closing ? kRight : kLeft, t.rows,
+        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, closing ? kRight : kLeft, true,
+        &reference));
+  }
+  for (GridLineRecord& line : lines) FinishLine(&line);
+  return lines;
+}
+
+std::vector<uint8_t> GridLineBlock(const std::vector<GridLineRecord>& lines) {
+  std::vector<uint8_t> block(lines.size() * kGridLineBytes, 0);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    uint8_t* at = block.data() + i * kGridLineBytes;
+    const GridLineRecord& l = lines[i];
+    Put32(at + 0, l.weight);
+    Put32(at + 4, l.shade);
+    Put32(at + 8, kFixedOne);
+    Put32(at + 12, l.gapShade);
+    Put32(at + 16, kFixedOne);
+    Put16(at + 20, l.style);
+    Put16(at + 22, l.colour);
+    Put16(at + 24, l.gapColour);
+    Put16(at + 26, l.flags);
+  }
+  return block;
+}
+
+}  // namespace vorn

@@ -1,0 +1,229 @@
+"""Tables: what the reader makes of every table (vorndump's view) is what InDesign's IDML export
+holds.
+
+Each Table of the IDML's stories (Stories/*.xml) is compared, in order, with the reader's tables:
+rows (BodyRowCount with HeaderRowCount and FooterRowCount), ColumnCount, the header and footer
+rows, every Row's SingleRowHeight and Column's SingleColumnWidth (within 0.01 pt), and every Cell
+("column:row" by its Name) with its RowSpan and ColumnSpan, its text range in the story and its edge weights
+(LeftEdgeStrokeWeight, TopEdgeStrokeWeight, RightEdgeStrokeWeight, BottomEdgeStrokeWeight; 1 pt
+where the cell does not state one). A cell that another's span covers is not in the IDML and must
+be covered in the reader's table. Samples without an IDML must at least have every table the file
+anchors read.
+
+The same comparison runs on the saved document's tables (the host's tables the builder made):
+rows, columns, header and footer rows, row heights and column widths, the cells no span covers
+with their spans, the grid line on each side of a cell (the host draws whole lines, so a line's
+weight must be the IDML's weight of one of the cells along it; no line: 0) and each cell's text
+(the Content and Br of the IDML's Cell, against the cell's story; a cell without a story has no
+text). Without an IDML, every table the reader read with its cells must have been made, and a
+cell has text exactly when the file's range of its text holds more than its closing return."""
+from idml import local_name
+
+TOLERANCE = 0.01  # points
+EDGES = ("LeftEdgeStrokeWeight", "TopEdgeStrokeWeight", "RightEdgeStrokeWeight", "BottomEdgeStrokeWeight")
+DEFAULT_EDGE = 1.0
+
+
+def idml_tables(idml):
+    return idml.elements("Stories/", "Table")
+
+
+def children(element, tag):
+    return [e for e in element if local_name(e.tag) == tag]
+
+
+def reader_tables(sample):
+    dump = sample.dump
+    return None if dump is None else dump.get("tables", [])
+
+
+def compare_sizes(what, expected, got):
+    if len(expected) != len(got):
+        return [f"{what}: {len(got)} sizes, the IDML has {len(expected)}"]
+    return [f"{what} {i}: {g:.3f} pt, the IDML {e:.3f} pt" for i, (e, g) in enumerate(zip(expected, got))
+            if abs(e - g) > TOLERANCE]
+
+
+def compare_cells(n, table, got):
+    failures = []
+    cells = {(c["column"], c["row"]): c for c in got["cells"]}
+    listed = set()
+    for cell in children(table, "Cell"):
+        column, row = (int(v) for v in cell.get("Name").split(":"))
+        listed.add((column, row))
+        mine = cells.get((column, row))
+        if mine is None or mine["covered"]:
+            failures.append(f"table {n} cell {column}:{row}: missing or covered in the reader's table")
+            continue
+        if mine.get("text") is None:
+            failures.append(f"table {n} cell {column}:{row}: no text range in the story")
+        spans = (int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1")))
+        if spans != (mine["rowSpan"], mine["columnSpan"]):
+            failures.append(f"table {n} cell {column}:{row}: spans {mine['rowSpan']}x{mine['columnSpan']}, "
+                            f"the IDML {spans[0]}x{spans[1]}")
+        for side, attribute in enumerate(EDGES):
+            expected = float(cell.get(attribute, DEFAULT_EDGE))
+            if abs(mine["edges"][side]["weight"] - expected) > TOLERANCE:
+                failures.append(f"table {n} cell {column}:{row}: {attribute} {mine['edges'][side]['weight']}, "
+                                f"the IDML {expected}")
+    extra = [k for k, c in cells.items() if not c["covered"] and k not in listed]
+    if extra:
+        failures.append(f"table {n}: cells {sorted(extra)} are not in the IDML (covered there)")
+    return failures
+
+
+def compare_table(n, table, got):
+    if not got["read"] or not got["withCells"]:
+        return [f"table {n}: the reader made no table of it"]
+    header, footer = int(table.get("HeaderRowCount", "0")), int(table.get("FooterRowCount", "0"))
+    rows = int(table.get("BodyRowCount", "0")) + header + footer
+    columns = int(table.get("ColumnCount", "0"))
+    if (got["rows"], got["columns"], got["headerRows"], got["footerRows"]) != (rows, columns, header, footer):
+        return [f"table {n}: {got['rows']} x {got['columns']} (header {got['headerRows']}, footer "
+                f"{got['footerRows']}), the IDML {rows} x {columns} (header {header}, footer {footer})"]
+    failures = compare_sizes(f"table {n} row", [float(r.get("SingleRowHeight")) for r in children(table, "Row")],
+                             got["rowHeights"])
+    failures += compare_sizes(f"table {n} column",
+                              [float(c.get("SingleColumnWidth")) for c in children(table, "Column")],
+                              got["columnWidths"])
+    return failures + compare_cells(n, table, got)
+
+
+def tables_match_the_idml(sample):
+    got = reader_tables(sample)
+    if got is None:
+        return []
+    if sample.idml is None:
+        return [f"table anchored by {t['anchor']}: not read" for t in got if not t["read"] or not t["withCells"]]
+    expected = idml_tables(sample.idml)
+    if len(expected) != len(got):
+        return [f"{len(got)} tables, the IDML has {len(expected)}"]
+    failures = []
+    for n, (table, mine) in enumerate(zip(expected, got), 1):
+        failures += compare_table(n, table, mine)
+    return failures
+
+
+def cell_text(cell):
+    """The text of an IDML cell as the host keeps it: Br is 13, U+FEFF leaves nothing, no closing
+    return."""
+    text = ""
+    for e in cell.iter():
+        tag = local_name(e.tag)
+        if tag == "Content":
+            text += (e.text or "").replace("\ufeff", "")
+        elif tag == "Br":
+            text += "\r"
+    return text
+
+
+def line_weights(table, rows, columns):
+    """For each grid line of the IDML table, the edge weights its cells give it: horizontal lines
+    top to bottom, then vertical lines left to right."""
+    horizontal = [set() for _ in range(rows + 1)]
+    vertical = [set() for _ in range(columns + 1)]
+    for cell in children(table, "Cell"):
+        column, row = (int(v) for v in cell.get("Name").split(":"))
+        row_span, column_span = int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1"))
+        left, top, right, bottom = (float(cell.get(a, DEFAULT_EDGE)) for a in EDGES)
+        for line, weight in ((horizontal, (row, top)), (horizontal, (row + row_span, bottom)),
+                             (vertical, (column, left)), (vertical, (column + column_span, right))):
+            if 0 <= weight[0] < len(line):
+                line[weight[0]].add(weight[1])
+    return horizontal, vertical
+
+
+def compare_saved_lines(n, table, saved, rows, columns):
+    failures = []
+    horizontal, vertical = line_weights(table, rows, columns)
+    for kind, wanted, got in (("horizontal", horizontal, saved["gridLines"]["horizontal"]),
+                              ("vertical", vertical, saved["gridLines"]["vertical"])):
+        if len(got) != len(wanted):
+            failures.append(f"saved table {n}: {len(got)} {kind} lines, the IDML's table needs {len(wanted)}")
+            continue
+        for i, (weights, line) in enumerate(zip(wanted, got)):
+            weight = line["weight"] or 0.0
+            if weights and not any(abs(weight - w) <= TOLERANCE for w in weights):
+                failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, the IDML's cells "
+                                f"{sorted(weights)}")
+    return failures
+
+
+def compare_saved_cells(n, table, saved, stories):
+    failures = []
+    cells = {(c["column"], c["row"]): c for c in saved["cells"]}
+    listed = set()
+    for cell in children(table, "Cell"):
+        column, row = (int(v) for v in cell.get("Name").split(":"))
+        listed.add((column, row))
+        mine = cells.get((column, row))
+        if mine is None:
+            failures.append(f"saved table {n} cell {column}:{row}: missing (covered)")
+            continue
+        spans = (int(cell.get("RowSpan", "1")), int(cell.get("ColumnSpan", "1")))
+        if spans != (mine["rowSpan"], mine["columnSpan"]):
+            failures.append(f"saved table {n} cell {column}:{row}: spans {mine['rowSpan']}x{mine['columnSpan']}, "
+                            f"the IDML {spans[0]}x{spans[1]}")
+        text = stories[mine["story"]]["text"] if mine["story"] is not None else ""
+        if text != cell_text(cell):
+            failures.append(f"saved table {n} cell {column}:{row}: text {text[:40]!r}, the IDML "
+                            f"{cell_text(cell)[:40]!r}")
+    extra = sorted(k for k in cells if k not in listed)
+    if extra:
+        failures.append(f"saved table {n}: cells {extra} are not in the IDML (covered there)")
+    return failures
+
+
+def compare_saved_table(n, table, saved, stories):
+    header, footer = int(table.get("HeaderRowCount", "0")), int(table.get("FooterRowCount", "0"))
+    rows = int(table.get("BodyRowCount", "0")) + header + footer
+    columns = int(table.get("ColumnCount", "0"))
+    got = (saved["rows"], saved["columns"], saved["headerRows"], saved["footerRows"])
+    if got != (rows, columns, header, footer):
+        return [f"saved table {n}: {got[0]} x {got[1]} (header {got[2]}, footer {got[3]}), the IDML {rows} x "
+                f"{columns} (header {header}, footer {footer})"]
+    failures = compare_sizes(f"saved table {n} row", [float(r.get("SingleRowHeight")) for r in children(table, "Row")],
+                             saved["rowHeights"])
+    failures += compare_sizes(f"saved table {n} column",
+                              [float(c.get("SingleColumnWidth")) for c in children(table, "Column")],
+                              saved["columnWidths"])
+    failures += compare_saved_lines(n, table, saved, rows, columns)
+    return failures + compare_saved_cells(n, table, saved, stories)
+
+
+def saved_cells_hold_the_read_text(made, saved):
+    """Without an IDML: a cell whose text range holds more than its closing return has text in the
+    saved table, the others none."""
+    failures = []
+    for n, (read, table) in enumerate(zip(made, saved), 1):
+        ranges = {(c["column"], c["row"]): c.get("text") for c in read["cells"]}
+        for cell in table["cells"]:
+            text = ranges.get((cell["column"], cell["row"]))
+            wanted = text is not None and text["length"] > 1
+            if (cell["story"] is not None) != wanted:
+                failures.append(f"saved table {n} cell {cell['column']}:{cell['row']}: "
+                                f"{'no text' if wanted else 'text'}, the file's range {text}")
+    return failures
+
+
+def saved_tables_match_the_idml(sample):
+    saved = sample.doc.get("tables", [])
+    if sample.idml is None:
+        read = reader_tables(sample)
+        if read is None:
+            return []
+        made = [t for t in read if t["read"] and t["withCells"]]
+        if len(made) != len(saved):
+            return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+        return saved_cells_hold_the_read_text(made, saved)
+    stories = {s["id"]: s for s in sample.doc.get("stories", [])}
+    expected = idml_tables(sample.idml)
+    if len(expected) != len(saved):
+        return [f"{len(saved)} saved tables, the IDML has {len(expected)}"]
+    failures = []
+    for n, (table, mine) in enumerate(zip(expected, saved), 1):
+        failures += compare_saved_table(n, table, mine, stories)
+    return failures
+
+
+CHECKS = [tables_match_the_idml, saved_tables_match_the_idml]

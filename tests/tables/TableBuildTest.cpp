@@ -1,0 +1,433 @@
+// The table builder on a host document: host tables from the reader's records with their grid
+// lines, spans, sizes, header and footer rows and cells; the grid rules; the fit of anchored
+// tables with the fix options on and off; the post-conversion fit of the cells.
+#include <cstring>
+
+#include "Common/ReadInDesign/Stories.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/EndStage.h"
+#include "Common/Vorn_CreateObject/StoryText.h"
+#include "Common/Vorn_CreateObject/HostDocument.h"
+#include "Common/Vorn_CreateObject/Tables.h"
+#include "Public/HostWrappers.h"
+#include "hostsim/Stories.h"
+#include "layout/LayoutDocument.h"
+#include "tables/TableTestSupport.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr double kPt = 65536.0;
+constexpr int32_t kFixedOne = 0x10000;
+
+class TableBuild : public LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    tableCounter_ = TableCounter;
+    AutoFitTableList().clear();
+    colours.AddColour(600, 5);  // the host's cyan
+  }
+  void TearDown() override {
+    TableCounter = tableCounter_;
+    LayoutTest::TearDown();
+  }
+
+  // A document with one page, the table of `def` read into its context and its host document made.
+  ConversionContext& Read(const TableDef& def) {
+    LayoutDocument doc;
+    doc.AddLayoutSpread(false, Spread({PageSpec{}}));
+    const TableUids uids = AddTable(doc, def);
+    ConversionContext& ctx = Prepare(doc);
+    ctx.textScale = {kPt, 0, kPt};
+    ReadTable(&ctx, uids.anchor, kFirstTableTag);
+    return ctx;
+  }
+  ConversionContext& Built(const TableDef& def) {
+    ConversionContext& ctx = Read(def);
+    BuildTables(&ctx);
+    return ctx;
+  }
+  TableRecord Record(const ConversionContext& ctx) { return TablesOf(ctx).at(0); }
+  int32_t TableBox(const TableRecord& t) {
+    int32_t box = 0;
+    EXPECT_EQ(XTGetTableBox(t.hostTable, &box), 0);
+    return box;
+  }
+  std::vector<uint8_t> Tag(int32_t box, uint32_t tag) {
+    hostsim::HostBox* b = host().boxes().BoxById(box);
+    if (b == nullptr || b->dataTags.count(tag) == 0) return {};
+    return b->dataTags.at(tag);
+  }
+  static int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                   uint32_t(b[at + 3]) << 24);
+  }
+  nlohmann::json SavedTable() { return Saved()["tables"][0]; }
+
+  // A text box on the page (top, left, bottom, right in points).
+  int32_t TextBox(ConversionContext& ctx, int32_t top, int32_t left, int32_t bottom, int32_t right) {
+    hostapi::HostBoxRecord* r = nullptr;
+    EXPECT_EQ(XTNewBoxRecord(ctx.hostDocument, hostapi::kContentText, int16_t(hostapi::kShapeRectangle), &r), 0);
+    if (r == nullptr) return 0;
+    const hostapi::Fixed bounds[4] = {top * kFixedOne, left * kFixedOne, bottom * kFixedOne, right * kFixedOne};
+    std::copy(bounds, bounds + 4, r->bounds);
+    int32_t box = 0;
+    EXPECT_EQ(XTInstallBox(ctx.hostDocument, r, 0, 0, 0, &box), 0);
+    XTDisposeBoxRecord(r, 1);
+    return box;
+  }
+
+  // The story as the reader leaves it: `own` (where '#' stands for the table's marker), then each
+  // cell's text with its closing return, in run ranges {model, cell number}; the box is current.
+  void StoryWithCells(ConversionContext& ctx, int32_t box, const std::u16string& own,
+                      const std::vector<std::pair<int32_t, std::u16string>>& cells, int32_t model) {
+    MemHandle ranges = 0;
+    int32_t p = 0;
+    for (char16_t c : own) {
+      if (c == u'#') {
+        InsertSpecialCharacter(&ctx, box, p++, kFirstTableTag);
+      } else {
+        InsertStoryText(box, p++, 1, &c);
+      }
+    }
+    AppendStoryElement(&ranges, RunRange{0, p - 1, 1, 0});
+    for (const auto& [number, text] : cells) {
+      const std::u16string units = text + u"\r";
+      InsertStoryText(box, p, int32_t(units.size()), units.data());
+      AppendStoryElement(&ranges, RunRange{p, p + int32_t(units.size()) - 1, model, number});
+      p += int32_t(units.size());
+    }
+    AppendStoryElement(&ctx.storyLists.runRangeStack, ranges);
+    ctx.currentTextBox = box;
+  }
+
+  // The text of a box's story ("" for none), and the saved text of each saved cell in row order.
+  std::u16string StoryText(int32_t box) {
+    const hostsim::HostStory* story = host().stories().ForBox(box, false);
+    return story != nullptr ? story->text : u"";
+  }
+  std::vector<std::string> CellTexts() {
+    std::vector<std::string> out;
+    const nlohmann::json saved = Saved();
+    for (const auto& cell : saved["tables"][0]["cells"])
+      out.push_back(cell["story"].is_null() ? "" : saved["stories"][cell["story"].get<size_t>() - 1]["text"]);
+    return out;
+  }
+
+  ColourSink colours;
+  int32_t tableCounter_ = 0;
+};
+
+TEST_F(TableBuild, ATableBecomesAHostTableWithItsGridSizesAndCells) {
+  TableDef def = UniformTable(2, 3, 50, 10);
+  def.blocks[0][0].runs = {{1, {Int(46653, 600), Dbl(46654, 40), Dbl(46636, 6.0)}}};
+  ConversionContext& ctx = Built(def);
+  const TableRecord t = Record(ctx);
+  ASSERT_NE(t.hostTable, 0);
+  EXPECT_EQ(TableCounter, tableCounter_ + 1);
+  const nlohmann::json saved = SavedTable();
+  EXPECT_EQ(saved["rows"], 2);
+  EXPECT_EQ(saved["columns"], 3);
+  EXPECT_EQ(saved["columnWidths"], nlohmann::json({58.0, 58.0, 58.0}));
+  EXPECT_EQ(saved["rowHeights"][1], 18.0);
+  EXPECT_EQ(saved["cells"][0]["fill"]["color"], "Cyan");
+  EXPECT_NEAR(saved["cells"][0]["fill"]["shade"].get<double>(), 40.0, 0.001);
+  EXPECT_EQ(saved["cells"][0]["insets"][0], 6.0);
+  EXPECT_EQ(saved["cells"][1]["fill"], nullptr);
+  EXPECT_EQ(saved["gridLines"]["horizontal"][1]["weight"], 1.0);
+  const int32_t box = TableBox(t);
+  const std::vector<uint8_t> grid = Tag(box, kTagTableGrid);
+  ASSERT_EQ(grid.size(), 224u) << "3 + 4 lines of 32 bytes";
+  EXPECT_EQ(Le32(grid, 0), kFixedOne);
+  EXPECT_EQ(Le32(grid, 8), kFixedOne);
+  EXPECT_EQ(grid[26] & kGridLineVertical, 0);
+  EXPECT_NE(grid[3 * 32 + 26] & kGridLineVertical, 0);
+  const std::vector<uint8_t> widths = Tag(box, kTagColumnWidths);
+  ASSERT_EQ(widths.size(), 12u);
+  EXPECT_EQ(Le32(widths, 8), int32_t(58 * kPt));
+  EXPECT_EQ(Tag(box, kTagRowHeights).size(), 8u);
+  EXPECT_EQ(SavedLayout()["spreads"][0]["boxes"][0]["kind"], "table");
+}
+
+TEST_F(TableBuild, SpansAreMergedAndHeaderAndFooterRowsSet) {
+  TableDef def;
+  def.rows = 3;
+  def.columns = 2;
+  def.headerRows = 1;
+  def.footerRows = 1;
+  RowEntryDef top;
+  top.sizeRows = {{Sized(30, 22), Sized(30, 2)}};
+  RowEntryDef middle;
+  middle.sizeRows = {{Covered(), Sized(30, 2)}};
+  def.blocks = {{top, middle, UniformRow(2, 30, 2)}};
+  Built(def);
+  const nlohmann::json saved = SavedTable();
+  EXPECT_EQ(saved["headerRows"], 1);
+  EXPECT_EQ(saved["footerRows"], 1);
+  ASSERT_EQ(saved["cells"].size(), 5u);
+  EXPECT_EQ(saved["cells"][0]["rowSpan"], 2);
+  EXPECT_EQ(saved["rowHeights"], nlohmann::json({10.0, 10.0, 10.0}));
+}
+
+TEST_F(TableBuild, RecordsWithoutCellsAndCancelsBuildNothing) {
+  TableDef def = UniformTable(1, 1, 30, 10);
+  def.rows = 300;
+  def.columns = 300;  // too many cells: kept without them
+  ConversionContext& ctx = Built(def);
+  EXPECT_EQ(Record(ctx).hostTable, 0);
+  EXPECT_TRUE(Saved()["tables"].empty());
+
+  ConversionContext& cancelled = Read(UniformTable(1, 1, 30, 10));
+  cancelled.abortFlag = 1;
+  BuildTables(&cancelled);
+  EXPECT_EQ(Record(cancelled).hostTable, 0);
+}
+
+TEST_F(TableBuild, ATableTheHostRefusesIsPassedOver) {
+  ConversionContext& ctx = Read(UniformTable(2, 2, 30, 10));
+  host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
+  BuildTables(&ctx);
+  EXPECT_EQ(Record(ctx).hostTable, 0);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetTableCellBox>(), 0u);
+}
+
+// The grid rules, on records made by hand.
+struct GridCase {
+  const char* what;
+  int32_t cellColour;
+  double cellWeight;
+  int32_t tableColour;
+  int32_t expectColour;
+  int32_t expectWeight;
+};
+
+TEST(TableGrid, LinesTakeTheQualifyingEdges) {
+  const GridCase cases[] = {
+      {"a cell edge of colour -2 and 1 pt", -2, kPt, -3, -2, kFixedOne},
+      {"a cell edge of no colour", -3, kPt, -3, -3, -1},
+      {"a cell edge of no weight", 5, 0, -3, -3, -1},
+      {"the table's edge before the cells'", 5, 2 * kPt, 6, 6, kFixedOne},
+  };
+  for (const GridCase& c : cases) {
+    TableRecord t{};
+    t.rows = 1;
+    t.columns = 2;
+    for (int side = 0; side < 4; ++side) {
+      t.edges.colours[side] = c.tableColour;
+      t.edges.weights[side] = kPt;
+      t.edges.gapColours[side] = -3;
+    }
+    TableCell cells[2];
+    std::memset(static_cast<void*>(cells), 0, sizeof cells);
+    for (TableCell& cell : cells) {
+      for (int side = 0; side < 4; ++side) {
+        cell.attrs.edges.colours[side] = c.cellColour;
+        cell.attrs.edges.weights[side] = c.cellWeight;
+        cell.attrs.edges.gapColours[side] = -3;
+      }
+    }
+    const std::vector<GridLineRecord> lines = TableGridLines(t, cells);
+    ASSERT_EQ(lines.size(), 5u) << c.what;
+    EXPECT_EQ(lines[0].colour, c.expectColour) << c.what;
+    EXPECT_EQ(lines[0].weight, c.expectWeight) << c.what;
+    EXPECT_EQ(lines[0].gapColour, -3) << c.what;
+    EXPECT_NE(lines[0].flags & kGridLineNoGap, 0) << c.what;
+    EXPECT_EQ((lines[0].flags & kGridLineNoEdge) != 0, c.expectWeight == -1) << c.what;
+    EXPECT_NE(lines[3].flags & kGridLineVertical, 0) << c.what;
+  }
+}
+
+TEST(TableGrid, ALineKeepsTheGapOfAStyleWithOne) {
+  TableRecord t{};
+  t.rows = 1;
+  t.columns = 1;
+  for (int side = 0; side < 4; ++side) {
+    t.edges.colours[side] = 1;
+    t.edges.weights[side] = 3 * kPt;
+    t.edges.styles[side] = side == 1 ? 4 : 0;
+    t.edges.gapColours[side] = 5;
+    t.edges.gapShades[side] = 0.5 * kPt;
+  }
+  TableCell cell;
+  std::memset(static_cast<void*>(&cell), 0, sizeof cell);
+  const std::vector<GridLineRecord> lines = TableGridLines(t, &cell);
+  EXPECT_EQ(lines[0].gapColour, 5) << "the top edge's style has a gap";
+  EXPECT_EQ(lines[0].gapShade, kFixedOne / 2);
+  EXPECT_EQ(lines[1].gapColour, -3) << "a solid bottom edge has none";
+  EXPECT_EQ(lines[1].gapShade, kFixedOne);
+}
+
+TEST_F(TableBuild, SizingToABoxNeedsAFixOptionAndFillsTheFitList) {
+  struct Case {
+    int32_t textBoxes, autoAdjust, linked;
+    size_t listed;
+  };
+  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 0, 0, 0}, Case{0, 1, 0, 1}, Case{0, 0, 1, 0}}) {
+    ConversionContext& ctx = Built(UniformTable(1, 1, 30, 10));
+    TableRecord t = Record(ctx);
+    ConversionOptions.fixTextBoxes = c.textBoxes;
+    ConversionOptions.autoAdjustTables = c.autoAdjust;
+    ConversionOptions.fixLinkedBoxes = c.linked;
+    AutoFitTableList().assign({77});  // another document's
+    StartDocumentFixes(&ctx);          // each document starts with an empty list
+    host().ClearJournal();
+    SizeTableToBox(&ctx, TableBox(t), &t);
+    const bool on = c.textBoxes + c.autoAdjust + c.linked != 0;
+    EXPECT_EQ(AutoFitTableList().size(), on ? c.listed : 0u);
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTIsTableBox>(), on ? 1u : 0u) << "off: nothing is asked";
+  }
+}
+
+TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsPlace) {
+  TableDef def = UniformTable(2, 2, 200, 10);
+  def.headerRows = 1;
+  ConversionContext& ctx = Built(def);
+  TableRecord t = Record(ctx);
+  const int32_t tableBox = TableBox(t);
+  const int32_t textBox = TextBox(ctx, 100, 50, 400, 300);
+  host().boxes().BoxById(tableBox)->anchoredIn = textBox;
+  ConversionOptions.autoAdjustTables = 1;
+  SizeTableToBox(&ctx, tableBox, &t);
+  hostapi::Fixed b[4];
+  ASSERT_EQ(XTGetBoxBounds(tableBox, b, 0, 0), 0);
+  EXPECT_EQ(b[0], 101 * kFixedOne) << "1 pt inside the text box";
+  EXPECT_EQ(b[1], 51 * kFixedOne);
+  EXPECT_EQ(b[3], 299 * kFixedOne) << "cut 1 pt inside the text box's right edge";
+  const std::vector<uint8_t> tag = Tag(tableBox, kTagTableBounds);
+  ASSERT_EQ(tag.size(), 16u);
+  EXPECT_EQ(Le32(tag, 12), TruncToInt32(t.bounds[3]));
+  EXPECT_EQ(SavedTable()["headerRows"], 1);
+  EXPECT_EQ(host().boxes().BoxById(textBox)->record.editFlags & hostapi::kBoxBeingGrown, 0) << "unmarked";
+  EXPECT_EQ(Saved()["tables"][0]["columnWidths"], nlohmann::json({124.0, 124.0})) << "scaled to 248 pt";
+}
+
+TEST_F(TableBuild, AutoFitMakesOneCallPerCell) {
+  ConversionContext& ctx = Built(UniformTable(3, 2, 30, 10));
+  const int32_t box = TableBox(Record(ctx));
+  host().ClearJournal();
+  AutoFitTableCells(&ctx, box, 0, 1);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableCellFit>(), 6u);
+  const nlohmann::json cells = SavedTable()["cells"];
+  for (const auto& cell : cells) {
+    EXPECT_EQ(cell["fitHeight"], true);
+    EXPECT_EQ(cell["fitWidth"], false);
+  }
+  host().ClearJournal();
+  AutoFitTableCells(&ctx, 12345, 1, 0);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableCellFit>(), 0u) << "not a table box";
+}
+
+// Three rows, two columns; the first cell spans the first two rows (cell 2 is covered).
+TableDef SpanningTable() {
+  TableDef def;
+  def.rows = 3;
+  def.columns = 2;
+  RowEntryDef top;
+  top.sizeRows = {{Sized(30, 22), Sized(30, 2)}};
+  RowEntryDef middle;
+  middle.sizeRows = {{Covered(), Sized(30, 2)}};
+  def.blocks = {{top, middle, UniformRow(2, 30, 2)}};
+  return def;
+}
+
+TEST_F(TableBuild, CellTextGoesIntoItsCellsAndLeavesTheStory) {
+  ConversionContext& ctx = Built(SpanningTable());
+  const TableRecord t = Record(ctx);
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  // Cell 2 is covered and 99 lies outside the table: their text goes with the rest.
+  StoryWithCells(ctx, box, u"Own\r#\r",
+                 {{0, u"A"}, {1, u"B b"}, {2, u"X"}, {3, u"D\rd"}, {99, u"Z"}, {4, u""}, {5, u"F"}}, t.modelUid);
+  EXPECT_EQ(DistributeCellText(&ctx), 0);
+  EXPECT_EQ(StoryText(box), u"Own\r\uFFFC") << "the own text without its closing return";
+  EXPECT_EQ(CellTexts(), (std::vector<std::string>{"A", "B b", "D\rd", "", "F"}))
+      << "each cell's text without its closing return; an empty cell has no story text";
+}
+
+TEST_F(TableBuild, ACellTextWhoseClosingReturnIsGoneKeepsItsLastCharacter) {
+  ConversionContext& ctx = Built(UniformTable(1, 2, 30, 10));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"BC"}}, Record(ctx).modelUid);
+  int32_t story = 0, length = 0;
+  ASSERT_TRUE(BoxStory(box, &story, &length));
+  ASSERT_EQ(XTDeleteText(story, length - 1, length), 0);  // the story's end return, gone before
+  DistributeCellText(&ctx);
+  EXPECT_EQ(CellTexts(), (std::vector<std::string>{"A", "BC"}));
+  EXPECT_EQ(StoryText(box), u"\uFFFC");
+}
+
+TEST_F(TableBuild, TextOfATableTheHostDidNotMakeIsRemoved) {
+  ConversionContext& ctx = Read(UniformTable(1, 2, 30, 10));
+  host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
+  BuildTables(&ctx);
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+  DistributeCellText(&ctx);
+  EXPECT_EQ(StoryText(box), u"\uFFFC");
+  PlaceAnchoredTables(&ctx);
+  EXPECT_EQ(StoryText(box), u"") << "the marker goes";
+}
+
+TEST_F(TableBuild, ACancelLeavesTheCellTextInTheStory) {
+  ConversionContext& ctx = Built(UniformTable(1, 2, 30, 10));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+  ctx.abortFlag = 1;
+  EXPECT_NE(DistributeCellText(&ctx), 0);
+  EXPECT_EQ(StoryText(box), u"\uFFFC\rA\rB\r");
+}
+
+// A table anchored in text: where the host pasted the table box at the marker, the table is fitted
+// to its text box (and listed for the fixes with AutoAdjust Tables on); where it could not, the
+// table box stays on the spread with text running around it.
+TEST_F(TableBuild, AnchoredTablesArePlacedAtTheirMarkers) {
+  struct Case {
+    bool pasted;
+    int32_t autoAdjust;
+    size_t listed;
+  };
+  for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+    ConversionContext& ctx = Built(UniformTable(2, 2, 30, 10));
+    const int32_t tableBox = TableBox(Record(ctx));
+    const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+    StoryWithCells(ctx, box, u"ab#\r", {}, Record(ctx).modelUid);
+    if (!c.pasted) host().InjectFailure<hostapi::fn::XTPasteClipboard>(hostapi::kErrBadParam);
+    ConversionOptions.fixTextBoxes = 1;
+    ConversionOptions.autoAdjustTables = c.autoAdjust;
+    AutoFitTableList().clear();
+    PlaceAnchoredTables(&ctx);
+    // Pasted: the marker's place holds the anchored copy (with a copy of the table), the original
+    // box goes. Not pasted: the marker goes and the table box stays on the spread.
+    EXPECT_EQ(StoryText(box), c.pasted ? u"ab\uFFFC\r" : u"ab\r");
+    const hostsim::HostStory* story = host().stories().ForBox(box, false);
+    ASSERT_NE(story, nullptr);
+    const int32_t placed = c.pasted ? XTAnchoredBoxAt(story->id, 2, box) : tableBox;
+    ASSERT_NE(placed, 0) << "the table stands at its marker";
+    EXPECT_EQ(XTBoxExists(placed), 1) << "placed tables stay";
+    EXPECT_EQ(XTBoxExists(tableBox), c.pasted ? 0 : 1) << "the pasted table's original box goes";
+    uint8_t isTable = 0;
+    ASSERT_EQ(XTIsTableBox(placed, &isTable), 0);
+    EXPECT_EQ(isTable, 1);
+    EXPECT_EQ(Record(ctx).hostTable, 0) << "the original table is done with either way";
+    EXPECT_EQ(AutoFitTableList().size(), c.listed);
+    if (c.pasted) {
+      EXPECT_EQ(host().boxes().BoxById(placed)->anchoredIn, box);
+    } else {
+      EXPECT_EQ(host().boxes().BoxById(tableBox)->record.runaround.kind, 1);
+    }
+  }
+}
+
+TEST_F(TableBuild, TablesWithoutAMarkerAreDeleted) {
+  ConversionContext& ctx = Built(UniformTable(2, 2, 30, 10));
+  const int32_t tableBox = TableBox(Record(ctx));
+  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+  StoryWithCells(ctx, box, u"no marker\r", {}, Record(ctx).modelUid);
+  PlaceAnchoredTables(&ctx);
+  EXPECT_EQ(XTBoxExists(tableBox), 0);
+  EXPECT_EQ(Record(ctx).hostTable, 0);
+  EXPECT_TRUE(Saved()["tables"].empty());
+}
+
+}  // namespace
+}  // namespace vorn::test

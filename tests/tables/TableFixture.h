@@ -1,0 +1,94 @@
+// Table models for the table tests, written into a document fixture in the form the real files
+// hold: anchor, model (size, attributes, row list, cell-data list) and the cell-data blocks of
+// row entries with cell runs, trailers and size rows. Fields a test damages on purpose can be
+// given explicitly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "readdriver/DocumentFixture.h"
+
+namespace vorn::test {
+
+constexpr int32_t kTableAnchorClassId = 46673;
+constexpr int32_t kTableModelClassId = 46600;
+constexpr int32_t kCellDataListClassId = 46598;
+constexpr int32_t kCellBlockClassId = 46740;
+
+// One value of an attribute list: its group's id, its own id and what it holds.
+struct TableValue {
+  enum class Kind { kDouble, kInt32, kStrokeId, kRaw } kind = Kind::kDouble;
+  int32_t group = 0;
+  int32_t id = 0;
+  double number = 0;
+  int16_t rawType = 0;  // kRaw: a value of this many zero bytes
+};
+inline TableValue Dbl(int32_t group, double v, int32_t id = 1) {
+  return {TableValue::Kind::kDouble, group, id, v};
+}
+inline TableValue Int(int32_t group, int32_t v, int32_t id = 1) {
+  return {TableValue::Kind::kInt32, group, id, double(v)};
+}
+// A stroke type as the cells' lists hold it: the class id in an 8-byte value.
+inline TableValue Stroke(int32_t group, int32_t classId) {
+  return {TableValue::Kind::kStrokeId, group, 1, double(classId)};
+}
+
+// An attribute list: int16 group count, groups of one value each.
+FixtureData TableValues(const std::vector<TableValue>& values);
+
+struct CellRunDef {
+  int32_t span = 1;
+  std::vector<TableValue> values;  // none: a run with flag 0
+  int32_t cellStyle = 0x68;
+};
+
+// One size entry of a size row.
+struct SizeEntryDef {
+  enum class Kind { kSized, kCovered, kCoveredEntry, kNoSize } kind = Kind::kSized;
+  double width = 0;  // points, without insets
+  double height = 0;
+};
+inline SizeEntryDef Sized(double w, double h) { return {SizeEntryDef::Kind::kSized, w, h}; }
+inline SizeEntryDef Covered() { return {SizeEntryDef::Kind::kCovered}; }
+
+struct RowEntryDef {
+  std::vector<CellRunDef> runs;
+  int32_t rows = 1;                  // q
+  std::vector<int32_t> listColumns;  // n of each list; empty: the table's columns, q lists
+  std::vector<std::vector<SizeEntryDef>> sizeRows;
+  std::optional<int32_t> sizeRowCount;    // m as written; none: sizeRows.size()
+  std::optional<int32_t> declaredLength;  // B as written; none: the real length
+};
+
+struct RowRunDef {
+  int32_t rows = 1;
+  std::vector<TableValue> values;
+};
+
+struct TableDef {
+  int32_t rows = 1, columns = 1, headerRows = 0, footerRows = 0;
+  std::vector<TableValue> tableValues;  // 46696
+  std::optional<std::vector<RowRunDef>> rowList;
+  std::vector<std::vector<RowEntryDef>> blocks;
+  bool withCellData = true;
+};
+
+// A table of rows x columns in one block, one row entry per row, every cell sized w x h points.
+TableDef UniformTable(int32_t rows, int32_t columns, double width, double height);
+// The row entry of one row whose cells are all w x h.
+RowEntryDef UniformRow(int32_t columns, double width, double height);
+
+struct TableUids {
+  int32_t anchor = 0;
+  int32_t model = 0;
+  int32_t cellList = 0;
+  std::vector<int32_t> blocks;
+};
+
+// Writes the table's objects into the document; the anchor is what a story's inline run names.
+TableUids AddTable(DocumentFixture& doc, const TableDef& def);
+
+}  // namespace vorn::test
