@@ -1,4 +1,5 @@
-// Whole conversions through the stand-in host: the module is loaded and started once, then
+// Whole conversions through the stand-in host, with each deliverable in a host of its version
+// (Vorn9v6 in host 9, then Vorn8v6 in host 8): the module is loaded and started once, then
 // each real sample is converted in a batch of its own, one after another, and its document is
 // closed again, as a person would close it. The text-box fixes (Fix TextBoxes, Fix LinkedBoxes)
 // are on: every conversion grows its text boxes, and the apply-and-measure steps of that growing
@@ -34,6 +35,8 @@ class OneFileAnswerer : public platform::Answerer {
   platform::FileChoice ChooseFiles(const platform::Question&) override { return platform::FileChoice::Files({file}); }
 };
 
+std::string ModuleName(int hostVersion) { return hostVersion == 8 ? "Vorn8v6" : "Vorn9v6"; }
+
 // The Conversion Options dialog's check boxes of Fix TextBoxes and Fix LinkedBoxes.
 constexpr int32_t kFixOptionItems[] = {220, 1017};
 
@@ -41,11 +44,11 @@ struct Session {
   vorn::test::TempDir dir;
   std::shared_ptr<OneFileAnswerer> answers = std::make_shared<OneFileAnswerer>();
   std::unique_ptr<hostsim::Host> host;
-  Session() {
+  explicit Session(int hostVersion) {
     setenv("ALLUSERSPROFILE", (dir.path() / "ProgramData").c_str(), 1);
     fs::create_directories(dir.path() / "ProgramData" / "Corvenal" / "Plugins" / "Logs");
     platform::SetAnswerer(answers);
-    host = std::make_unique<hostsim::Host>(9);
+    host = std::make_unique<hostsim::Host>(hostVersion);
     host->SetPreferencesFolder((dir.path() / "Preferences").string());
     host->app().dialogDriver = [](const hostsim::PluginDialogView& v) {
       for (int32_t item : kFixOptionItems) {
@@ -55,7 +58,7 @@ struct Session {
       return hostsim::DialogAction::Confirm();
     };
     std::string error;
-    if (!host->LoadModule((vorn::test::ModuleDir() / "Vorn9v6.so").string(), &error)) std::abort();
+    if (!host->LoadModule((vorn::test::ModuleDir() / (ModuleName(hostVersion) + ".so")).string(), &error)) std::abort();
     host->Activate();
     host->Initialise();
     hostapi::MenuSetupRecord menus{host->app().hostMenu()};
@@ -63,9 +66,16 @@ struct Session {
   }
 };
 
-Session& TheSession() {
-  static Session session;
-  return session;
+// One host runs at a time: the session of the other version ends before this one starts.
+Session& TheSession(int hostVersion) {
+  static std::unique_ptr<Session> session;
+  static int version = 0;
+  if (version != hostVersion) {
+    session.reset();
+    session = std::make_unique<Session>(hostVersion);
+    version = hostVersion;
+  }
+  return *session;
 }
 
 // Closes every document the host holds, and empties the records the stand-in host and system
@@ -79,14 +89,16 @@ void CloseDocuments(hostsim::Host& host) {
   platform::ClearAskedQuestions();
 }
 
-// The peak memory in MB of the command-line host converting the file alone (-1 when it could
-// not be run).
-double PeakOfOneConversion(const fs::path& file) {
+// The peak memory in MB of the command-line host converting the file alone with the deliverable
+// of the host version (-1 when it could not be run).
+double PeakOfOneConversion(const fs::path& file, int hostVersion) {
   const vorn::test::TempDir out;
   const std::string outDir = (out.path() / "out").string(), prefs = (out.path() / "prefs").string();
   const std::string modules = vorn::test::ModuleDir().string(), input = file.string();
+  const std::string host = std::to_string(hostVersion);
   const char* args[] = {VORN_VORNHOST, input.c_str(), "-o", outDir.c_str(), "--prefs-dir", prefs.c_str(),
-                        "--module-dir", modules.c_str(), "--fix-textboxes", "on", "--fix-linked", "on", nullptr};
+                        "--module-dir", modules.c_str(), "--host", host.c_str(), "--fix-textboxes", "on",
+                        "--fix-linked", "on", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -101,8 +113,8 @@ double PeakOfOneConversion(const fs::path& file) {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-void ConvertSample(benchmark::State& state, const fs::path& file, double peakMb) {
-  Session& s = TheSession();
+void ConvertSample(benchmark::State& state, int hostVersion, const fs::path& file, double peakMb) {
+  Session& s = TheSession(hostVersion);
   s.answers->file = file.string();
   size_t growSteps = 0;
   for (auto _ : state) {
@@ -124,12 +136,14 @@ void ConvertSample(benchmark::State& state, const fs::path& file, double peakMb)
 int main(int argc, char** argv) {
   const fs::path samples = vorn::test::SamplesDir();
   if (!samples.empty()) {
-    for (const auto& entry : fs::directory_iterator(samples)) {
-      if (entry.path().extension() != ".indd") continue;
-      const double peakMb = PeakOfOneConversion(entry.path());
-      benchmark::RegisterBenchmark(("Convert/" + entry.path().stem().string()).c_str(), ConvertSample, entry.path(),
-                                   peakMb)
-          ->Unit(benchmark::kMillisecond);
+    for (int hostVersion : {9, 8}) {
+      for (const auto& entry : fs::directory_iterator(samples)) {
+        if (entry.path().extension() != ".indd") continue;
+        const double peakMb = PeakOfOneConversion(entry.path(), hostVersion);
+        const std::string name = "Convert/" + ModuleName(hostVersion) + "/" + entry.path().stem().string();
+        benchmark::RegisterBenchmark(name.c_str(), ConvertSample, hostVersion, entry.path(), peakMb)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);

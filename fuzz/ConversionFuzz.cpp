@@ -1,6 +1,8 @@
 // Fuzz target: one whole conversion of the input as a document file, as the batch driver runs it
 // for one file: the header check, the read driver (ReadInDesign, which reaches every decoder and
-// builder stage, and the end stage with every text-box fix on), the finishing step, into the stand-in host with its document model. The file
+// builder stage, and the end stage with every text-box fix on), the finishing step, into the
+// stand-in host with its document model (built as conversion_fuzz with the host-9 build and as
+// conversion_fuzz8 with the host-8 build, each in a stand-in host of its version). The file
 // stays in memory (the context's memory image). Afterwards everything is freed and the host's
 // documents, windows, pictures, journal, error list, counters, log and temporary pictures are
 // emptied, so that nothing piles up from one input to the next: memory that grows is the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs fuzz targets for FUZZ_SECONDS seconds each (default 30) in the build folder given (default
 # build-fuzz, configured with -DVORN_FUZZ=ON and clang): the targets named, or every target.
-#   fuzz/smoke.sh [DIR] [TARGET...]      targets: reader_fuzz, conversion_fuzz
+#   fuzz/smoke.sh [DIR] [TARGET...]      targets: reader_fuzz, conversion_fuzz, conversion_fuzz8
 # The seed corpus is written by reader_fuzz_seeds at each run, plus the real samples when
 # ../shared/samples is present (copied, never committed). Each target keeps the inputs it finds
 # in DIR/fuzz-work/TARGET/corpus for the next run; crashes, hangs and inputs over the memory
@@ -13,7 +13,7 @@ set -euo pipefail
 dir=${1:-build-fuzz}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader_fuzz conversion_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(reader_fuzz conversion_fuzz conversion_fuzz8)
 seconds=${FUZZ_SECONDS:-30}
 top=$(cd "$(dirname "$0")/.." && pwd)
 cmake --build "$dir" --target "${targets[@]}" reader_fuzz_seeds >/dev/null

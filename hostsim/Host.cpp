@@ -62,23 +62,26 @@ struct HostCallbacks {
                                   int32_t count) {
     return Host::Current().RequestFuncGroup(code, var, request, count);
   }
+  // The companion offered under a look-up id, or null; the look-up is journalled with the id.
+  static const Companion* LookUpCompanion(const char* call, uint32_t id, bool outGiven) {
+    Host& h = Host::Current();
+    const Companion* found = nullptr;
+    for (const Companion& c : h.companions_)
+      if (found == nullptr && c.present && std::find(c.lookupIds.begin(), c.lookupIds.end(), id) != c.lookupIds.end())
+        found = &c;
+    const int32_t status = !outGiven ? hostapi::kErrBadParam : found == nullptr ? hostapi::kErrBadId : 0;
+    h.journal_.push_back(JournalEntry{0, call, status, false, Hex(id)});
+    return outGiven ? found : nullptr;
+  }
   static int32_t LookupXTensionRef(uint32_t id, int32_t* out) {
-    if (out == nullptr) return hostapi::kErrBadParam;
-    for (const Companion& c : Host::Current().companions_)
-      if (c.present && std::find(c.lookupIds.begin(), c.lookupIds.end(), id) != c.lookupIds.end()) {
-        *out = c.reference;
-        return 0;
-      }
-    return hostapi::kErrBadId;
+    const Companion* c = LookUpCompanion("LookupXTensionRef", id, out != nullptr);
+    if (c != nullptr) *out = c->reference;
+    return out == nullptr ? hostapi::kErrBadParam : c == nullptr ? hostapi::kErrBadId : 0;
   }
   static int32_t LookupXTensionCode(uint32_t id, uint32_t* out) {
-    if (out == nullptr) return hostapi::kErrBadParam;
-    for (const Companion& c : Host::Current().companions_)
-      if (c.present && std::find(c.lookupIds.begin(), c.lookupIds.end(), id) != c.lookupIds.end()) {
-        *out = c.code;
-        return 0;
-      }
-    return hostapi::kErrBadId;
+    const Companion* c = LookUpCompanion("LookupXTensionCode", id, out != nullptr);
+    if (c != nullptr) *out = c->code;
+    return out == nullptr ? hostapi::kErrBadParam : c == nullptr ? hostapi::kErrBadId : 0;
   }
   static void SetStartupErrorText(const char16_t* units, int32_t count) {
     Host& h = Host::Current();
@@ -246,9 +249,13 @@ std::optional<Group> Host::GroupForCode(uint32_t code) const {
   return std::nullopt;
 }
 
+// A function of this host version answers through its implementation; one that the version
+// does not have (a newer host's entry), or that is not implemented, through an unknown stub.
 hostapi::HostProc Host::ProcFor(uint32_t function) {
+  const Group g = hostapi::FunctionGroup(function);
+  const bool ofThisVersion = hostapi::EntryInList(g, hostapi::FunctionHost9Entry(function), hostVersion_) >= 0;
   auto it = registry_.find(function);
-  if (it != registry_.end()) return it->second;
+  if (ofThisVersion && it != registry_.end()) return it->second;
   const size_t slot = unknownSlots_.size();
   hostapi::HostProc stub = UnknownStub(slot);
   if (stub == nullptr) return nullptr;

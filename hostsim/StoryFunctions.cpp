@@ -165,6 +165,7 @@ int32_t ChangeParaFormats(HostStory& s, int32_t start, int32_t end, Fn&& fn) {
 }
 
 int32_t SetParaAttribute(int32_t story, int32_t start, int32_t end, int32_t code, int32_t value, int32_t) {
+  Host::Current().Note("code " + std::to_string(code));
   HostStory* s = StoryOf(story);
   if (s == nullptr) return hostapi::kErrBadId;
   if (!ValidRange(*s, start, end)) return hostapi::kErrBadParam;

@@ -7,7 +7,8 @@
 // EnsureNumberingStyle (also alone, in "ExtStyles", to reset the running state) are the entry
 // points; the rest is here for tests. The records live in ConversionContext::numbering and are
 // found again by name, so a paragraph style used by many paragraphs gives one numbering style.
-// The host-8 deliverable has none of this: it keeps the finders and the freeing of the lists.
+// The host-8 deliverable has none of this: it keeps the finders and the freeing of the lists, and
+// host8/NoBulletsNumbering.cpp gives it empty operations in place of the others.
 #pragma once
 
 #include <cstdint>
@@ -118,11 +119,9 @@ struct EntryListRecord {
 // Answers 0.
 int32_t EnsureNumberingStyle(ConversionContext* ctx, StyleRecord* style, TextAttrBlock* block,
                              HostParaRecord* para);
-#if VORN_HOST_VERSION != 8
 // The list of a paragraph style (textBox -1) or of a paragraph run (the selected range of the box).
 void ApplyParagraphNumbering(ConversionContext* ctx, int32_t styleUid, int32_t textBox, TextAttrBlock* block,
                              HostParaRecord* para);
-#endif
 
 // ---- Both builds ----
 // The paragraph style with the uid (with style data) and its display name; none (and an empty

@@ -170,9 +170,7 @@ void PutParagraph(ConversionContext* ctx, StyleRecord* style, ParaStyleSheetReco
   PutCharacter(ctx, style, &record->character);
   HostParaRecord para{};
   ConvertParagraphAttributes(ctx, &style->block, &para);
-#if VORN_HOST_VERSION != 8
   ApplyParagraphNumbering(ctx, style->uid, -1, &style->block, &para);
-#endif
   record->marker = hostapi::kParaSheetConverted;
   record->paragraph = para;
   record->reserved2 = -1;

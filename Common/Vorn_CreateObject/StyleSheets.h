@@ -53,11 +53,9 @@ hostapi::HostHandle NewTabHandle(TextAttrBlock* block);
 // The host index + 1 of the style sheet made for a style, or kNoHostStyleSheet.
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid);
 
-#if VORN_HOST_VERSION != 8
 // Bullets and numbering of a paragraph style (or of a paragraph, with its text box) into the
-// block and the paragraph record.
+// block and the paragraph record (nothing in the host-8 deliverable).
 void ApplyParagraphNumbering(ConversionContext* ctx, int32_t styleUid, int32_t textBox, TextAttrBlock* block,
                              HostParaRecord* para);
-#endif
 
 }  // namespace vorn

@@ -268,9 +268,7 @@ void ApplyParagraphStyleToRange(ConversionContext* ctx, int32_t* start, int32_t*
   if (XTGetParaAttributes(story, *start, *end, 0, &current, &same) != 0) return;
   HostParaRecord next = current;
   ConvertParagraphAttributes(ctx, block, &next);
-#if VORN_HOST_VERSION != 8
   ApplyParagraphNumbering(ctx, style, box, block, &next);
-#endif
   ApplyChangedParagraphAttributes(ctx, box, current, next, block);
   const int32_t sheet = FindHostStyleSheetIndex(ctx, kParagraphStyleKind, style);
   const int32_t status = XTApplyParaStyleSheet(std::max(sheet, 0), 1, story);

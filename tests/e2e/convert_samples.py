@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""End to end: the command-line host converts the real samples in one batch. Every readable
-sample becomes a host document whose saved JSON follows docs/document.schema.json; the
-version-8 sample and the damaged stub are reported and the batch goes on. Then every row of the
-comparison with InDesign's own exports (tests/e2e/checks/*.py) runs on every saved document.
+"""End to end: the command-line host converts the real samples in one batch, once with each
+deliverable (Vorn9v6 in a host 9, Vorn8v6 in a host 8). Every readable sample becomes a host
+document whose saved JSON follows docs/document.schema.json; the version-8 sample and the damaged
+stub are reported and the batch goes on. Then every row of the comparison with InDesign's own
+exports (tests/e2e/checks/*.py) runs on every saved document, and each sample's host-8 document
+may differ from its host-9 document only as tests/e2e/deliverables.py lists.
 Skips (exit 77) when the samples are not there. An optional fifth argument names vorndump, whose
 JSON view of a sample (what the reader sees) the rows can compare too."""
 import functools
@@ -19,6 +21,7 @@ import jsonschema
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
 from idml import Idml  # noqa: E402
+import deliverables  # noqa: E402
 
 vornhost, modules, source, samples = sys.argv[1:5]
 vorndump = sys.argv[5] if len(sys.argv) > 5 and sys.argv[5] else None
@@ -37,8 +40,9 @@ MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
 class Sample:
     """One converted sample and its companions beside it."""
 
-    def __init__(self, stem, doc, log, fixed=None, fixed_log=""):
+    def __init__(self, stem, doc, log, host, fixed=None, fixed_log=""):
         self.stem = stem
+        self.host = host  # the deliverable's host version: 9 or 8 (no bullets and numbering)
         self.doc = doc
         self.log = log
         # The same sample converted with the text-box fixes on (Fix TextBoxes, Fix LinkedBoxes).
@@ -71,53 +75,71 @@ def load_checks():
 
 
 schema = json.loads((pathlib.Path(source) / "docs" / "document.schema.json").read_text())
-failures = []
+failures = deliverables.self_test()
+checks = load_checks()
+files = sorted(samples.glob("*.indd"))
+converted = {}  # (host version, fixes on) -> {stem: saved document}
 with tempfile.TemporaryDirectory() as tmp:
     tmp = pathlib.Path(tmp)
-    env = dict(os.environ, ALLUSERSPROFILE=str(tmp / "ProgramData"))
-    files = sorted(samples.glob("*.indd"))
-    run = subprocess.run([vornhost, *map(str, files), "-o", str(tmp / "out"), "--prefs-dir", str(tmp / "prefs"),
-                          "--module-dir", modules], env=env, capture_output=True, text=True, timeout=600)
-    out = run.stdout
-    if run.returncode == 0:
-        failures.append("exit status 0 although two samples cannot be converted")
-    log_path = tmp / "out" / "Vorn9v6.log"
-    if not log_path.exists():
-        failures.append("the log was not copied into the output folder")
-    log = log_path.read_text(errors="replace") if log_path.exists() else ""
-    # A second batch with the text-box fixes on, for the rows about growing text boxes.
-    subprocess.run([vornhost, *map(str, files), "-o", str(tmp / "fixed"), "--prefs-dir", str(tmp / "prefs-fixed"),
-                    "--module-dir", modules, "--fix-textboxes", "on", "--fix-linked", "on"], env=env,
-                   capture_output=True, text=True, timeout=600)
-    fixed_log_path = tmp / "fixed" / "Vorn9v6.log"
-    fixed_log = fixed_log_path.read_text(errors="replace") if fixed_log_path.exists() else ""
-    checks = load_checks()
-    for stem in (f.stem for f in files if f.stem not in REJECTED):
-        saved = tmp / "out" / (stem + ".qxp.json")
-        if not saved.exists():
-            failures.append(f"{stem}: no saved document")
+    for host, module in ((9, "Vorn9v6"), (8, "Vorn8v6")):
+        env = dict(os.environ, ALLUSERSPROFILE=str(tmp / f"ProgramData{host}"))
+        out_dir = tmp / f"out{host}"
+        run = subprocess.run([vornhost, *map(str, files), "-o", str(out_dir), "--prefs-dir", str(tmp / f"prefs{host}"),
+                              "--module-dir", modules, "--host", str(host)], env=env, capture_output=True, text=True,
+                             timeout=600)
+        out = run.stdout
+        fail = lambda text: failures.append(f"host {host}: {text}")
+        if run.returncode == 0:
+            fail("exit status 0 although two samples cannot be converted")
+        log_path = out_dir / f"{module}.log"
+        if not log_path.exists():
+            fail("the log was not copied into the output folder")
+        log = log_path.read_text(errors="replace") if log_path.exists() else ""
+        # A second batch with the text-box fixes on, for the rows about growing text boxes.
+        fixed_dir = tmp / f"fixed{host}"
+        subprocess.run([vornhost, *map(str, files), "-o", str(fixed_dir), "--prefs-dir", str(tmp / f"prefs-fixed{host}"),
+                        "--module-dir", modules, "--host", str(host), "--fix-textboxes", "on", "--fix-linked", "on"],
+                       env=env, capture_output=True, text=True, timeout=600)
+        fixed_log_path = fixed_dir / f"{module}.log"
+        fixed_log = fixed_log_path.read_text(errors="replace") if fixed_log_path.exists() else ""
+        converted[host, False], converted[host, True] = {}, {}
+        for stem in (f.stem for f in files if f.stem not in REJECTED):
+            saved = out_dir / (stem + ".qxp.json")
+            if not saved.exists():
+                fail(f"{stem}: no saved document")
+                continue
+            # Samples whose linked pictures are not on this machine are reported for them (the report
+            # shown holds its first entries only: the log has them all).
+            verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
+            if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
+                fail(f"{stem}: not reported as converted")
+            doc = json.loads(saved.read_text())
+            try:
+                jsonschema.validate(doc, schema)
+            except jsonschema.ValidationError as e:
+                fail(f"{stem}: {e.message}")
+                continue
+            fixed_path = fixed_dir / (stem + ".qxp.json")
+            fixed = json.loads(fixed_path.read_text()) if fixed_path.exists() else None
+            converted[host, False][stem] = doc
+            if fixed is not None:
+                converted[host, True][stem] = fixed
+            sample = Sample(stem, doc, log, host, fixed, fixed_log)
+            for check in checks:
+                failures.extend(f"host {host}: {stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
+        for stem, (verdict, text) in REJECTED.items():
+            if f"{stem}.indd: {verdict}" not in out:
+                fail(f"{stem}: not reported as {verdict}")
+            if text not in out and text not in log:
+                fail(f"{stem}: neither the report nor the log has {text!r}")
+for fixes in (False, True):
+    host9, host8 = converted[9, fixes], converted[8, fixes]
+    for stem in sorted(set(host9) | set(host8)):
+        if stem not in host9 or stem not in host8:
+            failures.append(f"{stem}: converted by one deliverable only (fixes {'on' if fixes else 'off'})")
             continue
-        # Samples whose linked pictures are not on this machine are reported for them (the report
-        # shown holds its first entries only: the log has them all).
-        verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
-        if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
-            failures.append(f"{stem}: not reported as converted")
-        doc = json.loads(saved.read_text())
-        try:
-            jsonschema.validate(doc, schema)
-        except jsonschema.ValidationError as e:
-            failures.append(f"{stem}: {e.message}")
-            continue
-        fixed_path = tmp / "fixed" / (stem + ".qxp.json")
-        fixed = json.loads(fixed_path.read_text()) if fixed_path.exists() else None
-        sample = Sample(stem, doc, log, fixed, fixed_log)
-        for check in checks:
-            failures.extend(f"{stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
-    for stem, (verdict, text) in REJECTED.items():
-        if f"{stem}.indd: {verdict}" not in out:
-            failures.append(f"{stem}: not reported as {verdict}")
-        if text not in out and text not in log:
-            failures.append(f"{stem}: neither the report nor the log has {text!r}")
+        failures.extend(f"{stem}: host-8 document differs (fixes {'on' if fixes else 'off'}) at {d}"
+                        for d in deliverables.unexpected_differences(host9[stem], host8[stem]))
 
 for f in failures:
     print("FAIL:", f)
@@ -125,4 +147,5 @@ if failures:
     print(out)
     print(run.stderr[-3000:])
     sys.exit(1)
-print(f"all samples converted or reported as expected; {len(load_checks())} comparison rows passed")
+print(f"all samples converted or reported as expected with both deliverables; {len(checks)} comparison rows "
+      f"passed; host-8 documents differ only where expected ({len(deliverables.HOST8_DIFFERENCES)} rows)")

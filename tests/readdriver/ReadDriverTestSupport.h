@@ -20,6 +20,7 @@
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/HostLanguage.h"
 #include "framework/FontLookup.h"
+#include "framework/KVDialog.h"
 #include "platform/GlobalMemory.h"
 #include "platform/System.h"
 #include "support/BoundHost.h"
@@ -108,6 +109,9 @@ class ReadDriverTest : public ::testing::Test {
     ClearErrorList();
     HostLanguageCode = 0;
     ReleaseFontCache();  // the process keeps its font cache between documents
+    // The dialog module's window map, which the progress dialog makes when a start-up test of
+    // the same program unloaded it, is there before the live blocks are counted.
+    InitDialogModule(ModuleInstance);
     liveBlocks_ = platform::LiveGlobalBlocks();
     host_ = std::make_unique<BoundHost>();  // the builder's first stage makes a host document
   }

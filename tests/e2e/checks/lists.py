@@ -7,7 +7,10 @@ numbers as the NumberingFormat says with the texts of the NumberingExpression ar
 paragraphs of Stories/*.xml in a list (their style's list type or the range's own) are as many as
 the saved paragraphs in a list, and every saved list is used by a style sheet or a paragraph.
 
-PDF: each bullet of a saved bullet list is drawn once per paragraph of that list."""
+PDF: each bullet of a saved bullet list is drawn once per paragraph of that list.
+
+The host-8 deliverable has no bullets and numbering: its documents have no lists, and no style
+sheet or paragraph is in one."""
 import re
 import subprocess
 
@@ -88,7 +91,7 @@ def style_failures(styles, self_id, sheet, lists):
 
 def paragraph_styles_in_lists(sample):
     """Each IDML paragraph style's list against its saved style sheet's."""
-    if sample.idml is None:
+    if sample.idml is None or sample.host == 8:
         return []
     saved = {s["name"]: s for s in sample.doc["paragraphStyles"]}
     styles = IdmlStyles(sample.idml, "ParagraphStyle", sample.doc["paragraphStyles"])
@@ -124,7 +127,7 @@ def saved_listed_paragraphs(doc):
 
 def paragraphs_in_lists(sample):
     """As many paragraphs in lists as the IDML's stories have, and no saved list unused."""
-    if sample.idml is None:
+    if sample.idml is None or sample.host == 8:
         return []
     styles = IdmlStyles(sample.idml, "ParagraphStyle", sample.doc["paragraphStyles"])
     expected = listed_paragraphs(sample.idml, styles)
@@ -163,4 +166,14 @@ def bullets_in_pdf(sample):
     return failures
 
 
-CHECKS = [paragraph_styles_in_lists, paragraphs_in_lists, bullets_in_pdf]
+def no_lists_on_host_8(sample):
+    """A host-8 document has no lists and nothing in one."""
+    if sample.host != 8:
+        return []
+    listed = saved_listed_paragraphs(sample.doc)
+    styles = [s["name"] for s in sample.doc["paragraphStyles"] if "numbering" in s["attributes"]]
+    return ([f"{len(sample.doc['lists'])} lists"] if sample.doc.get("lists") else []) + \
+        ([f"{len(listed)} paragraphs in lists"] if listed else []) + [f"style sheet {n!r} in a list" for n in styles]
+
+
+CHECKS = [paragraph_styles_in_lists, paragraphs_in_lists, bullets_in_pdf, no_lists_on_host_8]

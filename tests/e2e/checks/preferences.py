@@ -101,16 +101,16 @@ def preferences_as_exported(sample):
     return failures
 
 
-_twice = None
+_twice = {}  # host version -> saved bytes by file name
 
 
-def converted_twice():
-    """Every sample converted twice more in one run of the command-line host (the same files in
-    two folders, so two batches): the saved bytes by file name, as (first, second)."""
-    global _twice
-    if _twice is not None:
-        return _twice
-    _twice = {}
+def converted_twice(host):
+    """Every sample converted twice more in one run of the command-line host with the deliverable
+    of the host version (the same files in two folders, so two batches): the saved bytes by file
+    name, as (first, second)."""
+    if host in _twice:
+        return _twice[host]
+    twice = _twice[host] = {}
     with tempfile.TemporaryDirectory() as tmp:
         tmp = pathlib.Path(tmp)
         files = []
@@ -121,17 +121,17 @@ def converted_twice():
                 files.append(str(tmp / folder / f.name))
         env = dict(os.environ, ALLUSERSPROFILE=str(tmp / "ProgramData"))
         subprocess.run([VORNHOST, *files, "-o", str(tmp / "out"), "--prefs-dir", str(tmp / "prefs"),
-                        "--module-dir", MODULES], env=env, capture_output=True, timeout=1200)
+                        "--module-dir", MODULES, "--host", str(host)], env=env, capture_output=True, timeout=1200)
         for first in (tmp / "out").glob("*.qxp.json"):
             second = first.with_name(first.name[: -len(".json")] + "-2.json")
-            _twice[first.name] = (first.read_bytes(), second.read_bytes() if second.exists() else None)
-    return _twice
+            twice[first.name] = (first.read_bytes(), second.read_bytes() if second.exists() else None)
+    return twice
 
 
 def same_bytes(sample):
     """The same conversion saves the same bytes, in a later batch of the same run as in another
     run."""
-    first, second = converted_twice().get(sample.stem + ".qxp.json", (None, None))
+    first, second = converted_twice(sample.host).get(sample.stem + ".qxp.json", (None, None))
     if first is None or second is None:
         return ["not converted twice by the extra run"]
     failures = []
