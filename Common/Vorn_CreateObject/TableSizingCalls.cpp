@@ -2,6 +2,8 @@
 #include "Common/Vorn_CreateObject/TableParts.h"
 #include "Public/HostWrappers.h"
 
+#if VORN_HOST_VERSION != 8  // the host-8 deliverable's are empty operations of its own
+
 namespace vorn {
 
 void TableKeepsProportions(int32_t tableBox) {
@@ -14,3 +16,5 @@ void PassBoundsToTable(int32_t tableBox, const hostapi::Fixed bounds[4]) {
 }
 
 }  // namespace vorn
+
+#endif  // VORN_HOST_VERSION != 8

@@ -288,7 +288,10 @@ TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsPlace) {
   const int32_t textBox = TextBox(ctx, 100, 50, 400, 300);
   host().boxes().BoxById(tableBox)->anchoredIn = textBox;
   ConversionOptions.autoAdjustTables = 1;
+  host().ClearJournal();
   SizeTableToBox(&ctx, tableBox, &t);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetTableKeepsProportions>(), 1u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableBounds>(), 1u) << "the sized bounds go to the table";
   hostapi::Fixed b[4];
   ASSERT_EQ(XTGetBoxBounds(tableBox, b, 0, 0), 0);
   EXPECT_EQ(b[0], 101 * kFixedOne) << "1 pt inside the text box";
