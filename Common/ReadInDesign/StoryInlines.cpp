@@ -4,6 +4,7 @@
 
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/ItemWalkParts.h"
+#include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/TextRuns.h"
@@ -80,11 +81,11 @@ AnchorInfo ReadAnchorInfo(ConversionContext* ctx, const AttrRecord* object, int3
     anchor.position =
         ctx->documentVersion[0] < 4
             ? -1
-            : int32_t((AttrDoubleAt(ctx, settings, 144) - AttrDoubleAt(ctx, settings, 48)) * 65536.0);
+            : ToFixed16(AttrDoubleAt(ctx, settings, 144) - AttrDoubleAt(ctx, settings, 48));
   }
   const AttrRecord* placed = FindAttr(object, kAnchorPositionAttr);
   if (HasAttrData(placed)) {
-    anchor.position = int32_t(AttrDoubleAt(ctx, placed, 32) * 65536.0);
+    anchor.position = ToFixed16(AttrDoubleAt(ctx, placed, 32));
     anchor.customPosition = AttrInt16At(ctx, placed, 40) != 0 || AttrDoubleAt(ctx, placed, 0) != 0 ||
                             AttrDoubleAt(ctx, placed, 8) != 0 || AttrDoubleAt(ctx, placed, 24) != 0;
   }

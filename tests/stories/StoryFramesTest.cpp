@@ -3,6 +3,8 @@
 // anchored in the text converted with their anchor, their marker kept for the box.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
@@ -125,32 +127,40 @@ class AnchorSink : public ItemWalkSink {
 };
 
 TEST_F(StoryFrames, AnchoredItemsAreConvertedWithTheirAnchorAndKeepTheirMarker) {
-  StoryDoc doc(kDocumentKinds[0]);
-  const int32_t item = doc.doc.NextUid();
-  doc.doc.model.Add(item, 25089)
-      .Attr(347, FixtureData().I32(0).I32(0).UidList({}))
-      .Attr(340, FixtureData().F64(0).F64(0).F64(40).F64(20));
-  const int32_t anchored = doc.doc.NextUid();
-  FixtureData placed;
-  placed.F64(0).F64(0).F64(0).F64(0).F64(12.5).I16(0);
-  doc.doc.model.Add(anchored, 610).Attr(10240, placed).Attr(712, FixtureData().I32(0).I32(0).UidList({item}));
-  const int32_t story = doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}},
-                                         {},
-                                         {},
-                                         {{{3, kInlineAnchoredItem, anchored}, {2}}},
-                                         {}});
-  AnchorSink sink(host_->host());
-  const nlohmann::json saved = ReadInto(doc, story);
-  ASSERT_EQ(sink.anchors.size(), 1u);
-  EXPECT_EQ(sink.anchors[0].uid, anchored);
-  EXPECT_EQ(sink.anchors[0].position, 819200);  // 12.5 pt
-  EXPECT_EQ(sink.anchors[0].customPosition, 0);
-  EXPECT_EQ(Units(saved["text"]),
-            u"ab\xfffc"
-            u"c");
-  ASSERT_EQ(saved["specialCharacters"].size(), 1u);
-  EXPECT_EQ(saved["specialCharacters"][0]["position"], 2);
-  EXPECT_EQ(saved["specialCharacters"][0]["tag"], "AM..");
+  // The vertical position (points) as 16.16, saturated: a damaged value is never undefined.
+  const std::pair<double, int32_t> cases[] = {{12.5, 819200},
+                                              {-81952.0, INT32_MIN},
+                                              {1e12, INT32_MAX},
+                                              {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const auto& [points, position] : cases) {
+    SCOPED_TRACE(points);
+    StoryDoc doc(kDocumentKinds[0]);
+    const int32_t item = doc.doc.NextUid();
+    doc.doc.model.Add(item, 25089)
+        .Attr(347, FixtureData().I32(0).I32(0).UidList({}))
+        .Attr(340, FixtureData().F64(0).F64(0).F64(40).F64(20));
+    const int32_t anchored = doc.doc.NextUid();
+    FixtureData placed;
+    placed.F64(0).F64(0).F64(0).F64(0).F64(points).I16(0);
+    doc.doc.model.Add(anchored, 610).Attr(10240, placed).Attr(712, FixtureData().I32(0).I32(0).UidList({item}));
+    const int32_t story = doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}},
+                                           {},
+                                           {},
+                                           {{{3, kInlineAnchoredItem, anchored}, {2}}},
+                                           {}});
+    AnchorSink sink(host_->host());
+    const nlohmann::json saved = ReadInto(doc, story);
+    ASSERT_EQ(sink.anchors.size(), 1u);
+    EXPECT_EQ(sink.anchors[0].uid, anchored);
+    EXPECT_EQ(sink.anchors[0].position, position);
+    EXPECT_EQ(sink.anchors[0].customPosition, 0);
+    EXPECT_EQ(Units(saved["text"]),
+              u"ab\xfffc"
+              u"c");
+    ASSERT_EQ(saved["specialCharacters"].size(), 1u);
+    EXPECT_EQ(saved["specialCharacters"][0]["position"], 2);
+    EXPECT_EQ(saved["specialCharacters"][0]["tag"], "AM..");
+  }
 }
 
 TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarkerGoes) {
