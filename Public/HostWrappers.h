@@ -116,7 +116,7 @@ VORN_HOST_WRAPPER(XTGetBoxData)
 VORN_HOST_WRAPPER(XTSetBoxData)
 VORN_HOST_WRAPPER(XTSetBoxName)
 
-// File specifications, picture import and the picture of a box
+// File specs, picture import and the picture of a box
 VORN_HOST_WRAPPER(XTNewFileSpec)
 VORN_HOST_WRAPPER(XTDisposeFileSpec)
 VORN_HOST_WRAPPER(XTSetFileSpecVolume)

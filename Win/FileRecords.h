@@ -13,7 +13,7 @@ namespace vorn {
 
 struct ConversionContext;
 
-// Size of the area ahead of the texts that holds the host's file specification.
+// Size of the area ahead of the texts that holds the host's file spec.
 inline constexpr int32_t kFileSpecAreaSize = 276;
 // The part of that area handed to the host: an int16, an int32 and 256 further bytes.
 inline constexpr int32_t kFileSpecSize = 262;
@@ -21,7 +21,7 @@ inline constexpr int32_t kFileSpecSize = 262;
 // One file the system works with (a chosen document, a linked picture). A plain value, copied
 // whole. Every file operation below uses `path`.
 struct FileRecord {
-  // The host's file specification: zero in a record made by the file-open dialog; an int16 at
+  // The host's file spec: zero in a record made by the file-open dialog; an int16 at
   // byte 0 and an int32 at byte 2 (FileSpecVolume, FileSpecFolder), then bytes.
   uint8_t fileSpec[kFileSpecAreaSize];
   TextRec name;  // the file's name (the file-open dialog puts the full path here too)
@@ -29,7 +29,7 @@ struct FileRecord {
 };
 static_assert(sizeof(FileRecord) == 4404, "FileRecord is a fixed-layout record of 4404 bytes");
 
-// The two leading values of the file specification area.
+// The two leading values of the file spec area.
 int16_t FileSpecVolume(const FileRecord* record);
 int32_t FileSpecFolder(const FileRecord* record);
 void SetFileSpecLocation(FileRecord* record, int16_t volume, int32_t folder);

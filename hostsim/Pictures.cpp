@@ -1,4 +1,4 @@
-// The stand-in host's pictures: file specifications (XFJl), import handles and picture import
+// The stand-in host's pictures: file specs (XFJl), import handles and picture import
 // (XIOc), the picture of a box (XPUg) and the PDF companion's query.
 #include "hostsim/Pictures.h"
 
@@ -84,7 +84,7 @@ int16_t ReadLinkedFile(HostPicture& p) {
   return 0;
 }
 
-// ---- File specifications ----
+// ---- File specs ----
 int32_t NewSpec(HostFileSpec* out) {
   if (out == nullptr) return hostapi::kErrBadParam;
   *out = Pictures().AddSpec();
@@ -93,7 +93,7 @@ int32_t NewSpec(HostFileSpec* out) {
 
 int32_t DisposeSpec(HostFileSpec spec) { return Pictures().DisposeSpec(spec) ? 0 : hostapi::kErrBadId; }
 
-// Runs a change on a specification; bad ids are refused.
+// Runs a change on a file spec; bad ids are refused.
 template <typename Change>
 int32_t ChangeSpec(HostFileSpec spec, Change change) {
   FileSpec* s = Pictures().SpecFor(spec);

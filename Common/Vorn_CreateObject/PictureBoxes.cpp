@@ -27,7 +27,7 @@ hostapi::HostString HostStringOf(const char16_t* units, int32_t n) {
   return QSBNewFromUnits(units, 0, n, &s) == 0 ? s : 0;
 }
 
-// The file specification of the picture's file, linked into the box through a host file handle.
+// The file spec of the picture's file, linked into the box through a host file handle.
 void LinkPictureFile(int32_t box, const BoxRecord& b) {
   const PictureSettings& p = b.picture;
   std::array<uint8_t, hostapi::kHostFileRecordSize> record{};

@@ -38,7 +38,7 @@ void ReportPreviewProblem(ConversionContext* ctx, int32_t hostCode, const char* 
   logEx1(kSource, line, false, false, text);
 }
 
-// The host file record (18 bytes) for a box, with room for the specification at bytes 10-13.
+// The host file record (18 bytes) for a box, with room for the file spec at bytes 10-13.
 std::array<uint8_t, hostapi::kHostFileRecordSize> HostFileRecord(int32_t box) {
   std::array<uint8_t, hostapi::kHostFileRecordSize> r{};
   const int32_t length = hostapi::kHostFileRecordSize;

@@ -1,23 +1,23 @@
-// Host functions of pictures: file specifications (XFJl), file handles and picture import
+// Host functions of pictures: file specs (XFJl), file handles and picture import
 // (XIOc), the picture of a picture box (XPUg) and the PDF companion's query. Included by
 // hostapi/Functions.h.
 //
-// A file specification is a host object (a 32-bit id) that names one file: its path, its name,
+// A file spec is a host object (a 32-bit id) that names one file: its path, its name,
 // two location values, a file type and a creator. A file handle (XIOc) is a host object made
-// from a host file record (below) that names the specification of a file to import; it does not
+// from a host file record (below) that names the file spec of a file to import; it does not
 // open the file. Pictures are imported into a box from a handle.
 #pragma once
 
 namespace hostapi {
 
-using HostFileSpec = uint32_t;    // file specification (XFJl entry 20)
+using HostFileSpec = uint32_t;    // file spec (XFJl entry 20)
 using HostFileHandle = uint32_t;  // picture import handle (XIOc entry 1)
 
 // The host file record handed to XioCreateFileHandle: 18 bytes, little-endian, packed.
 constexpr int32_t kHostFileRecordSize = 18;
 constexpr int16_t kHostFileRecordKind = 1;
-// Offsets in it: the record's length (int32), its kind (int16), the box id (int32) and the file
-// specification (32-bit id); the last four bytes are 0.
+// Offsets in it: the record's length (int32), its kind (int16), the box id (int32) and the
+// file spec (32-bit id); the last four bytes are 0.
 constexpr int kHostFileRecordLengthAt = 0;
 constexpr int kHostFileRecordKindAt = 4;
 constexpr int kHostFileRecordBoxAt = 6;
@@ -52,34 +52,34 @@ constexpr int32_t kPdfBoxInfoSize = 8;
 
 namespace hostapi::fn {
 
-// ---- File specifications (XFJl) ----
-// (out specification) a new, empty file specification
+// ---- File specs (XFJl) ----
+// (out file spec) a new, empty file spec
 HOSTAPI_FUNCTION(XTNewFileSpec, XFJ, 20, int32_t(HostFileSpec*))
-// (specification) releases it
+// (file spec) releases it
 HOSTAPI_FUNCTION(XTDisposeFileSpec, XFJ, 21, int32_t(HostFileSpec))
-// (specification, first location value)
+// (file spec, first location value)
 HOSTAPI_FUNCTION(XTSetFileSpecVolume, XFJ, 25, int32_t(HostFileSpec, int16_t))
-// (specification, second location value)
+// (file spec, second location value)
 HOSTAPI_FUNCTION(XTSetFileSpecFolder, XFJ, 27, int32_t(HostFileSpec, int32_t))
-// (specification, file description of kFileDescriptionSize bytes) the specification names the
+// (file spec, file description of kFileDescriptionSize bytes) the file spec names the
 // file that the description's path names
 HOSTAPI_FUNCTION(XTSetFileSpecFromDescription, XFJ, 29, int32_t(HostFileSpec, const void*))
-// (specification, file type as a four-character code)
+// (file spec, file type as a four-character code)
 HOSTAPI_FUNCTION(XTSetFileSpecType, XFJ, 31, int32_t(HostFileSpec, uint32_t))
 // (0, 0, full path as a 0-terminated 8-bit text, the caller's file record) writes the file
 // description of the path into the record's first kFileDescriptionSize bytes; a path too long
 // for the description is refused and nothing is written
 HOSTAPI_FUNCTION(XTDescribeFile, XFJ, 37, int32_t(int32_t, int32_t, const char*, void*))
-// (specification, file name as a host string)
+// (file spec, file name as a host string)
 HOSTAPI_FUNCTION(XTSetFileSpecName, XFJ, 48, int32_t(HostFileSpec, HostString))
-// (specification, full path as a host string) the specification names the file of that path
+// (file spec, full path as a host string) the file spec names the file of that path
 HOSTAPI_FUNCTION(XTSetFileSpecPath, XFJ, 50, int32_t(HostFileSpec, HostString))
-// (specification, creator in, creator out, creator kept) the file's creator code: the value the
-// first address holds is taken; the other two receive what the specification then holds
+// (file spec, creator in, creator out, creator kept) the file's creator code: the value the
+// first address holds is taken; the other two receive what the file spec then holds
 HOSTAPI_FUNCTION(XTSetFileSpecCreator, XFJ, 103, int32_t(HostFileSpec, int32_t*, int32_t*, int32_t*))
 
 // ---- File handles and picture import (XIOc) ----
-// (host file record, out handle) a handle for the file that the record's specification names;
+// (host file record, out handle) a handle for the file that the record's file spec names;
 // the file need not exist. The status fits in 16 bits.
 HOSTAPI_FUNCTION(XioCreateFileHandle, XIO, 1, int32_t(const void*, HostFileHandle*))
 // (address of the handle) releases the handle and sets it to 0

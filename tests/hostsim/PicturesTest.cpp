@@ -1,4 +1,4 @@
-// The stand-in host's pictures: import from a file through a specification and a handle, what it
+// The stand-in host's pictures: import from a file through a file spec and a handle, what it
 // reads of each kind of file, link states, and the refusals of bad ids and files it cannot read.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using vorn::test::WriteTestPicture;
 
 class HostPictures : public ::testing::Test {
  protected:
-  // A file specification naming the path, as the plug-in makes one from a file description.
+  // A file spec naming the path, as the plug-in makes one from a file description.
   hostapi::HostFileSpec SpecFor(const std::string& path) {
     uint8_t description[hostapi::kFileDescriptionSize + 20] = {};
     EXPECT_EQ(vorn::XTDescribeFile(0, 0, path.c_str(), description), 0);
@@ -25,7 +25,7 @@ class HostPictures : public ::testing::Test {
     EXPECT_EQ(vorn::XTSetFileSpecFromDescription(spec, description), 0);
     return spec;
   }
-  // The 18-byte host file record for a box and a specification.
+  // The 18-byte host file record for a box and a file spec.
   static std::array<uint8_t, 18> FileRecord(int32_t target, hostapi::HostFileSpec spec) {
     std::array<uint8_t, 18> r{};
     const int32_t length = 18;

@@ -1,4 +1,4 @@
-// The stand-in host's pictures: file specifications, import handles and the picture of each
+// The stand-in host's pictures: file specs, import handles and the picture of each
 // picture box (what it shows, the file it is linked to, its settings).
 #pragma once
 
@@ -24,7 +24,7 @@ struct PictureContent {
   int32_t paletteColors = 0;
 };
 
-// A file specification (XFJl): the file it names and what the plug-in set on it.
+// A file spec (XFJl): the file it names and what the plug-in set on it.
 struct FileSpec {
   int16_t volume = 0;
   int32_t folder = 0;
@@ -34,7 +34,7 @@ struct FileSpec {
   int32_t creator = 0;
 };
 
-// An import handle (XIOc): the box it was made for and the file its specification named then.
+// An import handle (XIOc): the box it was made for and the file its spec named then.
 struct ImportHandle {
   int32_t box = 0;
   FileSpec file;
