@@ -177,8 +177,26 @@ int32_t GetBoxRecord(int32_t, int32_t box, int32_t, HostBoxRecord** out) {
   }
   const HostBox* b = Boxes().BoxById(box);
   if (b == nullptr) return hostapi::kErrBadId;
-  *out = Boxes().NewRecord(b->record);
+  HostBoxRecord r = b->record;
+  Fixed x = 0, y = 0;
+  if (AnchorPlace(*b, &x, &y)) MoveRecord(r, -x, -y);  // the caller's copies of the shapes
+  *out = Boxes().NewRecord(r);
   return 0;
+}
+
+// A record written to an anchored box keeps its size; the box stays at its anchor. False when
+// the record cannot be moved there.
+bool KeepAtAnchor(const HostBox& box, HostBoxRecord& r) {
+  Fixed x = 0, y = 0;
+  if (!AnchorPlace(box, &x, &y)) return true;
+  Fixed b[4];
+  RecordBounds(r, b);
+  const int64_t dx = int64_t(x) - std::min(b[1], b[3]), dy = int64_t(y) - std::min(b[0], b[2]);
+  if (!Coordinate(Fixed(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX))) ||
+      !Coordinate(Fixed(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX))))
+    return false;
+  MoveRecord(r, Fixed(dx), Fixed(dy));
+  return true;
 }
 
 int32_t PutBoxRecord(const HostBoxRecord* r, int32_t box, int32_t, int32_t) {
@@ -188,7 +206,9 @@ int32_t PutBoxRecord(const HostBoxRecord* r, int32_t box, int32_t, int32_t) {
   if (b == nullptr) return hostapi::kErrBadId;
   const int32_t status = CheckBoxRecord(Host::Current().documents().DocumentOf(b->document), *r);
   if (status != 0) return status;
-  StoreRecord(*b, *r);
+  HostBoxRecord placed = *r;
+  if (!KeepAtAnchor(*b, placed)) return hostapi::kErrBadParam;
+  StoreRecord(*b, placed);
   TableBoxChanged(box);  // a table takes its box's new bounds
   return 0;
 }

@@ -5,7 +5,7 @@
 // spread. Pasting while a text box is current puts a copy into that box's text at its insertion
 // point (in place of a selected range): a unit U+FFFC is inserted there and the copy is anchored
 // at it, standing on the text box's spread with its top-left corner at the text box's inner
-// top-left corner. Otherwise the copy goes onto the spread of the current page, where the
+// top-left corner (AnchorPlace). Otherwise the copy goes onto the spread of the current page, where the
 // original stood. An anchored box follows its unit through edits of the text; the box goes when
 // its unit is deleted, and with its text box's story. A table's box is copied with its table.
 #include <algorithm>
@@ -94,16 +94,23 @@ int32_t CopyBox(int32_t box, int32_t documentRef, int32_t clipboard, int32_t fla
   return 0;
 }
 
+// The inner top-left corner of a text box.
+void InnerCorner(const HostBox& textBox, Fixed* x, Fixed* y) {
+  Fixed b[4];
+  BoxBounds(textBox, b);
+  *x = Fixed(std::clamp<int64_t>(int64_t(b[1]) + textBox.record.insets[1], INT32_MIN, INT32_MAX));
+  *y = Fixed(std::clamp<int64_t>(int64_t(b[0]) + textBox.record.insets[0], INT32_MIN, INT32_MAX));
+}
+
 // The copy goes into the text box's text at its insertion point.
 int32_t PasteIntoText(HostBox& textBox, HostStory& story) {
   const SpreadAccess s = FindSpread(textBox.spread);
   if (!s) return hostapi::kErrBadParam;
   const HostBox* held = Boxes().BoxById(Boxes().clipboard);
-  Fixed from[4], to[4];
+  Fixed from[4], x = 0, y = 0;
   BoxBounds(*held, from);
-  BoxBounds(textBox, to);
-  const Fixed dx = to[1] + textBox.record.insets[1] - from[1];
-  const Fixed dy = to[0] + textBox.record.insets[0] - from[0];
+  InnerCorner(textBox, &x, &y);
+  const Fixed dx = x - from[1], dy = y - from[0];
   if (story.selectionStart < story.selectionEnd) {
     story.Erase(story.selectionStart, story.selectionEnd);
     DeleteDroppedAnchors(story.id);
@@ -272,6 +279,13 @@ void AddGroupAndAnchorJson(const HostBox& box, int32_t documentRef, const std::m
     j["anchoredIn"] = {{"story", SavedStoryOfBox(Host::Current(), documentRef, box.anchoredIn)},
                        {"position", box.anchorPosition}};
   }
+}
+
+bool AnchorPlace(const HostBox& box, Fixed* x, Fixed* y) {
+  const HostBox* textBox = box.anchoredIn != 0 ? Boxes().BoxById(box.anchoredIn) : nullptr;
+  if (textBox == nullptr) return false;
+  InnerCorner(*textBox, x, y);
+  return true;
 }
 
 void RegisterClipboardFunctions(Host& host) {

@@ -159,7 +159,10 @@ void StartLayoutContent(HostDocument& doc, HostLayout& layout) {
 
 void BoxBounds(const HostBox& box, Fixed out[4]) {
   if (!box.members.empty() && GroupBounds(box, out)) return;
-  const hostapi::HostBoxRecord& r = box.record;
+  RecordBounds(box.record, out);
+}
+
+void RecordBounds(const hostapi::HostBoxRecord& r, Fixed out[4]) {
   if (hostapi::IsOutlineShape(r.shapeType) && r.shape != 0) {
     const HostMemoryBlock* block = Boxes().IsShape(r.shape) ? Boxes().HandleFor(r.shape) : nullptr;
     if (block != nullptr && OutlineBounds(ReadShape(*block), -1, out)) return;

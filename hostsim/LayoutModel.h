@@ -74,6 +74,13 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
 // ---- Boxes ----
 // A box's bounds (top, left, bottom, right), from its outline when it has one.
 void BoxBounds(const HostBox& box, Fixed out[4]);
+// A record's bounds, from its outline when it names one.
+void RecordBounds(const hostapi::HostBoxRecord& r, Fixed out[4]);
+// Where a box anchored in text stands: the inner top-left corner of the text box whose text holds
+// it (lines are not composed here). The box's record is kept relative to that place: the plug-in
+// reads it with the anchor at 0, 0, and a record written to the box keeps its size, not its place.
+// False for a box that is not anchored.
+bool AnchorPlace(const HostBox& box, Fixed* x, Fixed* y);
 // Moves a record by dx, dy; the shapes it names are replaced by moved copies (the caller
 // disposes of the originals that no box keeps).
 void MoveRecord(hostapi::HostBoxRecord& r, Fixed dx, Fixed dy);

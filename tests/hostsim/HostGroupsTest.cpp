@@ -208,6 +208,35 @@ TEST_F(HostGroups, AGroupPastedIntoTextKeepsItsMembersAndGoesWithItsTextBox) {
   for (int32_t m : members) EXPECT_EQ(XTBoxExists(m), 0);
 }
 
+TEST_F(HostGroups, AnAnchoredBoxsRecordIsRelativeToItsAnchorAndKeepsOnlyItsSize) {
+  const int32_t text = TextBox(100, 50, 300, 300, u"ab");
+  const int32_t box = Install(400, 10, 420, 40, hostapi::kShapeOval);  // an outline too
+  const int32_t copy = PasteInto(box, text, 1);
+  ASSERT_NE(copy, 0);
+  hostapi::HostBoxRecord* r = nullptr;
+  ASSERT_EQ(XTGetBoxRecord(0, copy, 0, &r), 0);
+  EXPECT_EQ(r->bounds[0], 0) << "read with the anchor at 0, 0";
+  EXPECT_EQ(r->bounds[1], 0);
+  EXPECT_EQ(r->bounds[2], 20 * kPt);
+  EXPECT_EQ(r->bounds[3], 30 * kPt);
+  // Written anywhere and larger: the box grows and stays at its anchor.
+  const hostapi::Fixed bounds[4] = {500 * kPt, 70 * kPt, 540 * kPt, 130 * kPt};
+  std::copy(bounds, bounds + 4, r->bounds);
+  ASSERT_EQ(XTSetXTBox(r, copy, 0, nullptr), 0);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  hostapi::Fixed b[4];
+  ASSERT_EQ(XTGetBoxBounds(copy, b, 0, 0), 0);
+  EXPECT_EQ(std::vector<hostapi::Fixed>(b, b + 4),
+            (std::vector<hostapi::Fixed>{100 * kPt, 50 * kPt, 140 * kPt, 110 * kPt}));
+  // A box on the spread keeps the place written.
+  ASSERT_EQ(XTGetBoxRecord(0, box, 0, &r), 0);
+  std::copy(bounds, bounds + 4, r->bounds);
+  ASSERT_EQ(XTSetXTBox(r, box, 0, nullptr), 0);
+  ASSERT_EQ(XTDisposeBoxRecord(r, 1), 0);
+  ASSERT_EQ(XTGetBoxBounds(box, b, 0, 0), 0);
+  EXPECT_EQ(std::vector<hostapi::Fixed>(b, b + 4), std::vector<hostapi::Fixed>(bounds, bounds + 4));
+}
+
 TEST_F(HostGroups, WithoutACurrentTextBoxThePasteGoesOntoTheSpread) {
   const int32_t box = Install(400, 10, 420, 40);
   const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);

@@ -279,14 +279,29 @@ TEST_F(TableBuild, SizingToABoxNeedsAFixOptionAndFillsTheFitList) {
   }
 }
 
-TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsPlace) {
+TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsWidth) {
   TableDef def = UniformTable(2, 2, 200, 10);
   def.headerRows = 1;
   ConversionContext& ctx = Built(def);
   TableRecord t = Record(ctx);
-  const int32_t tableBox = TableBox(t);
   const int32_t textBox = TextBox(ctx, 100, 50, 400, 300);
-  host().boxes().BoxById(tableBox)->anchoredIn = textBox;
+  StoryWithCells(ctx, textBox, u"ab\r", {}, t.modelUid);
+  hostapi::Fixed own[4];
+  ASSERT_EQ(XTGetBoxBounds(TableBox(t), own, 0, 0), 0);
+  CopyPasteBoxIntoText(&ctx, TableBox(t), textBox);
+  const hostsim::HostStory* story = host().stories().ForBox(textBox, false);
+  ASSERT_NE(story, nullptr);
+  ASSERT_EQ(story->anchoredBoxes.size(), 1u);
+  const int32_t tableBox = story->anchoredBoxes[0];
+  ASSERT_EQ(XTDeleteBox(TableBox(t), 0), 0);
+  t.hostTable = 0;  // the copy replaces it
+  // The host keeps an anchored box's record relative to its anchor.
+  hostapi::HostBoxRecord* r = nullptr;
+  ASSERT_EQ(XTGetBoxRecord(0, tableBox, 0, &r), 0);
+  EXPECT_EQ(r->bounds[0], 0);
+  EXPECT_EQ(r->bounds[1], 0);
+  EXPECT_EQ(r->bounds[3], own[3] - own[1]) << "its size stays";
+  XTDisposeBoxRecord(r, 1);
   ConversionOptions.autoAdjustTables = 1;
   host().ClearJournal();
   SizeTableToBox(&ctx, tableBox, &t);
@@ -294,9 +309,9 @@ TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsPlace) {
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableBounds>(), 1u) << "the sized bounds go to the table";
   hostapi::Fixed b[4];
   ASSERT_EQ(XTGetBoxBounds(tableBox, b, 0, 0), 0);
-  EXPECT_EQ(b[0], 101 * kFixedOne) << "1 pt inside the text box";
-  EXPECT_EQ(b[1], 51 * kFixedOne);
-  EXPECT_EQ(b[3], 299 * kFixedOne) << "cut 1 pt inside the text box's right edge";
+  EXPECT_EQ(b[0], 100 * kFixedOne) << "it stays at its anchor, the text box's inner corner";
+  EXPECT_EQ(b[1], 50 * kFixedOne);
+  EXPECT_EQ(b[3], 298 * kFixedOne) << "1 pt inside the text box on either side: 248 pt wide";
   const std::vector<uint8_t> tag = Tag(tableBox, kTagTableBounds);
   ASSERT_EQ(tag.size(), 16u);
   EXPECT_EQ(Le32(tag, 12), TruncToInt32(t.bounds[3]));
