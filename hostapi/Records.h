@@ -39,13 +39,18 @@ struct CodeRequestRecord {
 constexpr int32_t kCodeRequestPrivateCodes = 4;
 constexpr int32_t kActivationEntryArgument = 200;
 
+// The first word of every function-group request list.
+constexpr uint32_t kFuncGroupMarker = 0x46470000;
+// A function-group request list: kFuncGroupMarker, then the host function numbers.
+using FuncGroupRequest = const uint32_t*;
+
 // Argument of the init callback, kept by the plug-in for the run.
 struct InitRecord {
   // (code, procedure, 5, 200, 0); 0 on success.
   int32_t (*RegisterCallback)(int32_t code, CallbackProc proc, int32_t five, int32_t twoHundred, int32_t zero);
   // (group code, group variable, request list or null, entry count including the list's marker);
   // 0 on success, and then *groupVariable points at the table.
-  int32_t (*RequestFuncGroup)(uint32_t groupCode, GroupTable* groupVariable, const uint32_t* request,
+  int32_t (*RequestFuncGroup)(uint32_t groupCode, GroupTable* groupVariable, FuncGroupRequest request,
                               int32_t count);
   // (XTension id, out reference); 0 on success.
   int32_t (*LookupXTensionRef)(uint32_t xtensionId, int32_t* outRef);
@@ -68,9 +73,6 @@ using HostWindowRef = HostWindowRecord*;
 
 // The answer of an init callback that refuses to start.
 constexpr int32_t kInitRefused = 0x51000401;
-
-// The first word of every function-group request list.
-constexpr uint32_t kFuncGroupMarker = 0x46470000;
 
 // Callback codes.
 enum CallbackCode : int32_t {
