@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "Common/Vorn_CreateObject/SystemAlert.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -169,21 +170,57 @@ int32_t RequestCallbackCodes(hostapi::CodeRequestRecord* record) {
   return 0;
 }
 
+namespace {
+
+// The longest logged list of failed group requests.
+constexpr size_t kGroupErrorTextLimit = 1031;
+// What a group request answers when the host gave no init record to make it with.
+constexpr int32_t kNoInitRecordStatus = hostapi::kErrBadParam;
+
+// Requests one group through the host's init record; without one the group stays unbound.
+int32_t RequestGroup(Group g, std::span<const uint32_t> list) {
+  if (HostInitRecord == nullptr) {
+    GroupVariable(g) = nullptr;
+    return kNoInitRecordStatus;
+  }
+  return HostInitRecord->RequestFuncGroup(hostapi::GroupCode(g, int(kBuildHostVersion)), &GroupVariable(g),
+                                          list.data(), int32_t(list.size()));
+}
+
+void LogGroupErrors(int count, int32_t sum) {
+  const int withError = int(std::count_if(GroupErrorList, GroupErrorList + count, [](int32_t e) { return e != 0; }));
+  VORN_LOG_AT("Public\\QuarkFuncGroups", 508,
+              "XT Init Group(s) returned error(s): #Groups Tried = %d, Returned Sum = %d\nGroup Index "
+              "List(Index=error,...):\n#Groups w/error=%d%s",
+              count, sum, withError, GroupErrorIndexList(count).c_str());
+}
+
+}  // namespace
+
+std::string GroupErrorIndexList(int count) {
+  std::string list;
+  for (int i = 0; i < std::min(count, kGroupErrorListSize); ++i) {
+    if (GroupErrorList[i] == 0) continue;
+    char item[32];
+    std::snprintf(item, sizeof item, ", %d=%d", i, GroupErrorList[i]);
+    if (list.size() + std::strlen(item) > kGroupErrorTextLimit) break;  // this one and all after it
+    list += item;
+  }
+  return list;
+}
+
 int32_t DoSetupFuncGroups() {
-  const uint32_t version = uint32_t(kBuildHostVersion);
   int32_t sum = 0;
   int n = 0;
   for (Group g : StubGroupsInRequestOrder()) {
-    const auto list = RequestList(g);
-    const int32_t r = HostInitRecord->RequestFuncGroup(hostapi::GroupCode(g, int(version)), &GroupVariable(g),
-                                                       list.data(), int32_t(list.size()));
+    const int32_t r = RequestGroup(g, RequestList(g));
     GroupErrorList[n++] = r;
     sum = SaturatingAdd(sum, r);
   }
   for (auto bundle : GroupBundles()) {
     int32_t failed = 0;
     for (Group g : bundle)
-      if (HostInitRecord->RequestFuncGroup(hostapi::GroupCode(g, int(version)), &GroupVariable(g), nullptr, 0) != 0) {
+      if (RequestGroup(g, {}) != 0) {
         failed = 1;
         break;
       }
@@ -191,21 +228,7 @@ int32_t DoSetupFuncGroups() {
     sum = SaturatingAdd(sum, failed);
   }
   GroupErrorList[n++] = 0;
-  if (sum != 0) {
-    std::string list;
-    int withError = 0;
-    for (int i = 0; i < n; ++i) {
-      if (GroupErrorList[i] == 0) continue;
-      ++withError;
-      char item[32];
-      std::snprintf(item, sizeof item, ", %d=%d", i, GroupErrorList[i]);
-      if (list.size() + std::strlen(item) <= 1031) list += item;
-    }
-    VORN_LOG_AT("Public\\QuarkFuncGroups", 508,
-                "XT Init Group(s) returned error(s): #Groups Tried = %d, Returned Sum = %d\nGroup Index "
-                "List(Index=error,...):\n#Groups w/error=%d%s",
-                n, sum, withError, list.c_str());
-  }
+  if (sum != 0) LogGroupErrors(n, sum);
   return sum;
 }
 

@@ -38,6 +38,9 @@ int32_t OnXTInit(hostapi::InitRecord* record);
 
 // Requests every function group; answers the sum of the requests' results (0: all bound).
 int32_t DoSetupFuncGroups();
+// The logged list ", index=value" of the non-zero entries among the first `count` of
+// GroupErrorList, at most 1031 characters: the first item that would pass that length ends it.
+std::string GroupErrorIndexList(int count);
 // True when XSZf, XCFe and XNTh are bound and the init record is known.
 bool HasEssentialFuncGroups();
 // Asks whether to go on after a failed binding; true when the user chose to disable the plug-in.

@@ -224,6 +224,14 @@ int32_t ToHostText(char* buffer, const char* text) {
   return 0;
 }
 
+// Converts a 0-terminated text in place into the host's form of it. The host's form of a text is
+// the text itself, so the text is left as it stands.
+int32_t ConvertTextInPlace(char* text) {
+  if (text == nullptr) return hostapi::kErrBadParam;
+  Host::Current().Note(text);
+  return 0;
+}
+
 int32_t SetConversionMode(int32_t mode) {
   App().conversionMode = mode;
   return 0;
@@ -251,6 +259,7 @@ void RegisterApplicationFunctions(Host& host) {
   host.Implement<fn::XTGetHostVersionInfo>(&GetHostVersionInfo);
   host.Implement<fn::XTSetConversionMode>(&SetConversionMode);
   host.Implement<fn::XTToHostText>(&ToHostText);
+  host.Implement<fn::XTConvertTextInPlace>(&ConvertTextInPlace);
 }
 
 }  // namespace hostsim

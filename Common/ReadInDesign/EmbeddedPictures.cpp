@@ -6,20 +6,6 @@
 #include "framework/MemHandle.h"
 
 namespace vorn {
-namespace {
-
-PreviewTarget TargetOf(BoxRecord* box, uint32_t type) {
-  PreviewTarget t;
-  t.hostBoxId = box->hostBoxId;
-  t.previewType = type;
-  t.picture = &box->picture.file;
-  t.pictureBounds = box->picture.fixedBounds;
-  t.placeholder = &box->picture.placeholder;
-  t.placeholderFlag = &box->picture.placeholderFlag;
-  return t;
-}
-
-}  // namespace
 
 void LoadEmbeddedPicture(ConversionContext* ctx, BoxRecord* box, int32_t grey) {
   if (ctx == nullptr || box == nullptr || box->hostBoxId == 0) return;
@@ -28,16 +14,15 @@ void LoadEmbeddedPicture(ConversionContext* ctx, BoxRecord* box, int32_t grey) {
     void* stored = ReadEmbeddedStream(*ctx, p.storedDataUid);
     if (stored != nullptr) {
       const uint32_t kind = TypeOfData({static_cast<const uint8_t*>(stored), size_t(SizedBlockSize(stored))});
-      PreviewTarget target = TargetOf(box, kind != 0 ? kind : uint32_t(p.fileType));
+      PreviewTarget target = PreviewTargetOf(box, kind != 0 ? kind : uint32_t(p.fileType));
       ImportPictureBytes(ctx, target, stored);
       FreeSizedBlock(stored);
       return;
     }
   }
   if (p.previewUid == 0) return;
-  PreviewTarget target = TargetOf(box, uint32_t(p.previewType));
   void* preview = grey != 0 ? nullptr : ReadEmbeddedStream(*ctx, p.previewUid);
-  ImportPictureBytes(ctx, target, preview);
+  ImportPreviewImage(ctx, box, preview);
   FreeSizedBlock(preview);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -145,6 +146,17 @@ std::string WritePreviewTempFile(ConversionContext*, const void* bytes, uint32_t
   return WritePictureTempFile(TempNameStem(name), PreviewExtension(type), BytesOf(bytes));
 }
 
+PreviewTarget PreviewTargetOf(BoxRecord* box, uint32_t type) {
+  PreviewTarget t;
+  t.hostBoxId = box->hostBoxId;
+  t.previewType = type;
+  t.picture = &box->picture.file;
+  t.pictureBounds = box->picture.fixedBounds;
+  t.placeholder = &box->picture.placeholder;
+  t.placeholderFlag = &box->picture.placeholderFlag;
+  return t;
+}
+
 void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes) {
   bool retried = false;
   void* placeholder = nullptr;
@@ -168,6 +180,12 @@ void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* 
     bytes = nullptr;
   }
   FreeSizedBlock(placeholder);
+}
+
+void ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes) {
+  if (box == nullptr) return;
+  PreviewTarget target = PreviewTargetOf(box, uint32_t(box->picture.previewType));
+  ImportPictureBytes(ctx, target, bytes);
 }
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 
 namespace vorn {
 
+struct BoxRecord;
 struct ConversionContext;
 
 // The extension of a temporary picture file of a type code: "tif", "jpg", "bmp", "gif", "pdf",
@@ -41,8 +42,15 @@ struct PreviewTarget {
   int32_t* placeholderFlag = nullptr;     // 1 once a placeholder was made
 };
 
+// The import's view of a picture box's record, with the type its bytes are written as.
+PreviewTarget PreviewTargetOf(BoxRecord* box, uint32_t type);
+
 // Imports the bytes (a SizedBlock, which stays the caller's) into the box as a picture of the
 // target's preview type, or the placeholder when bytes is none.
 void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes);
+
+// Imports a picture box's embedded preview (a SizedBlock, which stays the caller's) into its host
+// box, as the record's preview type; no bytes import the box's grey placeholder.
+void ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes);
 
 }  // namespace vorn

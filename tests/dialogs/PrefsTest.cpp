@@ -140,6 +140,22 @@ TEST_F(Prefs, SaveThenLoadGivesTheSameOptions) {
   EXPECT_EQ(vorn::ConversionOptions.formatMark, 0x352E7878);
 }
 
+TEST_F(Prefs, SaveConvertsTheNameThroughTheHostAndWritesTheFileTheLoadReads) {
+  ASSERT_EQ(vorn::LoadPrefs(), 0);
+  vorn::ConversionOptions.autoAdjustTables = 1;
+  host->ClearJournal();
+  ASSERT_EQ(vorn::SavePrefs(), 0);
+  EXPECT_EQ(host->CountCalls<fn::XTConvertTextInPlace>(), 1u);
+  for (const hostsim::JournalEntry& e : host->journal()) {
+    EXPECT_NE(e.name, "unknown") << e.function;
+    EXPECT_EQ(e.status, 0) << e.name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(File().parent_path()), {}), 1);
+  vorn::DefaultPrefs();
+  ASSERT_EQ(vorn::LoadPrefs(), 0);
+  EXPECT_EQ(vorn::ConversionOptions.autoAdjustTables, 1);
+}
+
 TEST_F(Prefs, AFileThatCannotBeOpenedLeavesTheDefaultsInForce) {
   vorn::ConversionOptions.fixTextBoxes = 1;  // changed in memory before the load
   host->InjectFailure<fn::XTOpenOrCreatePrefsFile>(hostapi::kErrIo);

@@ -136,6 +136,40 @@ TEST_F(FrameTest, ManyFailedGroupsKeepTheLoggedListShort) {
   EXPECT_LE(end - at, 1031u + 40u);
 }
 
+TEST_F(FrameTest, TheFirstFailedGroupThatDoesNotFitEndsTheLoggedList) {
+  // Long answers fill the list; the one at index 65 no longer fits, the short one after it would.
+  std::vector<int32_t> answers(67, -2000000000);
+  for (int i = 60; i < 64; ++i) answers[size_t(i)] = -200000000;
+  answers[64] = -200;
+  answers[66] = -1;
+  const auto groups = StubGroupsInRequestOrder();
+  for (size_t i = 0; i < answers.size(); ++i) host_.RefuseGroup(groups[i], answers[i]);
+  TouchMarker("kvnoinitmsg");
+  Start();
+
+  std::string expected;
+  for (size_t i = 0; i < 65; ++i) expected += ", " + std::to_string(i) + "=" + std::to_string(answers[i]);
+  const std::string list = GroupErrorIndexList(kGroupErrorListSize);
+  EXPECT_EQ(list, expected);
+  EXPECT_LE(list.size(), 1031u);
+  EXPECT_GT(list.size() + std::string(", 65=-2000000000").size(), 1031u);
+  EXPECT_LE(list.size() + std::string(", 66=-1").size(), 1031u);  // would fit, yet is left out
+  EXPECT_NE(LogText().find("#Groups w/error=67, 0=-2000000000, 1=-2000000000"), std::string::npos);
+}
+
+TEST_F(FrameTest, MissingInitRecordRefusesWithoutAsking) {
+  ASSERT_EQ(host_.Activate(), 0);
+  EXPECT_EQ(OnXTInit(nullptr), hostapi::kInitRefused);
+  EXPECT_TRUE(answers_.questions().empty());
+  EXPECT_TRUE(host_.startupErrorText().empty());
+  EXPECT_FALSE(HasEssentialFuncGroups());
+  EXPECT_EQ(GroupVariable(Group::XSZ), nullptr);
+  const std::string log = LogText();
+  EXPECT_NE(log.find("XT Basic Function Initialization Failed!"), std::string::npos) << log;
+  // Every request failed; only the closing entry is 0.
+  EXPECT_NE(log.find("#Groups w/error=" + std::to_string(kGroupErrorListSize - 1)), std::string::npos) << log;
+}
+
 TEST_F(FrameTest, QuitSavesPreferencesAndReleasesTheResources) {
   ASSERT_EQ(Start(), 0);
   host_.Fire(hostapi::kCbQuit, nullptr);

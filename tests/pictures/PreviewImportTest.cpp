@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/Vorn_ImagePreview/ImagePreview.h"
 #include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "framework/KVPathText.h"
@@ -91,6 +92,29 @@ TEST_F(PreviewImport, AJpegPreviewOfALinkedTiffIsWrittenAsJpegImportedAndDeleted
   EXPECT_TRUE(TempFiles().empty());  // deleted after the import
   EXPECT_EQ(ErrorCount(), 0);
   EXPECT_EQ(picture.flag, 0);
+}
+
+TEST_F(PreviewImport, ABoxRecordsPreviewIsImportedAsItsTypeAndItsPlaceholderIsUsedUp) {
+  BoxRecord record{};
+  record.hostBoxId = box;
+  record.picture.previewType = int32_t(kTypeTIFF);  // marked TIFF, but the bytes are a JPEG's
+  TextRecFromPath(&record.picture.file.name, "C:\\Pictures\\logo.tif");
+  record.picture.fixedBounds[2] = 30 * kPt;
+  record.picture.fixedBounds[3] = 40 * kPt;
+  Block bytes(vorn::test::TestPictureBytes("JPEG", 8, 6, 72));
+  ImportPreviewImage(nullptr, &record, bytes.data);
+  EXPECT_EQ(Saved(box)["content"]["kind"], "JPEG");
+  EXPECT_EQ(record.picture.placeholderFlag, 0);
+
+  ImportPreviewImage(nullptr, &record, nullptr);  // no bytes: the grey placeholder
+  EXPECT_EQ(WrittenNames(), (std::vector<std::string>{"0001_logo.jpg", "0002_logo.bmp"}));
+  EXPECT_TRUE(Saved(box)["content"]["placeholder"]);
+  EXPECT_EQ(record.picture.placeholderFlag, 1);
+  EXPECT_EQ(record.picture.placeholder, 0u);
+  EXPECT_TRUE(TempFiles().empty());
+
+  ImportPreviewImage(nullptr, nullptr, bytes.data);
+  EXPECT_EQ(Imports(), 2u);
 }
 
 TEST_F(PreviewImport, NamesKeepInnerDotsAndGetTheTypesExtension) {
