@@ -267,9 +267,12 @@ VORN_HOST_WRAPPER(XTSetTableBounds)
 VORN_HOST_WRAPPER(XTGetTableKeepsProportions)
 VORN_HOST_WRAPPER(XTIsTextBox)
 
-// Text boxes: anchored boxes, orientation, host mode, redrawing and recomposing
+// Text boxes: anchored boxes, where a character stands, orientation, host mode, redrawing and
+// recomposing
 VORN_HOST_WRAPPER(XTTextBoxOfAnchoredBox)
 VORN_HOST_WRAPPER(XTMoveTextToStory)
+VORN_HOST_WRAPPER(XTGetCharPlace)
+VORN_HOST_WRAPPER(XTGetLineRecord)
 VORN_HOST_WRAPPER(XTGetBoxOrientation)
 VORN_HOST_WRAPPER(XTSetHostMode)
 VORN_HOST_WRAPPER(XTGetHostMode)

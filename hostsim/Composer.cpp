@@ -156,18 +156,58 @@ void Align(ComposedLine& line, TextAlign align) {
   }
 }
 
-int32_t ToFixed(double points) {
-  const double v = points * 65536.0;
-  if (!std::isfinite(v)) return 0;
-  return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
-}
-
 void Put16(uint8_t* at, int64_t v) {
   const uint16_t u = uint16_t(std::clamp<int64_t>(v, 0, 0xFFFF));
   std::memcpy(at, &u, 2);
 }
 
 void Put32(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
+
+// The advances of a set line from its first character on, as the line breaker counted them (tabs
+// from the measure's start), and what a justified line's stretched spaces add.
+class LineWalk {
+ public:
+  LineWalk(const PreparedStory& s, const ComposedLine& line, const ParaRun& para, double indent)
+      : s_(s), para_(para), indent_(indent), measure_(line.width), spaces_(line.spaces) {
+    if ((line.flags & kLineJustified) && line.spaces > 0)
+      stretch_ = std::max(0.0, line.width - line.naturalWidth) / line.spaces;
+  }
+  // The width of the character at p, where the walk stands; a stretched space with its stretch.
+  double Width(int32_t p) const { return Natural(p) + (Stretches(p) ? stretch_ : 0); }
+  void Pass(int32_t p) {
+    if (Stretches(p)) {
+      stretched_ += stretch_;
+      ++passedSpaces_;
+    }
+    x_ += Natural(p);
+  }
+  double Offset() const { return x_ + stretched_; }
+
+ private:
+  CharClass ClassAt(int32_t p) const {
+    return p >= 0 && p < s_.length && s_.clusterStart[size_t(p)] ? ClassOf(s_.text[size_t(p)]) : CharClass::kControl;
+  }
+  bool Stretches(int32_t p) const { return ClassAt(p) == CharClass::kSpace && passedSpaces_ < spaces_; }
+  double Natural(int32_t p) const {
+    if (p < 0 || p >= s_.length || !s_.clusterStart[size_t(p)]) return 0;
+    switch (ClassAt(p)) {
+      case CharClass::kTab: return TabAdvance(para_, indent_ + x_, indent_ + measure_);
+      case CharClass::kSoftHyphen:
+      case CharClass::kParagraphEnd:
+      case CharClass::kLineEnd: return 0;
+      default: return s_.advance[size_t(p)];
+    }
+  }
+
+  const PreparedStory& s_;
+  const ParaRun& para_;
+  double indent_, measure_;
+  int32_t spaces_;
+  double stretch_ = 0;
+  double x_ = 0;          // from the line's text start, unstretched (tabs are set from it)
+  double stretched_ = 0;  // what the stretched spaces passed add
+  int32_t passedSpaces_ = 0;
+};
 
 // Sets lines into one column from position q on; answers the position after its last line.
 class ColumnSetter {
@@ -225,6 +265,12 @@ class ColumnSetter {
 };
 
 }  // namespace
+
+int32_t ToFixed(double points) {
+  const double v = points * 65536.0;
+  if (!std::isfinite(v)) return 0;
+  return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
 
 StoryComposer::StoryComposer(FontLibrary& fonts) : fonts_(fonts) {}
 
@@ -329,12 +375,16 @@ std::vector<uint8_t> StoryComposer::LineRecords(size_t frame) const {
   const FrameSpan& span = spans_[frame];
   std::vector<uint8_t> out(size_t(span.lineCount + 1) * kLineRecordSize, 0);
   const int32_t length = prepared_ ? prepared_->length : 0;
+  auto top = [&](int32_t i) {
+    const ComposedLine& line = lines_[size_t(span.firstLine + i)];
+    return ToFixed(line.baseline - line.ascent);
+  };
   for (int32_t i = 0; i <= span.lineCount; ++i) {
     uint8_t* r = out.data() + size_t(i) * kLineRecordSize;
     Put16(r + 2, i);
     Put32(r + 56, int32_t(frame));
-    Put32(r + 60, length);
     Put32(r + 64, setLength_);
+    Put32(r + 68, length);
     if (i == span.lineCount) {  // the end record
       Put16(r + kLineRecordFlagsOffset, kLineBoxEnd);
       Put32(r + 8, span.endChar);
@@ -348,7 +398,7 @@ std::vector<uint8_t> StoryComposer::LineRecords(size_t frame) const {
     Put32(r + 8, line.first);
     Put32(r + 12, line.count);
     Put32(r + 16, ToFixed(line.left));
-    Put32(r + 20, ToFixed(line.baseline - line.ascent));
+    Put32(r + 20, top(i));
     Put32(r + 24, ToFixed(line.width));
     Put32(r + 28, ToFixed(line.baseline));
     Put32(r + 32, ToFixed(line.leading));
@@ -357,8 +407,36 @@ std::vector<uint8_t> StoryComposer::LineRecords(size_t frame) const {
     Put32(r + 44, ToFixed(line.descent));
     Put32(r + 48, ToFixed(line.naturalWidth));
     Put32(r + 52, ToFixed(line.textLeft));
+    // The depth below the box's first line, so that the first line's top plus it is this top.
+    Put32(r + kLineRecordDepthOffset,
+          int32_t(std::clamp<int64_t>(int64_t(top(i)) - top(0), INT32_MIN, INT32_MAX)));
   }
   return out;
+}
+
+std::optional<CharacterPlace> StoryComposer::PlaceOf(size_t frame, int32_t position) const {
+  if (frame >= spans_.size() || frame >= frames_.size() || !prepared_) return std::nullopt;
+  const PreparedStory& s = *prepared_;
+  const FrameSpan& span = spans_[frame];
+  for (int32_t i = 0; i < span.lineCount; ++i) {
+    const ComposedLine& line = lines_[size_t(span.firstLine + i)];
+    const int32_t end = line.first + line.count;
+    const bool holds = position >= line.first &&
+                       (position < end || (position == end && position == s.length && (line.flags & kLineStoryEnd)));
+    if (!holds) continue;
+    const FrameGeometry& f = frames_[frame];
+    const double indent = line.left - ColumnOf(f, std::clamp(f.columns, 1, kMaxColumns), line.column).left;
+    CharacterPlace place;
+    place.line = i;
+    place.textLeft = line.textLeft;
+    place.baseline = line.baseline;
+    LineWalk walk(s, line, s.ParaAt(line.first), indent);
+    for (int32_t p = line.first; p < position; ++p) walk.Pass(p);
+    place.offset = walk.Offset();
+    place.advance = position < end ? walk.Width(position) : 0;
+    return place;
+  }
+  return std::nullopt;
 }
 
 }  // namespace hostsim

@@ -1,8 +1,9 @@
 // The stand-in host's functions around fitting text boxes to their text: where a box lies, text
-// chains, line records and recomposition, boxes anchored in text, and stand-ins of the Table
-// XTension's questions about boxes.
+// chains, line records, where a character stands and recomposition, boxes anchored in text, and
+// stand-ins of the Table XTension's questions about boxes.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "LayoutModel.h"
 #include "hostsim/TextLayout.h"
@@ -61,6 +62,41 @@ int32_t GetLineRecords(const int32_t* box, const int32_t* zero, int32_t, int32_t
   HostStory* s = host.stories().ForBox(*box, true);
   if (s == nullptr) return hostapi::kErrBadId;
   *out = Boxes().NewHandle(host.textLayout().LineRecords(host, *s, *box));
+  return 0;
+}
+
+int32_t GetLineRecord(int32_t box, int32_t line, hostapi::HostLineRecord* out, hostapi::HostLineRecord* next) {
+  if (out == nullptr) return hostapi::kErrBadParam;
+  if (TextBox(box) == nullptr) return hostapi::kErrBadId;
+  Host& host = Host::Current();
+  HostStory* s = host.stories().ForBox(box, true);
+  if (s == nullptr) return hostapi::kErrBadId;
+  const std::vector<uint8_t> records = host.textLayout().LineRecords(host, *s, box);
+  const int64_t lines = int64_t(records.size() / sizeof *out) - 1;  // the end record is no line
+  if (line < 0 || line >= lines) return hostapi::kErrBadParam;
+  std::memcpy(out, records.data() + size_t(line) * sizeof *out, sizeof *out);
+  if (next != nullptr) std::memcpy(next, records.data() + size_t(line + 1) * sizeof *next, sizeof *next);
+  return 0;
+}
+
+// ---- Where a character stands ----
+
+int32_t GetCharPlace(int32_t box, int32_t position, hostapi::HostCharPlace* out, int32_t* line, int32_t* flag,
+                     int32_t) {
+  if (out == nullptr || line == nullptr || flag == nullptr) return hostapi::kErrBadParam;
+  *out = {};
+  *line = -1;
+  *flag = 0;
+  if (TextBox(box) == nullptr) return hostapi::kErrBadId;
+  Host& host = Host::Current();
+  HostStory* s = host.stories().ForBox(box, true);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (position < 0 || position > s->length()) return hostapi::kErrBadParam;
+  const std::optional<CharacterPlace> place = host.textLayout().PlaceOf(host, *s, box, position);
+  if (!place) return 0;
+  *out = {ToFixed(place->textLeft), ToFixed(place->baseline), ToFixed(place->offset), ToFixed(place->advance)};
+  *line = place->line;
+  *flag = 1;
   return 0;
 }
 
@@ -140,6 +176,8 @@ void RegisterTextBoxFitFunctions(Host& host) {
   host.Implement<fn::XTPreviousChainBox>(&PreviousChainBox);
   host.Implement<fn::XTGetSpreadPages>(&GetSpreadPages);
   host.Implement<fn::XTGetLineRecords>(&GetLineRecords);
+  host.Implement<fn::XTGetLineRecord>(&GetLineRecord);
+  host.Implement<fn::XTGetCharPlace>(&GetCharPlace);
   host.Implement<fn::XTMarkTextChanged>(&MarkTextChanged);
   host.Implement<fn::XTRecomposeChanged>(&RecomposeChanged);
   host.Implement<fn::XTRecalcDocument>(&RecalcDocument);

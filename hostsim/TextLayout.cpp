@@ -156,6 +156,13 @@ std::vector<uint8_t> TextLayout::LineRecords(Host& host, HostStory& story, int32
   return it->second->LineRecords(size_t(place - story.boxes.begin()));
 }
 
+std::optional<CharacterPlace> TextLayout::PlaceOf(Host& host, HostStory& story, int32_t box, int32_t position) {
+  const auto place = std::find(story.boxes.begin(), story.boxes.end(), box);
+  if (place == story.boxes.end()) return std::nullopt;
+  Compose(host, story);
+  return composers_[story.id]->PlaceOf(size_t(place - story.boxes.begin()), position);
+}
+
 const StoryComposer* TextLayout::ComposerOf(int32_t story) const {
   auto it = composers_.find(story);
   return it != composers_.end() ? it->second.get() : nullptr;

@@ -14,6 +14,7 @@
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/TableParts.h"
+#include "Common/Vorn_CreateObject/TextBoxGrowing.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
 
@@ -94,13 +95,27 @@ Fixed BoxAngle(int32_t box) {
   return angle;
 }
 
-// A table whose box could not be pasted into the text stays a box of the spread, moved onto its
-// text box (at the text box's top left corner: the stand-in host tells no line's place), with
-// text running around it and turned like the text box.
-void PlaceBesideMarker(ConversionContext* ctx, TableRecord* t, int32_t tableBox, int32_t textBox) {
+// A table whose box could not be pasted into the text stays a box of the spread, moved onto the
+// text box where the marker stood (the host tells the place of the character that followed it,
+// and the line holding it), with text running around it and turned like the text box. The host
+// gives the place in the text box's own coordinates, so the table box is put onto the text box's
+// top left corner first; it stays there when the host cannot tell the place.
+void PlaceBesideMarker(ConversionContext* ctx, TableRecord* t, int32_t tableBox, int32_t textBox, int32_t p) {
   Fixed text[4] = {}, table[4] = {};
   if (GetBoxBounds(textBox, text) && GetBoxBounds(tableBox, table))
     MoveBox(tableBox, text[1] - table[1], text[0] - table[0], 1);
+  hostapi::HostCharPlace place{};
+  hostapi::HostLineRecord line{}, next{};
+  int32_t lineNumber = -1, held = 0;
+  Fixed firstTop = 0;
+  const int32_t status = XTGetCharPlace(textBox, p, &place, &lineNumber, &held, 0);
+  if (status == 0 && held != 0 && XTGetLineRecord(textBox, lineNumber, &line, &next) == 0 &&
+      FirstLineTop(textBox, &firstTop)) {
+    MoveBox(tableBox, place.lineStart + place.offset, firstTop + line.words[hostapi::kLineDepthWord], 1);
+  } else {
+    VORN_LOG("no place for position %d of text box %d (err=%d): the table stays at its corner", int(p),
+             int(textBox), int(status));
+  }
   SetBoxRunaroundType(tableBox, 1);
   const Fixed angle = BoxAngle(textBox);
   if (angle != 0) XTRotateTable(t->hostTable, angle);
@@ -128,7 +143,7 @@ void PlaceTablesOfMarker(ConversionContext* ctx, TableRecord* records, std::vect
       }
       SizeTableToBox(ctx, copy, t);
     } else {
-      PlaceBesideMarker(ctx, t, tableBox, textBox);
+      PlaceBesideMarker(ctx, t, tableBox, textBox, p);
     }
   }
 }

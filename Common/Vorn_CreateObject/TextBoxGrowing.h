@@ -55,6 +55,9 @@ int32_t ContainingTableBox(int32_t box);
 bool LastLineMarked(int32_t box, int32_t* count);
 bool LineRecordTestA(int32_t box, int32_t* count);
 bool LineRecordTestB(int32_t box, int32_t* count);
+// The top of the box's first line from its line records (16.16, the box's own coordinates);
+// false when the box has no line.
+bool FirstLineTop(int32_t box, hostapi::Fixed* top);
 
 // A text box's lock (its box, content and position items).
 void GetBoxLock(int32_t box, uint8_t* locked);

@@ -1,5 +1,6 @@
 // What the growing of a text box asks the host: the box's line records, whether it is a table's
-// box, its lock, and the limits of its growth.
+// box, its lock, and the limits of its growth. The table code asks the line records for the top
+// of a box's first line too.
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 
 using hostapi::Fixed;
 using hostapi::HostHandle;
+using hostapi::kLineTopWord;
 
 // The box's line records as the host's last composition left them; empty when it gives none.
 std::vector<uint8_t> ReadLineRecords(int32_t box) {
@@ -59,6 +61,13 @@ bool LastLineMarked(int32_t box, int32_t* count) {
 
 bool LineRecordTestA(int32_t box, int32_t* count) { return (LastLineFlags(box, count) & kLineTestAFlags) != 0; }
 bool LineRecordTestB(int32_t box, int32_t* count) { return (LastLineFlags(box, count) & kLineTestBFlags) != 0; }
+
+bool FirstLineTop(int32_t box, Fixed* top) {
+  const std::vector<uint8_t> records = ReadLineRecords(box);
+  if (top == nullptr || RecordCount(records) < 2) return false;  // the end record alone: no line
+  std::memcpy(top, records.data() + size_t(kLineTopWord) * sizeof(int32_t), sizeof *top);
+  return true;
+}
 
 bool IsTableBox(int32_t box) {
   if (XTBoxExists(box) == 0 || XTIsXTensionBox(box) == 0) return false;

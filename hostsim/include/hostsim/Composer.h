@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,16 @@ struct ComposedLine {
   double ascent = 0, descent = 0, leading = 0;
 };
 
+// Where a character stands in the line that holds it, in frame coordinates: its left edge lies at
+// textLeft + offset.
+struct CharacterPlace {
+  int32_t line = 0;       // the line's number within its frame
+  double textLeft = 0;    // where the line's text starts after alignment
+  double baseline = 0;
+  double offset = 0;      // from textLeft: the advances before the character, spaces stretched
+  double advance = 0;     // the character's own; 0 for a break or the end of the text
+};
+
 // What the last composition put in one frame.
 struct FrameSpan {
   int32_t firstLine = 0;  // index into Lines()
@@ -128,8 +139,14 @@ struct ComposerStats {
 inline constexpr size_t kLineRecordSize = 76;
 inline constexpr size_t kLineRecordFlagsOffset = 4;
 inline constexpr size_t kLineRecordTextEndOffset = 36;
+// A line's top less the top of its box's first line (0 in the end record).
+inline constexpr size_t kLineRecordDepthOffset = 60;
 // In the end record's text-end field: the story's text does not all fit in its chain.
 inline constexpr int32_t kTextOverflowMarker = 0x7CCCCCCC;
+
+// Points as 16.16 (truncated toward zero, kept within the 32-bit range; not a number: 0), as the
+// line records hold lengths.
+int32_t ToFixed(double points);
 
 struct PreparedStory;  // the measured text (the composer's own)
 
@@ -159,6 +176,9 @@ class StoryComposer {
   // The frame's line records, its end record last (see docs/composer.md); empty for a frame the
   // last composition did not have.
   std::vector<uint8_t> LineRecords(size_t frame) const;
+  // Where the last composition set the character at the position (the text's length: the end of
+  // the text) in the frame; none when another frame holds it or it was not set.
+  std::optional<CharacterPlace> PlaceOf(size_t frame, int32_t position) const;
 
   const ComposerStats& stats() const { return stats_; }
 

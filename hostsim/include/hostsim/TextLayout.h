@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,9 @@ class TextLayout {
   // The line records of a box of a story as the last composition left them (the story is
   // composed first when it never was).
   std::vector<uint8_t> LineRecords(Host& host, HostStory& story, int32_t box);
+  // Where the character at the position stands in a box of the story, after the story was set
+  // from its current text and boxes; none when the box does not hold it.
+  std::optional<CharacterPlace> PlaceOf(Host& host, HostStory& story, int32_t box, int32_t position);
   // The composer of a story, none when it was never composed.
   const StoryComposer* ComposerOf(int32_t story) const;
 
