@@ -207,7 +207,7 @@ bool TakeLayerTags(int32_t box, int32_t* layerUid, int32_t* ignoreWrap) {
 }
 
 void LayerPassOnSpread(ConversionContext* ctx, int32_t spread) {
-  ForEachBoxOfSpread(ctx->hostDocument, spread, [ctx](int32_t box) {
+  ForEachBoxOfSpread(ctx->hostDocument, spread, 1, [ctx](int32_t box) {
     int32_t uid = 0, ignoreWrap = 0;
     if (!TakeLayerTags(box, &uid, &ignoreWrap)) return;
     LayerRecord r{};
@@ -229,7 +229,7 @@ void AssignItemLayers(ConversionContext* ctx) {
   for (int32_t k = 3; k <= lastMaster; ++k) {
     ShowStepLabel(ctx, "mstLaySprd");
     ShowMasterPage(doc, k - 2);
-    ForEachBoxOfSpread(doc, k, [](int32_t box) {
+    ForEachBoxOfSpread(doc, k, 1, [](int32_t box) {
       int32_t uid = 0, ignoreWrap = 0;
       TakeLayerTags(box, &uid, &ignoreWrap);
     });
