@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kLayerGrowStep = 8;
 constexpr char kTakenSuffix[] = "_2";
+constexpr int32_t kNoHostLayer = -1;  // the active layer when the first layer could not be made
 
 // The layer records under one lock for the lifetime of the object; no records when the context
 // has none (or the array is not one of layer records).
@@ -150,7 +151,8 @@ void CreateLayers(ConversionContext* ctx) {
     state.runAroundLayer = n >= 2 ? PositiveId(layers[n - 2].hostLayerId) : 0;
     state.ignoreLayer = n >= 1 ? PositiveId(layers[n - 1].hostLayerId) : 0;
   }
-  if (state.firstLayer != 0) XTSetActiveLayer(ctx->hostDocument, state.firstLayer);
+  // Without a first layer of its own the document's boxes go on the host's default layer.
+  XTSetActiveLayer(ctx->hostDocument, state.firstLayer != 0 ? state.firstLayer : kNoHostLayer);
 }
 
 bool FindLayerRecord(ConversionContext* ctx, int32_t uid, LayerRecord* out) {
