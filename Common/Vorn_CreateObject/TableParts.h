@@ -14,7 +14,8 @@ void SetCellAttributes(ConversionContext* ctx, TableRecord* table, TableCell* ce
 // 1 pt inside t's top left corner, then, across (vertical false), its right edge and (while it
 // is lower than heightLimit) its bottom edge stop 1 pt inside t's where they would reach them;
 // turned (vertical true), a side at least as long as t's other side gets that length less 1 pt.
-void FitTableBounds(const hostapi::Fixed t[4], hostapi::Fixed b[4], bool vertical, hostapi::Fixed heightLimit);
+void FitTableBounds(const hostapi::Fixed t[4], hostapi::Fixed b[4], bool vertical,
+                    hostapi::Fixed heightLimit);
 
 // The table's header and footer rows on its box.
 void SetRepeatedRows(int32_t tableBox, const TableRecord& table);
