@@ -15,6 +15,7 @@ namespace fn = hostapi::fn;
 constexpr size_t kMaxLayerName = 255;
 constexpr size_t kMaxLayers = 256;
 constexpr int32_t kMaxLayerId = 0x7FFF;
+constexpr int32_t kNoLayer = -1;  // "no layer" where a layer is made active: the Default layer
 
 HostDocument* Doc(int32_t ref) { return Host::Current().documents().DocumentOf(ref); }
 BoxModel& Boxes() { return Host::Current().boxes(); }
@@ -62,6 +63,7 @@ int32_t NewLayer(int32_t doc, const char* name, int32_t* out) {
 }
 
 int32_t SetActiveLayer(int32_t doc, int32_t layer) {
+  if (layer == kNoLayer && Doc(doc) != nullptr) layer = kDefaultLayerId;
   int32_t status = 0;
   if (Layer(doc, layer, &status) == nullptr) return status;
   Doc(doc)->layers.active = layer;

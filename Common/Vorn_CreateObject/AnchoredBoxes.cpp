@@ -65,6 +65,8 @@ void PasteEntry(ConversionContext* ctx, const AnchoredItemEntry& e) {
   XTSetTextSelection(story, p, p, 0);
   if (XTBoxExists(e.textBox) != 0 && XTBoxExists(e.anchoredBox) != 0) PasteAt(ctx, story, p, e);
   if (BoxStory(e.textBox, &story, nullptr)) XTSetTextSelection(story, 0, 0, 0);
+  // The host is asked once more about the anchored box, which the paste may have replaced.
+  XTBoxExists(e.anchoredBox);
 }
 
 }  // namespace

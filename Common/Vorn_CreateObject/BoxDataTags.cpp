@@ -57,17 +57,23 @@ void NameBox(int32_t box, const TextRec& label) {
 
 }  // namespace
 
-void AttachBoxTag(int32_t box, uint32_t key, const std::vector<uint8_t>& bytes) {
+int32_t AttachBoxTag(int32_t box, uint32_t key, const std::vector<uint8_t>& bytes) {
   hostapi::HostHandle h = 0;
-  if (XTNewHandle(int32_t(bytes.size()), &h) != 0 || h == 0) return;
+  int32_t status = XTNewHandle(int32_t(bytes.size()), &h);
+  if (status != 0 || h == 0) return status != 0 ? status : hostapi::kErrBadParam;
   void* data = nullptr;
-  if (XTLockHandle(h, &data) == 0 && data != nullptr) {
+  status = XTLockHandle(h, &data);
+  if (status == 0 && data != nullptr) {
     std::memcpy(data, bytes.data(), bytes.size());
     XTUnlockHandle(h);
     int32_t ref = 0;
-    if (XTGetBoxDataRef(box, &ref) == 0) XTSetBoxData(ref, key, h);
+    status = XTGetBoxDataRef(box, &ref);
+    if (status == 0) status = XTSetBoxData(ref, key, h);
+  } else if (status == 0) {
+    status = hostapi::kErrBadParam;
   }
   XTDisposeHandle(h);
+  return status;
 }
 
 std::vector<uint8_t> PicturePathBlock(const TextRec& path) {

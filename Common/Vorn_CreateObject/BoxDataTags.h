@@ -8,18 +8,18 @@
 
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/Vorn_CreateObject/BoxTags.h"  // the keys the builder also reads back
 
 namespace vorn {
 
-inline constexpr uint32_t kTagMasterItem = 0x494C5443;   // "CTLI": the InDesign uid of a master item
-inline constexpr uint32_t kTagLayer = 0x2359414C;        // "LAY#": the InDesign uid of the item's layer
-inline constexpr uint32_t kTagIgnoreWrap = 0x694E5256;   // "VRNi": the ignore-run-around flag
+// The keys "CTLI", "LAY#" and "VRNi" are in BoxTags.h, with the functions that read tags back.
 inline constexpr uint32_t kTagBlend = 0x4B425158;        // "XQBK": the blend block of a gradient fill
 inline constexpr uint32_t kTagPicturePath = 0x48545049;  // "HTPI": a picture's link path
 
-// Attaches a copy of the bytes to the box under the key (failures are not examined: a box
-// without its tag takes no part in the pass that would read it).
-void AttachBoxTag(int32_t box, uint32_t key, const std::vector<uint8_t>& bytes);
+// Attaches a copy of the bytes to the box under the key; answers the host's status, 0 when the
+// tag is attached. (Most callers pass failures over: a box without its tag takes no part in
+// the pass that would read it.)
+int32_t AttachBoxTag(int32_t box, uint32_t key, const std::vector<uint8_t>& bytes);
 // The "HTPI" block of a link path: int32 encoding, int32 unit count, the units and a 0 unit.
 std::vector<uint8_t> PicturePathBlock(const TextRec& path);
 // AttachBoxDataTags is declared with the box installer (BoxInstaller.h).

@@ -77,7 +77,7 @@ bool SpreadPass(ConversionContext* ctx, FixCounts* counts) {
     if (StepProgress(ctx) != 0) break;
     // The boxes are listed first: growing may put boxes in front of others.
     std::vector<int32_t> boxes;
-    ForEachBoxOfSpread(ctx->hostDocument, s, [&](int32_t box) { boxes.push_back(box); });
+    ForEachBoxOfSpread(ctx->hostDocument, s, 0, [&](int32_t box) { boxes.push_back(box); });
     for (int32_t box : boxes) FixBoxOfSpread(ctx, box, counts);
   }
   return CheckProgressAndCancel(ctx) == 0;

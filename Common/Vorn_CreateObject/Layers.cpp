@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kLayerGrowStep = 8;
 constexpr char kTakenSuffix[] = "_2";
+constexpr int32_t kNoHostLayer = -1;  // the active layer when the first layer could not be made
 
 // The layer records under one lock for the lifetime of the object; no records when the context
 // has none (or the array is not one of layer records).
@@ -150,7 +151,8 @@ void CreateLayers(ConversionContext* ctx) {
     state.runAroundLayer = n >= 2 ? PositiveId(layers[n - 2].hostLayerId) : 0;
     state.ignoreLayer = n >= 1 ? PositiveId(layers[n - 1].hostLayerId) : 0;
   }
-  if (state.firstLayer != 0) XTSetActiveLayer(ctx->hostDocument, state.firstLayer);
+  // Without a first layer of its own the document's boxes go on the host's default layer.
+  XTSetActiveLayer(ctx->hostDocument, state.firstLayer != 0 ? state.firstLayer : kNoHostLayer);
 }
 
 bool FindLayerRecord(ConversionContext* ctx, int32_t uid, LayerRecord* out) {
@@ -207,7 +209,7 @@ bool TakeLayerTags(int32_t box, int32_t* layerUid, int32_t* ignoreWrap) {
 }
 
 void LayerPassOnSpread(ConversionContext* ctx, int32_t spread) {
-  ForEachBoxOfSpread(ctx->hostDocument, spread, [ctx](int32_t box) {
+  ForEachBoxOfSpread(ctx->hostDocument, spread, 1, [ctx](int32_t box) {
     int32_t uid = 0, ignoreWrap = 0;
     if (!TakeLayerTags(box, &uid, &ignoreWrap)) return;
     LayerRecord r{};
@@ -229,7 +231,7 @@ void AssignItemLayers(ConversionContext* ctx) {
   for (int32_t k = 3; k <= lastMaster; ++k) {
     ShowStepLabel(ctx, "mstLaySprd");
     ShowMasterPage(doc, k - 2);
-    ForEachBoxOfSpread(doc, k, [](int32_t box) {
+    ForEachBoxOfSpread(doc, k, 1, [](int32_t box) {
       int32_t uid = 0, ignoreWrap = 0;
       TakeLayerTags(box, &uid, &ignoreWrap);
     });

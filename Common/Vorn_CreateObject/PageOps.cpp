@@ -57,9 +57,9 @@ int32_t MasterIndexForPage(ConversionContext* ctx, const AttrRecord* appliedMast
   return 0;
 }
 
-int32_t FirstBoxOf(int32_t document, int32_t spread) {
+int32_t FirstBoxOf(int32_t document, int32_t spread, int32_t flag) {
   int32_t box = 0;
-  if (XTFirstBoxOfSpread(document, spread, 1, &box) != 0) return 0;
+  if (XTFirstBoxOfSpread(document, spread, flag, &box) != 0) return 0;
   return box;
 }
 
@@ -71,17 +71,17 @@ int32_t NextBoxOf(int32_t box) {
 
 void DeleteMasterItemsOnPage(ConversionContext* ctx, int32_t spread) {
   for (int32_t n = 0; n < kMaxDeletedBoxes; ++n) {
-    const int32_t box = FirstBoxOf(ctx->hostDocument, spread);
+    const int32_t box = FirstBoxOf(ctx->hostDocument, spread, 1);
     if (box == 0) return;
     DeleteBox(box, 0);
     // A box the host keeps would be met again and again.
-    if (FirstBoxOf(ctx->hostDocument, spread) == box) return;
+    if (FirstBoxOf(ctx->hostDocument, spread, 1) == box) return;
   }
 }
 
 void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spread, int32_t itemId) {
   int32_t found = 0;
-  ForEachBoxOfSpread(ctx->hostDocument, spread, [&found, itemId](int32_t box) {
+  ForEachBoxOfSpread(ctx->hostDocument, spread, 1, [&found, itemId](int32_t box) {
     int32_t tag = 0;
     if (found == 0 && ReadBoxTag(box, kTagMasterItem, &tag) && tag == itemId) found = box;
   });
@@ -89,7 +89,7 @@ void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spread, int32_t i
 }
 
 void StripItemTagsOnPage(ConversionContext* ctx, int32_t spread) {
-  ForEachBoxOfSpread(ctx->hostDocument, spread, [](int32_t box) {
+  ForEachBoxOfSpread(ctx->hostDocument, spread, 1, [](int32_t box) {
     int32_t tag = 0;
     if (ReadBoxTag(box, kTagMasterItem, &tag)) RemoveBoxTag(box, kTagMasterItem);
   });

@@ -27,19 +27,21 @@ int32_t MasterIndexForPage(ConversionContext* ctx, const AttrRecord* appliedMast
 
 // ---- Boxes of a spread ----
 // Calls f(box) for every box of a spread of the view shown, back to front; f may delete the box
-// it is given.
+// it is given. firstFlag is the host's 0-or-1 flag of the first-box query, which each pass
+// passes as it asks for the boxes (the end stage's spread pass with 0, the others with 1).
 template <typename F>
-void ForEachBoxOfSpread(int32_t document, int32_t spread, F f);
+void ForEachBoxOfSpread(int32_t document, int32_t spread, int32_t firstFlag, F f);
 // The next box after `box`, 0 at the end.
 int32_t NextBoxOf(int32_t box);
-int32_t FirstBoxOf(int32_t document, int32_t spread);
+// The backmost box of a spread of the view shown, 0 when it has none.
+int32_t FirstBoxOf(int32_t document, int32_t spread, int32_t flag);
 
 // The most boxes one spread is walked through.
 inline constexpr int32_t kMaxSpreadBoxes = 1 << 20;
 
 template <typename F>
-void ForEachBoxOfSpread(int32_t document, int32_t spread, F f) {
-  int32_t box = FirstBoxOf(document, spread);
+void ForEachBoxOfSpread(int32_t document, int32_t spread, int32_t firstFlag, F f) {
+  int32_t box = FirstBoxOf(document, spread, firstFlag);
   for (int32_t n = 0; box != 0 && n < kMaxSpreadBoxes; ++n) {
     const int32_t next = NextBoxOf(box);
     f(box);

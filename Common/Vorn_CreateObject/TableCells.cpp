@@ -4,6 +4,7 @@
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
+#include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/TableParts.h"
 #include "Public/HostWrappers.h"
 
@@ -18,6 +19,8 @@ constexpr uint32_t kTextOptionFlagBits[2] = {1u << 3, 1u << 4};
 constexpr uint32_t kInsetsDifferBit = 1u << 10;
 constexpr uint8_t kFrameNoGapBits = 0x03;  // bits 0 and 1 set
 constexpr uint8_t kFrameArrowBits = 0x3C;  // bits 2-5 cleared
+constexpr int32_t kCellTextSize = 12 * hostapi::kFixedOne;
+constexpr int32_t kCellTextScale = hostapi::kFixedOne;  // 100 %
 
 void SetFlag(uint32_t* word, uint32_t bit, bool on) { *word = on ? (*word | bit) : (*word & ~bit); }
 
@@ -50,7 +53,14 @@ void FillCellRecord(const ConversionContext* ctx, const TableCellAttrs& a, hosta
   r->textOptionValues[1] = TruncToInt32(a.textFrameValues[1]);
 }
 
-void SetUpCell(ConversionContext* ctx, TableCell* cell) {
+// The text a cell starts with: 12 pt at 100 % across, whatever the host's defaults for new text.
+void SetCellTextDefaults(int32_t story) {
+  XTSetCharAttribute(story, hostapi::kAttrSize, kCellTextSize);
+  XTSetCharAttribute(story, hostapi::kAttrHorizontalScale, kCellTextScale);
+}
+
+void SetUpCell(ConversionContext* ctx, TableCell* cell, int32_t story) {
+  SetCellTextDefaults(story);
   const int32_t box = cell->box.hostBoxId;
   hostapi::HostBoxRecord* r = nullptr;
   if (XTGetBoxRecord(0, box, 0, &r) != 0 || r == nullptr) return;
@@ -68,8 +78,9 @@ void SetCellAttributes(ConversionContext* ctx, TableRecord* t, TableCell* cells)
     for (int32_t c = 0; c < t->columns; ++c) {
       TableCell& cell = *TableCellAt(*t, cells, r, c);
       if (cell.covered != 0 || XTGetTableCellBox(t->hostTable, c, r, &cell.box.hostBoxId) != 0) continue;
-      if (XTIsTextBox(cell.box.hostBoxId) == 0) continue;
-      SetUpCell(ctx, &cell);
+      int32_t story = 0;
+      if (XTIsTextBox(cell.box.hostBoxId) == 0 || !BoxStory(cell.box.hostBoxId, &story, nullptr)) continue;
+      SetUpCell(ctx, &cell, story);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "Common/Vorn_CreateObject/BoxDataTags.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/TableParts.h"
+#include "Common/Vorn_CreateObject/TextBoxGrowing.h"
 #include "Public/HostWrappers.h"
 #include "Win/Prefs.h"
 
@@ -20,8 +21,6 @@ namespace vorn {
 namespace {
 
 using hostapi::Fixed;
-
-constexpr Fixed kOnePoint = 0x10000;
 
 bool AnyFixOption() {
   return ConversionOptions.fixTextBoxes != 0 || ConversionOptions.autoAdjustTables != 0 ||
@@ -51,23 +50,6 @@ void MarkBox(int32_t box, bool on) {
   DisposeBoxRecord(r, 1);
 }
 
-// The table box's new bounds in the text box's space (top, left, bottom, right).
-void FitBounds(const Fixed t[4], Fixed b[4], bool vertical, Fixed heightLimit) {
-  const int64_t tw = int64_t(t[3]) - t[1], th = int64_t(t[2]) - t[0];
-  const int64_t bw = int64_t(b[3]) - b[1], bh = int64_t(b[2]) - b[0];
-  const int64_t top = int64_t(b[0]) + t[0] + kOnePoint, left = int64_t(b[1]) + t[1] + kOnePoint;
-  int64_t bottom = b[2], right = b[3];
-  if (vertical) {
-    if (bw >= th) right = left + th - kOnePoint;
-    if (bh >= tw) bottom = top + tw - kOnePoint;
-  } else {
-    right = std::min<int64_t>(left + bw, int64_t(t[3]) - kOnePoint);
-    bottom = bh >= heightLimit ? top + bh : std::min<int64_t>(top + bh, int64_t(t[2]) - kOnePoint);
-  }
-  const int64_t values[4] = {top, left, bottom, right};
-  for (int i = 0; i < 4; ++i) b[i] = Fixed(std::clamp<int64_t>(values[i], INT32_MIN, INT32_MAX));
-}
-
 // Writes the new bounds into the table box; false when its record cannot be had.
 bool WriteTableBounds(int32_t tableBox, int32_t textBox, bool vertical, Fixed heightLimit) {
   hostapi::HostBoxRecord* text = nullptr;
@@ -80,7 +62,7 @@ bool WriteTableBounds(int32_t tableBox, int32_t textBox, bool vertical, Fixed he
     RecordBounds(*table, b);
     Fixed own[4];
     std::copy(b, b + 4, own);
-    FitBounds(t, b, vertical, heightLimit);
+    FitTableBounds(t, b, vertical, heightLimit);
     if (HasOutline(*table)) {
       XTMapShape(table->shape, own, b);
     } else {
@@ -126,6 +108,24 @@ void FitToTextBox(int32_t tableBox, int32_t textBox, TableRecord* record) {
 
 }  // namespace
 
+void FitTableBounds(const Fixed t[4], Fixed b[4], bool vertical, Fixed heightLimit) {
+  const int64_t tw = int64_t(t[3]) - t[1], th = int64_t(t[2]) - t[0];
+  const int64_t bw = int64_t(b[3]) - b[1], bh = int64_t(b[2]) - b[0];
+  const int64_t top = int64_t(b[0]) + t[0] + kOnePoint, left = int64_t(b[1]) + t[1] + kOnePoint;
+  int64_t bottom = b[2], right = b[3];
+  if (vertical) {
+    if (bw >= th) right = left + th - kOnePoint;
+    if (bh >= tw) bottom = top + tw - kOnePoint;
+  } else {
+    // An edge that would reach the text box's edge stops 1 pt inside it.
+    const auto cut = [](int64_t edge, int64_t limit) { return edge >= limit ? limit - kOnePoint : edge; };
+    right = cut(left + bw, t[3]);
+    bottom = bh >= heightLimit ? top + bh : cut(top + bh, t[2]);
+  }
+  const int64_t values[4] = {top, left, bottom, right};
+  for (int i = 0; i < 4; ++i) b[i] = Fixed(std::clamp<int64_t>(values[i], INT32_MIN, INT32_MAX));
+}
+
 std::vector<int32_t>& AutoFitTableList() {
   static std::vector<int32_t> boxes;
   return boxes;
@@ -156,18 +156,19 @@ void SizeTableToBox(ConversionContext* ctx, int32_t tableBox, TableRecord* recor
   XTSetHostMode(mode);
 }
 
+// The box given is the table's box already (an anchored copy's table has an id the record does
+// not know): it must be a table's box, and the tag goes to it.
 int32_t StoreTableBoundsTag(TableRecord* table, int32_t tableBox, const Fixed[4]) {
-  uint8_t isTable = 0, keeps = 0;
   if (XTBoxExists(tableBox) == 0) return -1;
-  if (XTIsTableBox(tableBox, &isTable) != 0 || isTable == 0) return -1;
+  uint8_t isTable = 0, keeps = 0;
+  if (XTIsTableBox(tableBox, &isTable) != 0 || isTable == 0) return 0;
   if (XTGetTableKeepsBounds(tableBox, &keeps) != 0 || keeps == 0) return 0;
   std::vector<uint8_t> bytes(16);
   for (int i = 0; i < 4; ++i) {
     const uint32_t v = uint32_t(TruncToInt32(table->bounds[i]));
     for (int b = 0; b < 4; ++b) bytes[size_t(i * 4 + b)] = uint8_t(v >> (8 * b));
   }
-  AttachBoxTag(tableBox, kTagTableBounds, bytes);
-  return 0;
+  return AttachBoxTag(tableBox, kTagTableBounds, bytes);
 }
 
 void AutoFitTableCells(ConversionContext* ctx, int32_t tableBox, int32_t fitWidth, int32_t fitHeight) {

@@ -57,8 +57,8 @@ void SizeTableToBox(ConversionContext* ctx, int32_t tableBox, TableRecord* table
 void AutoFitTableCells(ConversionContext* ctx, int32_t tableBox, int32_t fitWidth, int32_t fitHeight);
 // The tags of the column widths and row heights on the table's box.
 void AttachTableSizeTags(ConversionContext* ctx, TableRecord* table);
-// The record's bounds as a tag of the table box, when its table keeps its bounds; 0, or -1
-// without such a box.
+// The record's bounds as a tag of the table box, when its table keeps its bounds: answers the
+// host's status of the attachment (0 when nothing was to attach), -1 when the box does not exist.
 int32_t StoreTableBoundsTag(TableRecord* table, int32_t tableBox, const hostapi::Fixed rect[4]);
 
 // The table boxes the post-conversion fixes fit (AutoAdjust Tables), emptied once per document.

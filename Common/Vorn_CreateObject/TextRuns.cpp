@@ -2,6 +2,7 @@
 #include "Common/Vorn_CreateObject/TextRuns.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Common/ReadInDesign/Stories.h"
@@ -299,9 +300,12 @@ void ApplyLineValuesToParagraphs(ConversionContext* ctx) {
   const auto* k = keptCount > 0 ? static_cast<const KeptRun*>(LockMemHandle(kept)) : nullptr;
   if (k != nullptr && XTLockHandle(runs, &bytes) == 0) {
     const auto* p = static_cast<const int32_t*>(bytes);
+    // The paragraphs follow one another from the story's start: each ends at the sum of the
+    // lengths so far (the record's length is its second field on both hosts).
+    int32_t e = 0;
     for (int32_t i = 0; i < count && (i + 1) * fields * 4 <= size; ++i) {
-      const int32_t s = p[i * fields];
-      const int32_t e = s + p[i * fields + 1];
+      const int32_t s = e;
+      e = int32_t(std::min<int64_t>(int64_t(s) + std::max(p[i * fields + 1], 0), INT32_MAX));
       double value = -1;
       bool found = false;
       for (int32_t j = 0; j < keptCount; ++j) {

@@ -13,7 +13,8 @@ namespace hostapi::fn {
 // ---- Layer XTension ----
 // (document, 0, name) answers non-zero when the document has a layer of that name (not a status)
 HOSTAPI_FUNCTION(XTLayerNameExists, LayerXT, 0, int32_t(int32_t, int32_t, const char*))
-// (document, layer) makes a layer the active one: new boxes go on it
+// (document, layer or -1) makes a layer the active one: new boxes go on it; -1 (no layer of the
+// plug-in's) makes the document's "Default" layer active
 HOSTAPI_FUNCTION(XTSetActiveLayer, LayerXT, 1, int32_t(int32_t, int32_t))
 // (document, name, out layer) a new layer in front of the others
 HOSTAPI_FUNCTION(XTNewLayer, LayerXT, 4, int32_t(int32_t, const char*, int32_t*))

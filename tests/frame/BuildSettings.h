@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Common/Vorn_CreateObject/HostTextRecords.h"
 #include "Common/Vorn_CreateObject/TextBoxGrowing.h"
@@ -16,6 +18,9 @@
 #include "Win/Prefs.h"
 #include "frame/FrameFixture.h"
 #include "hostapi/Functions.h"
+#include "hostsim/Boxes.h"
+#include "hostsim/Host.h"
+#include "hostsim/Stories.h"
 #include "stories/StoryTestSupport.h"
 #include "support/IndesignFixture.h"
 
@@ -267,6 +272,47 @@ inline bool SavesNumbering(const nlohmann::json& j) {
   return false;
 }
 
+// Paragraphs of 10, 20 and 5 characters end at 10, 30 and 35: each gets its own leading.
+inline void ExpectLeadingOfParagraphRuns(ConvertRowTest& t) {
+  StoryDoc doc(kDocumentKinds[0]);
+  const int32_t body = doc.doc.AddStyle(true, {"Body", 0, 0, {}});
+  const std::u16string text = u"Paragraph\rA second paragraph.\rlast\r";
+  const int32_t story = doc.stories.Add({{{Text(text)}},
+                                         {{{35, body, {}}}},
+                                         {{{10, doc.noCharacterStyle, {DoubleValue(6939, 15)}},
+                                           {20, doc.noCharacterStyle, {DoubleValue(6939, 11)}},
+                                           {5, doc.noCharacterStyle, {DoubleValue(6939, 13)}}}},
+                                         {},
+                                         {}});
+  const nlohmann::json saved = t.ReadInto(doc, story);
+  ASSERT_EQ(saved["paragraphs"].size(), 3u);
+  EXPECT_EQ(saved["paragraphs"][0]["attributes"]["leading"], 15.0);
+  EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 11.0);
+  EXPECT_EQ(saved["paragraphs"][2]["attributes"]["leading"], 13.0);
+}
+
+// The story's paragraph runs as a host that keeps no start in a record's first field gives them:
+// only the lengths (the second field) tell where each paragraph ends.
+inline int32_t ParagraphRunsWithoutStarts(int32_t story, int32_t* count, hostapi::HostHandle* out) {
+  hostsim::Host& host = hostsim::Host::Current();
+  const hostsim::HostStory* s = host.stories().ById(story);
+  if (s == nullptr) return hostapi::kErrBadId;
+  if (count == nullptr || out == nullptr) return hostapi::kErrBadParam;
+  std::vector<int32_t> fields;
+  int32_t n = 0;
+  for (int32_t ps = 0, pe = 0; ps < s->length(); ps = pe, ++n) {
+    s->ParagraphAt(ps, &ps, &pe);
+    fields.push_back(1000 + n);  // not a position of the story
+    fields.push_back(pe - ps);
+    if (host.hostVersion() != 8) fields.push_back(0);
+  }
+  std::vector<uint8_t> bytes(fields.size() * sizeof(int32_t));
+  if (!bytes.empty()) std::memcpy(bytes.data(), fields.data(), bytes.size());
+  *count = n;
+  *out = host.boxes().NewHandle(std::move(bytes));
+  return 0;
+}
+
 inline const ConvertRow kConvertRows[] = {
     {"LargeStoryQuestionCaption",
      [](ConvertRowTest& t) {
@@ -325,24 +371,11 @@ inline const ConvertRow kConvertRows[] = {
        }
        EXPECT_EQ(std::count(codes.begin(), codes.end(), 68) > 0, !kHost8Build);
      }},
-    {"ParagraphRunRecords",
+    {"ParagraphRunRecords", [](ConvertRowTest& t) { ExpectLeadingOfParagraphRuns(t); }},
+    {"ParagraphRunRecordsWithoutStarts",
      [](ConvertRowTest& t) {
-       // Paragraphs of 10, 20 and 5 characters end at 10, 30 and 35: each gets its own leading.
-       StoryDoc doc(kDocumentKinds[0]);
-       const int32_t body = doc.doc.AddStyle(true, {"Body", 0, 0, {}});
-       const std::u16string text = u"Paragraph\rA second paragraph.\rlast\r";
-       const int32_t story = doc.stories.Add({{{Text(text)}},
-                                              {{{35, body, {}}}},
-                                              {{{10, doc.noCharacterStyle, {DoubleValue(6939, 15)}},
-                                                {20, doc.noCharacterStyle, {DoubleValue(6939, 11)}},
-                                                {5, doc.noCharacterStyle, {DoubleValue(6939, 13)}}}},
-                                              {},
-                                              {}});
-       const nlohmann::json saved = t.ReadInto(doc, story);
-       ASSERT_EQ(saved["paragraphs"].size(), 3u);
-       EXPECT_EQ(saved["paragraphs"][0]["attributes"]["leading"], 15.0);
-       EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 11.0);
-       EXPECT_EQ(saved["paragraphs"][2]["attributes"]["leading"], 13.0);
+       t.host_->host().Implement<hostapi::fn::XTGetParagraphRuns>(&ParagraphRunsWithoutStarts);
+       ExpectLeadingOfParagraphRuns(t);
      }},
 };
 

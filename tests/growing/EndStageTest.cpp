@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/Vorn_CreateObject/EndStage.h"
@@ -79,6 +80,26 @@ TEST_F(EndStage, TheChainPassGrowsEveryBoxOfAChainInChainOrder) {
   EXPECT_EQ(Bounds(chain_[1])[2], 230);  // inside the chain: no growth in height
   EXPECT_NEAR(Bounds(chain_[1])[3] - Bounds(chain_[1])[1], Bounds(chain_[0])[3] - Bounds(chain_[0])[1], 0.01);
   EXPECT_NEAR(Bounds(chain_[2])[3] - Bounds(chain_[2])[1], Bounds(chain_[1])[3] - Bounds(chain_[1])[1], 0.01);
+}
+
+// The flags the first-box query was given; the stand-in's answer there: no box.
+std::vector<int32_t>& FirstBoxFlags() {
+  static std::vector<int32_t> flags;
+  return flags;
+}
+int32_t NoFirstBox(int32_t, int32_t, int32_t flag, int32_t* out) {
+  FirstBoxFlags().push_back(flag);
+  if (out != nullptr) *out = 0;
+  return 0;
+}
+
+TEST_F(EndStage, TheSpreadPassAsksForEachSpreadsFirstBoxWithFlagZero) {
+  MakeBoxes();
+  SetOptions(1, 0, 0);
+  FirstBoxFlags().clear();
+  host().Implement<fn::XTFirstBoxOfSpread>(&NoFirstBox);
+  RunTextBoxFixes(ctx_);
+  EXPECT_EQ(FirstBoxFlags(), std::vector<int32_t>{0});
 }
 
 TEST_F(EndStage, MissingFontsAreReportedForASingleFileBatchOnly) {

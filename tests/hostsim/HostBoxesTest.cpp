@@ -144,8 +144,13 @@ TEST_F(HostBoxModel, LayersAreMadeOnceByNameAndGuardTheirBoxes) {
   EXPECT_EQ(XTMoveBoxToLayer(box + 9, front), hostapi::kErrBadId);
   for (int32_t bad : {0, -1, 65535}) {
     EXPECT_EQ(XTShowLayer(doc, bad), hostapi::kErrBadId) << bad;
-    EXPECT_EQ(XTSetActiveLayer(doc, bad), hostapi::kErrBadId) << bad;
+    if (bad != -1) EXPECT_EQ(XTSetActiveLayer(doc, bad), hostapi::kErrBadId) << bad;
   }
+  // -1 makes no layer of the plug-in's active: the document's Default layer is.
+  ASSERT_EQ(XTSetActiveLayer(doc, front), 0);
+  ASSERT_EQ(XTSetActiveLayer(doc, -1), 0);
+  EXPECT_EQ(XTSetActiveLayer(4242, -1), hostapi::kErrBadId);
+  EXPECT_EQ(host->documents().current()->layers.active, hostsim::kDefaultLayerId);
   EXPECT_EQ(XTSetLayerPrintable(doc, front, 2), hostapi::kErrBadParam);
   EXPECT_EQ(XTDeleteLayer(doc, 1, 0), hostapi::kErrBadParam);  // Default stays
   const int32_t back = NewLayer("Back");

@@ -81,6 +81,22 @@ TEST_F(Layers, ATakenNameGetsASuffixAndALayerWhoseNamesAreBothTakenIsNotMade) {
   for (const auto& e : host().journal()) EXPECT_NE(e.status, hostapi::kErrBadId) << e.name;
 }
 
+// The first layer's names are both taken ("Default", and "Default_2" by the second record): no
+// first layer is made, and the document's own Default layer becomes the active one.
+TEST_F(Layers, WithoutAFirstLayerTheDefaultLayerBecomesActive) {
+  LayoutDocument doc = WithLayers({LayerSpec{"Default"}, LayerSpec{"Default"}});
+  ConversionContext& ctx = Prepare(doc);
+  int32_t earlier = 0;
+  ASSERT_EQ(XTNewLayer(ctx.hostDocument, "Earlier", &earlier), 0);
+  ASSERT_EQ(XTSetActiveLayer(ctx.hostDocument, earlier), 0);
+  CreateLayers(&ctx);
+  EXPECT_EQ(ctx.runAroundLayers.firstLayer, 0);
+  EXPECT_EQ(SavedLayer("Default")["active"], true);
+  EXPECT_EQ(SavedLayer("Earlier")["active"], false);
+  Box(ctx);
+  EXPECT_EQ(LayerOfBox(0), "Default") << "new boxes go on it";
+}
+
 TEST_F(Layers, RunAroundLayersCollectTheirBoxesAndGoWhenEmpty) {
   ConversionOptions.fixRunArounds = 1;
   LayoutDocument doc = WithLayers({LayerSpec{"Base"}});

@@ -29,6 +29,15 @@ class AnchoredBoxes : public RelationsTest {
     return s != nullptr ? s->text : u"";
   }
   hostsim::HostBox* HostBox(int32_t box) { return host().boxes().BoxById(box); }
+  // Attribute 26129: a flag, a string, the matrix whose first value is the size factor, the text
+  // 72 bytes after the matrix's start.
+  static std::vector<uint8_t> SingleRunText(double sizeFactor, const std::u16string& text) {
+    FixtureData data;
+    data.I16(1).I16(0).Append(CountedString(u"x", false)).F64(sizeFactor);
+    for (int i = 0; i < 8; ++i) data.F64(0);  // the rest of the 72 bytes
+    data.Append(CountedString(text, false)).I32(0);
+    return data.Encode(ByteOrder::kLittle);
+  }
 };
 
 // Each box takes the next marker: the first box the first marker, the second the second.
@@ -136,8 +145,6 @@ TEST_F(AnchoredBoxes, CentringMovesAcrossByHalfTheDifference) {
   EXPECT_EQ(HostBox(box)->record.runaround.kind, 1);
 }
 
-// Attribute 26129: a flag, a string, the matrix whose first value is the size factor, the text 72
-// bytes after the matrix's start.
 TEST_F(AnchoredBoxes, AnItemsOwnTextFillsItsBoxWhichGrowsAroundIt) {
   const int32_t box = TextBox(100, 10, 110, 200);  // 10 pt high
   hostapi::HostBoxRecord* r = nullptr;
@@ -146,11 +153,7 @@ TEST_F(AnchoredBoxes, AnItemsOwnTextFillsItsBoxWhichGrowsAroundIt) {
   r->flags1 &= ~hostapi::kBoxNoBackground;
   ASSERT_EQ(XTPutBoxRecord(r, box, 0, 0), 0);
   XTDisposeBoxRecord(r, 1);
-  FixtureData data;
-  data.I16(1).I16(0).Append(CountedString(u"x", false)).F64(12);
-  for (int i = 0; i < 8; ++i) data.F64(0);  // the rest of the 72 bytes
-  data.Append(CountedString(u"Label", false)).I32(0);
-  const std::vector<uint8_t> bytes = data.Encode(ByteOrder::kLittle);
+  const std::vector<uint8_t> bytes = SingleRunText(12, u"Label");
   AttrRecord attr{1, 26129, int32_t(bytes.size()), const_cast<uint8_t*>(bytes.data()), nullptr};
   const ItemScale scale{2, 1.5};
   ctx->textScale.frameScale = 65536;
@@ -174,6 +177,34 @@ TEST_F(AnchoredBoxes, AnItemsOwnTextFillsItsBoxWhichGrowsAroundIt) {
   FillSingleRunTextBox(ctx, other, &attr, &scale);
   ConversionOptions = saved;
   EXPECT_EQ(SavedText(other), u"");
+}
+
+// A 1 pt high item with 30 pt of text: the box grows by half of the 32 pt it lacks at either
+// edge, to the text's size and 3 pt, and the text fits it.
+TEST_F(AnchoredBoxes, AThinItemGrowsEvenlyToHoldItsLargeText) {
+  const int32_t box = TextBox(100, 10, 101, 200);
+  const std::vector<uint8_t> bytes = SingleRunText(30, u"Big");
+  AttrRecord attr{1, 26129, int32_t(bytes.size()), const_cast<uint8_t*>(bytes.data()), nullptr};
+  const ItemScale scale{1, 1};
+  ctx->textScale.frameScale = 65536;
+  FillSingleRunTextBox(ctx, box, &attr, &scale);
+  const hostapi::HostBoxRecord& grown = HostBox(box)->record;
+  EXPECT_EQ(grown.bounds[0], 84 * kPoint);
+  EXPECT_EQ(grown.bounds[2], 117 * kPoint);
+  const nlohmann::json stories = Saved()["stories"];
+  ASSERT_EQ(stories.size(), 1u);
+  EXPECT_EQ(stories[0]["text"], "Big");
+  EXPECT_EQ(stories[0]["overflow"], false) << "the whole text shows";
+}
+
+// Where a box went to a marker, the host is asked once more whether the anchored box exists.
+TEST_F(AnchoredBoxes, AfterAMarkerTheAnchoredBoxIsAskedAboutOnceMore) {
+  const int32_t text = TextWithMarkers(u"a#");
+  AddAnchoredBoxPair(ctx, text, Box(400, 10, 420, 30));
+  host().ClearJournal();
+  PasteAnchoredBoxes(ctx);
+  ASSERT_FALSE(host().journal().empty());
+  EXPECT_EQ(host().journal().back().name, "XTBoxExists");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Common/Vorn_CreateObject/EndStage.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/HostDocument.h"
+#include "Common/Vorn_CreateObject/TableParts.h"
 #include "Common/Vorn_CreateObject/Tables.h"
 #include "Public/HostWrappers.h"
 #include "hostsim/Stories.h"
@@ -320,6 +321,48 @@ TEST_F(TableBuild, AnAnchoredTableTakesItsTextBoxsWidth) {
   EXPECT_EQ(Saved()["tables"][0]["columnWidths"], nlohmann::json({124.0, 124.0})) << "scaled to 248 pt";
 }
 
+// A table box fitted into a text box from 50 pt to 300 pt across and 100 pt to 400 pt down,
+// without the orientation flag: the table starts 1 pt inside the text box's corner (51, 101);
+// an edge that would reach the text box's edge stops 1 pt inside it, one short of it stays.
+TEST(TableFit, EdgesStopOnePointInsideTheTextBoxOnlyWhenTheyWouldReachIt) {
+  struct Case {
+    const char* what;
+    double width, height, heightLimit;
+    double right, bottom;  // expected, in points
+  };
+  const Case cases[] = {
+      {"well inside", 100, 50, 1000, 151, 151},
+      {"between 1 pt inside and the edge", 248.5, 298.5, 1000, 299.5, 399.5},
+      {"reaching the edge", 249, 299, 1000, 299, 399},
+      {"beyond the edge", 400, 500, 1000, 299, 399},
+      {"as high as the height limit: not cut", 400, 500, 500, 299, 601},
+  };
+  for (const Case& c : cases) {
+    const hostapi::Fixed t[4] = {100 * kFixedOne, 50 * kFixedOne, 400 * kFixedOne, 300 * kFixedOne};
+    hostapi::Fixed b[4] = {0, 0, hostapi::Fixed(c.height * kPt), hostapi::Fixed(c.width * kPt)};
+    FitTableBounds(t, b, false, hostapi::Fixed(c.heightLimit * kPt));
+    EXPECT_EQ(b[0], 101 * kFixedOne) << c.what;
+    EXPECT_EQ(b[1], 51 * kFixedOne) << c.what;
+    EXPECT_EQ(b[2], hostapi::Fixed(c.bottom * kPt)) << c.what;
+    EXPECT_EQ(b[3], hostapi::Fixed(c.right * kPt)) << c.what;
+  }
+}
+
+// The bounds tag goes to a table's box whose table keeps its bounds; the answer is the host's
+// status of the attachment, -1 for a box that does not exist.
+TEST_F(TableBuild, TheBoundsTagAnswersTheAttachmentsStatus) {
+  ConversionContext& ctx = Built(UniformTable(1, 1, 30, 10));
+  TableRecord t = Record(ctx);
+  const int32_t box = TableBox(t);
+  const hostapi::Fixed rect[4] = {};
+  EXPECT_EQ(StoreTableBoundsTag(&t, box, rect), 0);
+  EXPECT_EQ(Tag(box, kTagTableBounds).size(), 16u);
+  host().InjectFailure<hostapi::fn::XTSetBoxData>(hostapi::kErrBadParam, 1);
+  EXPECT_EQ(StoreTableBoundsTag(&t, box, rect), hostapi::kErrBadParam);
+  EXPECT_EQ(StoreTableBoundsTag(&t, TextBox(ctx, 10, 10, 50, 50), rect), 0) << "not a table's box";
+  EXPECT_EQ(StoreTableBoundsTag(&t, 424242, rect), -1);
+}
+
 TEST_F(TableBuild, AutoFitMakesOneCallPerCell) {
   ConversionContext& ctx = Built(UniformTable(3, 2, 30, 10));
   const int32_t box = TableBox(Record(ctx));
@@ -347,6 +390,34 @@ TableDef SpanningTable() {
   middle.sizeRows = {{Covered(), Sized(30, 2)}};
   def.blocks = {{top, middle, UniformRow(2, 30, 2)}};
   return def;
+}
+
+// A host whose new text is 9 pt at 80 % across: the cells' text starts at 12 pt and 100 % all the
+// same (an empty cell keeps that size; text moved into a cell keeps its own).
+TEST_F(TableBuild, CellTextStartsAtTwelvePointsAndFullWidth) {
+  ConversionContext& ctx = Read(SpanningTable());
+  // A new story starts with the host's defaults: change them.
+  const hostsim::HostStory* sample = host().stories().ForBox(TextBox(ctx, 10, 10, 50, 50), true);
+  ASSERT_NE(sample, nullptr);
+  hostsim::CharFormat small = sample->charFormats[0];
+  small.record.size = 9 * kFixedOne;
+  small.record.scale = kFixedOne * 4 / 5;
+  host().stories().SetDefaults(small, sample->paraFormats[0]);
+  BuildTables(&ctx);
+  const std::vector<TableCell> cells = CellsOf(Record(ctx));
+  size_t checked = 0;
+  for (const TableCell& cell : cells) {
+    if (cell.covered != 0) continue;
+    int32_t story = 0;
+    ASSERT_EQ(XTGetBoxText(cell.box.hostBoxId, &story, nullptr, nullptr, nullptr), 0);
+    int32_t size = 0, scale = 0;
+    ASSERT_EQ(XTGetCharAttributes(story, -hostapi::kAttrSize - 100, &size, 0), 0);
+    ASSERT_EQ(XTGetCharAttributes(story, -hostapi::kAttrHorizontalScale - 100, &scale, 0), 0);
+    EXPECT_EQ(size, 12 * kFixedOne);
+    EXPECT_EQ(scale, kFixedOne);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5u);
 }
 
 TEST_F(TableBuild, CellTextGoesIntoItsCellsAndLeavesTheStory) {
