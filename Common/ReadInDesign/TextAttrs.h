@@ -50,14 +50,14 @@ const TextAttrMember* FindTextAttrMember(int32_t id);
 
 // One value entry of a list: the attribute id of its group, the value id and type, and a cursor
 // over exactly the value's `type` bytes.
-struct TextAttrEntry {
+struct TypedAttrValue {
   int32_t attrId = 0;
   int32_t valueId = 0;
   int16_t type = 0;
   ByteCursor value;
 };
 
-// Calls fn(const TextAttrEntry&) for every value entry of the list at the cursor, in file order.
+// Calls fn(const TypedAttrValue&) for every value entry of the list at the cursor, in file order.
 // Answers false when a group or an entry runs past its data: the walk gives the entries that fit
 // and stops at the group that does not.
 template <typename F>
@@ -67,11 +67,15 @@ template <typename F>
 bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn);
 
 // Decodes one value entry into the member of its id (ids outside the table change nothing).
-void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id);
+void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry, int32_t id);
+
+// The name of a value's type, as logs and dumps show it: "uint8", "uint16", "int32", "double",
+// "t_IDPoint", and "N/A" for every other type.
+const char* TypedAttrValueTypeName(int16_t type);
 
 // The number a value holds: types 1 (unsigned byte), 2 (int16), 4 (int32) and 8 (double);
 // false for other types.
-bool TextAttrNumber(const DocFile& doc, const TextAttrEntry& entry, double* out);
+bool TextAttrNumber(const DocFile& doc, const TypedAttrValue& entry, double* out);
 
 // Applies a conversion to a number (not kSpecial).
 int32_t ConvertTextAttrNumber(TextAttrConversion conversion, double v);
@@ -93,7 +97,7 @@ namespace detail {
 bool ReadTextAttrGroup(const DocFile& doc, ByteCursor& list, int32_t* attrId, ByteCursor* body);
 // Reads the next entry of a group body; false, with the body marked failed, when the entry's
 // header or value does not fit in what remains of the body.
-bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TextAttrEntry* entry);
+bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry);
 }  // namespace detail
 
 template <typename F>
@@ -107,13 +111,13 @@ bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn) {
   if (!list.ok()) return false;
   bool intact = true;
   for (int32_t g = 0; g < groups; ++g) {
-    TextAttrEntry entry;
+    TypedAttrValue entry;
     ByteCursor body;
     if (!detail::ReadTextAttrGroup(doc, list, &entry.attrId, &body)) return false;
     const int32_t values = ReadInt16(doc, body);
     for (int32_t v = 0; v < values; ++v) {
       if (!detail::ReadTextAttrEntry(doc, body, &entry)) break;
-      fn(static_cast<const TextAttrEntry&>(entry));
+      fn(static_cast<const TypedAttrValue&>(entry));
     }
     intact = intact && body.ok();
   }

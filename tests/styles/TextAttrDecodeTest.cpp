@@ -3,6 +3,7 @@
 // the unset marker and damaged lists.
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "Common/ReadInDesign/TextAttrs.h"
 #include "readdriver/ReadDriverTestSupport.h"
@@ -277,6 +278,13 @@ TEST_P(TextAttrDecodeTest, ResettingMarksTheOpenMembersAndKeepsTheStrokeColour) 
   EXPECT_EQ(block.fontStyleBits, kAttrUnset);
   EXPECT_EQ(block.leftIndent, 0) << "members a style cannot leave open are zero";
   EXPECT_EQ(block.tabCount, 0);
+}
+
+TEST(TypedAttrValueTypeName, NamesTheFiveValueTypesAndNothingElse) {
+  const std::pair<int16_t, const char*> cases[] = {{1, "uint8"},  {2, "uint16"},     {4, "int32"},
+                                                   {8, "double"}, {16, "t_IDPoint"}, {0, "N/A"},
+                                                   {3, "N/A"},    {32, "N/A"},       {-1, "N/A"}};
+  for (const auto& [type, name] : cases) EXPECT_STREQ(TypedAttrValueTypeName(type), name) << type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TextAttrDecodeTest,

@@ -117,12 +117,12 @@ std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrR
 std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list) {
   std::vector<AttrFact> out;
   auto block = std::make_unique<TextAttrBlock>();
-  vorn::ForEachTextAttrEntry(ctx, list, [&](const vorn::TextAttrEntry& e) {
+  const auto decode = [&](const vorn::TypedAttrValue& e) {
     AttrFact fact;
     fact.id = e.attrId;
     const vorn::TextAttrMember* row = vorn::FindTextAttrMember(e.attrId);
     if (row == nullptr) {
-      fact.value = {{"ignored", true}, {"type", e.type}};
+      fact.value = {{"ignored", true}, {"type", vorn::TypedAttrValueTypeName(e.type)}};
     } else {
       *block = TextAttrBlock{};
       vorn::ApplyTextAttr(&ctx, block.get(), e, e.attrId);
@@ -131,7 +131,8 @@ std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::B
           row->member != nullptr ? Converted(*row, (*block).*(row->member)) : SpecialValue(e.attrId, *block);
     }
     out.push_back(std::move(fact));
-  });
+  };
+  vorn::ForEachTextAttrEntry(ctx, list, decode);
   return out;
 }
 
