@@ -372,19 +372,37 @@ bool ReadTextAttrGroup(const DocFile& doc, ByteCursor& list, int32_t* attrId, By
   return true;
 }
 
-bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry) {
+bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry, size_t trailing) {
   ByteCursor c = body;
   const int32_t valueId = ReadInt32(doc, c);
   const int16_t type = ReadInt16(doc, c);
-  if (!c.ok() || type < 0 || !c.Has(size_t(type))) {
+  if (!c.ok() || type < 0 || !c.Has(size_t(type) + trailing)) {
     body.Skip(body.remaining() + 1);  // marks the body failed
     return false;
   }
   entry->valueId = valueId;
   entry->type = type;
   entry->value = c.Sub(size_t(type));
+  c.Skip(trailing);
   body = c;
   return true;
+}
+
+namespace {
+// Whether `values` entries, each followed by `trailing` bytes, fill the body exactly.
+bool EntriesFill(const DocFile& doc, ByteCursor body, int32_t values, size_t trailing) {
+  TypedAttrValue entry;
+  for (int32_t v = 0; v < values; ++v) {
+    if (!ReadTextAttrEntry(doc, body, &entry, trailing)) return false;
+  }
+  return body.remaining() == 0;
+}
+}  // namespace
+
+size_t ValueTrailingBytes(const DocFile& doc, const ByteCursor& body, int32_t values) {
+  constexpr size_t kListValueTrailer = 8;
+  if (EntriesFill(doc, body, values, 0)) return 0;
+  return EntriesFill(doc, body, values, kListValueTrailer) ? kListValueTrailer : 0;
 }
 
 }  // namespace detail
@@ -476,7 +494,8 @@ void DecodeTextAttrs(ConversionContext* ctx, const AttrRecord* list, TextAttrBlo
   if (!HasAttrData(list)) list = FindAttr(ctx->documentObjects.workspace, kTextAttrListAttr);
   if (!HasAttrData(list)) return;
   const bool intact = ForEachTextAttrEntry(
-      *ctx, AttrCursor(*ctx, list), [&](const TypedAttrValue& e) { ApplyTextAttr(ctx, block, e, e.attrId); });
+      *ctx, AttrCursor(*ctx, list), [&](const TypedAttrValue& e) { ApplyTextAttr(ctx, block, e, e.attrId); },
+      TextAttrListForm::kAttrList);
   if (!intact) ctx->problems.damaged = true;
 }
 

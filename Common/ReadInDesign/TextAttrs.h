@@ -7,7 +7,8 @@
 // value type, then the value: type bytes (1 one byte, 2 int16, 4 int32, 8 double, 16 a point of
 // two doubles; larger types are counted strings and records of that many bytes). The next group
 // starts group size + 6 bytes after the group's first byte, the next entry type + 6 bytes after
-// the entry's first byte. (Real files hold one value per group.)
+// the entry's first byte. Real files hold one value per group. A group of attribute 575 whose
+// entries fill it only with 8 more bytes after each value is read with those bytes skipped.
 #pragma once
 
 #include <cstdint>
@@ -57,14 +58,19 @@ struct TypedAttrValue {
   ByteCursor value;
 };
 
+// The lists a walk reads: story-run and table lists, or the lists of attribute 575.
+enum class TextAttrListForm : uint8_t { kRun, kAttrList };
+
 // Calls fn(const TypedAttrValue&) for every value entry of the list at the cursor, in file order.
 // Answers false when a group or an entry runs past its data: the walk gives the entries that fit
 // and stops at the group that does not.
 template <typename F>
-bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn);
+bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn,
+                          TextAttrListForm form = TextAttrListForm::kRun);
 // The same walk over a list that other data follows: the cursor ends after the last group read.
 template <typename F>
-bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn);
+bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn,
+                         TextAttrListForm form = TextAttrListForm::kRun);
 
 // Decodes one value entry into the member of its id (ids outside the table change nothing).
 void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry, int32_t id);
@@ -95,18 +101,21 @@ namespace detail {
 // Reads one group header at the cursor and gives its body; false (nothing given) when the group
 // does not fit in what remains of the list.
 bool ReadTextAttrGroup(const DocFile& doc, ByteCursor& list, int32_t* attrId, ByteCursor* body);
-// Reads the next entry of a group body; false, with the body marked failed, when the entry's
-// header or value does not fit in what remains of the body.
-bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry);
+// Reads the next entry of a group body and the `trailing` bytes after its value; false, with the
+// body marked failed, when the entry does not fit in what remains of the body.
+bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry, size_t trailing = 0);
+// The bytes after each value of a group of attribute 575 (the body after its value count): 0 when
+// the entries fill the group without any, 8 when they fill it only with 8.
+size_t ValueTrailingBytes(const DocFile& doc, const ByteCursor& body, int32_t values);
 }  // namespace detail
 
 template <typename F>
-bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn) {
-  return ReadTextAttrEntries(doc, list, fn);
+bool ForEachTextAttrEntry(const DocFile& doc, ByteCursor list, F&& fn, TextAttrListForm form) {
+  return ReadTextAttrEntries(doc, list, fn, form);
 }
 
 template <typename F>
-bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn) {
+bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn, TextAttrListForm form) {
   const int32_t groups = ReadInt16(doc, list);
   if (!list.ok()) return false;
   bool intact = true;
@@ -115,8 +124,10 @@ bool ReadTextAttrEntries(const DocFile& doc, ByteCursor& list, F&& fn) {
     ByteCursor body;
     if (!detail::ReadTextAttrGroup(doc, list, &entry.attrId, &body)) return false;
     const int32_t values = ReadInt16(doc, body);
+    const size_t trailing =
+        form == TextAttrListForm::kAttrList ? detail::ValueTrailingBytes(doc, body, values) : 0;
     for (int32_t v = 0; v < values; ++v) {
-      if (!detail::ReadTextAttrEntry(doc, body, &entry)) break;
+      if (!detail::ReadTextAttrEntry(doc, body, &entry, trailing)) break;
       fn(static_cast<const TypedAttrValue&>(entry));
     }
     intact = intact && body.ok();

@@ -109,12 +109,13 @@ json SpecialValue(int32_t id, const TextAttrBlock& b) {
 // Every group of a list, each value decoded alone into a fresh block.
 std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrRecord* list) {
   if (!vorn::HasAttrData(list)) return {};
-  return AttributeFacts(ctx, vorn::AttrCursor(ctx, list));
+  return AttributeFacts(ctx, vorn::AttrCursor(ctx, list), vorn::TextAttrListForm::kAttrList);
 }
 
 }  // namespace
 
-std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list) {
+std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list,
+                                     vorn::TextAttrListForm form) {
   std::vector<AttrFact> out;
   auto block = std::make_unique<TextAttrBlock>();
   const auto decode = [&](const vorn::TypedAttrValue& e) {
@@ -132,7 +133,7 @@ std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::B
     }
     out.push_back(std::move(fact));
   };
-  vorn::ForEachTextAttrEntry(ctx, list, decode);
+  vorn::ForEachTextAttrEntry(ctx, list, decode, form);
   return out;
 }
 
