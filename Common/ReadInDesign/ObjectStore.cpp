@@ -163,14 +163,15 @@ bool GatherStream(DocFile& doc, int32_t key, bool byClass, std::vector<uint8_t>&
 }
 
 // Whether the bytes left at the cursor end the object without being an attribute: fewer than
-// kShortestTail bytes of the last payload, unless they hold one whole attribute.
+// kShortestTail bytes of the last payload, unless they hold one whole attribute or a header with
+// an id and no length (a record without data, which ends the chain).
 bool IsPaddingTail(const ByteCursor& c, size_t lastPayload) {
   if (c.pos() < lastPayload || c.remaining() >= kShortestTail) return false;
   if (c.remaining() < size_t(kAttrHeaderSize)) return true;
   ByteCursor h = c;
   const int32_t id = h.I32();
   const int32_t length = h.I32();
-  return id == 0 || length <= 0 || size_t(length) > h.remaining();
+  return id == 0 || (length > 0 && size_t(length) > h.remaining());
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TailCase{"NineZeroBytes", {0, FixtureData().U8(0), 0}, 1, ObjectDataEnd::kComplete, {}},
         TailCase{"EightBytesOfNoAttribute", {5, FixtureData(), 100}, 1, ObjectDataEnd::kComplete, {}},
+        TailCase{"EightBytesOfARecordWithoutData", {7, FixtureData(), 0}, 2, ObjectDataEnd::kTerminator, {}},
         TailCase{"NineBytesHoldingAWholeAttribute",
                  {7, FixtureData().U8(42), std::nullopt},
                  2,
