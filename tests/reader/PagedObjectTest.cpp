@@ -205,6 +205,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {9, 0, 0, 0}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(PagedObject, AShortTailSpanningTwoSegmentsIsAHeaderCutShort) {
+  for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    FixtureDoc model;
+    model.order = order;
+    model.chunkPad = 1;
+    FixtureObject& o = model.Add(3, 501).Attr(20, FixtureData().I32(1));
+    std::vector<uint8_t> stream = o.Stream(order);
+    stream.insert(stream.end(), {1, 2, 3, 4, 5, 6, 7});  // 3 bytes end the first segment, 4 the second
+    o.raw = stream;
+    o.segments = {{Kind::kWholePage, 15, {}}, {Kind::kChunk, -1, {}}};
+    auto doc = OpenFixture(model);
+    ObjectReadInfo info;
+    Chain chain = Read(*doc, 3, false, &info);
+    EXPECT_EQ(AttrListLength(chain.get()), 1);
+    EXPECT_EQ(info.end, ObjectDataEnd::kDamaged);
+    EXPECT_TRUE(doc->problems.damaged);
+  }
+}
+
 TEST(PagedObject, RefusedMemorySetsDamageInsteadOfFailingSilently) {
   FixtureDoc model;
   ThreeAttrObject(model, 9);
