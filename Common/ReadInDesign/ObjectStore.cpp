@@ -17,6 +17,12 @@ constexpr int32_t kAttrHeaderSize = 8;
 constexpr int32_t kChunkHeaderSize = 4;
 constexpr int32_t kContinuedHeaderSize = 12;
 constexpr uint16_t kChunkContinued = 0x8000;
+// Fewer bytes than this at the end of an object's last payload are padding, not an attribute.
+constexpr size_t kShortestTail = 10;
+// Classes whose objects hold bytes instead of attributes: pictures (TIFF data reads as one
+// attribute before its first impossible length) and the metadata packet.
+constexpr int32_t kPictureBytesClass = 297;
+constexpr int32_t kMetadataClass = int32_t(0xC0000000u);
 
 // File offsets of the chunks and pages an object has used: a second visit is a cycle. Small
 // objects stay in the inline array; long chains move to a hash set.
@@ -49,16 +55,20 @@ bool AppendBytes(const DocFile& doc, std::span<const uint8_t> bytes, std::vector
   return true;
 }
 
-bool AppendWholePage(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, std::vector<uint8_t>& out) {
+// Both append one segment's payloads; *payloadStart is where the last of them starts in out.
+bool AppendWholePage(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, std::vector<uint8_t>& out,
+                     size_t* payloadStart) {
   if (!seen.Insert(int64_t(seg.pageOrIndex) * kDocPageSize)) return false;
   const auto page = DocPageBytes(doc, seg.pageOrIndex);
   const size_t wanted = size_t(std::max<int16_t>(seg.length, 0));
   const size_t n = std::min(wanted, page.size());
+  *payloadStart = out.size();
   return AppendBytes(doc, page.first(n), out) && n == wanted;
 }
 
 // Appends the payload of a chunked segment: its chunk and the chunks it continues into.
-bool AppendChunks(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, std::vector<uint8_t>& out) {
+bool AppendChunks(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, std::vector<uint8_t>& out,
+                  size_t* payloadStart) {
   const auto& table = doc.objectIndex.pageTable;
   int32_t index = seg.pageOrIndex;
   uint16_t chunk = seg.chunkId;
@@ -77,6 +87,7 @@ bool AppendChunks(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, s
     c.Skip(2);
     const uint16_t nextChunk = c.U16LE();
     const int32_t nextIndex = c.I32LE();
+    *payloadStart = out.size();
     if (!AppendBytes(doc, page.subspan(size_t(offset + header), size_t(length - header)), out)) return false;
     if (!continued) return true;
     chunk = nextChunk;
@@ -85,15 +96,17 @@ bool AppendChunks(DocFile& doc, const SegmentEntry& seg, VisitedOffsets& seen, s
 }
 
 // Gathers the data stream of a paged object. False when it has no first segment; damage sets
-// the flag and leaves what was gathered.
-bool GatherPagedStream(DocFile& doc, int32_t uid, std::vector<uint8_t>& out, bool* damaged) {
+// the flag and leaves what was gathered. *lastPayload is where the stream's last payload starts.
+bool GatherPagedStream(DocFile& doc, int32_t uid, std::vector<uint8_t>& out, size_t* lastPayload,
+                       bool* damaged) {
   out.clear();
+  *lastPayload = 0;
   VisitedOffsets seen;
   for (int32_t sequence = 1;; ++sequence) {
     const SegmentEntry* seg = FindSegment(doc, uid, sequence);
     if (seg == nullptr) return sequence > 1;
-    const bool ok =
-        seg->chunkId == 0 ? AppendWholePage(doc, *seg, seen, out) : AppendChunks(doc, *seg, seen, out);
+    const bool ok = seg->chunkId == 0 ? AppendWholePage(doc, *seg, seen, out, lastPayload)
+                                      : AppendChunks(doc, *seg, seen, out, lastPayload);
     if (!ok) {
       doc.problems.damaged = true;
       *damaged = true;
@@ -134,12 +147,14 @@ bool LocateObject(DocFile& doc, int32_t key, bool byClass, int32_t* uid, int32_t
   return true;  // the old format locates while gathering
 }
 
-// Gathers the stream of the object named by key; fills uid, class and damage.
+// Gathers the stream of the object named by key; fills uid, class, where the last payload starts
+// (an old-format run is one payload) and damage.
 bool GatherStream(DocFile& doc, int32_t key, bool byClass, std::vector<uint8_t>& out, ObjectReadInfo& info,
-                  bool* damaged) {
+                  size_t* lastPayload, bool* damaged) {
   *damaged = false;
+  *lastPayload = 0;
   if (key == 0 || !LocateObject(doc, key, byClass, &info.uid, &info.classId)) return false;
-  if (IsPagedFormat(doc)) return GatherPagedStream(doc, info.uid, out, damaged);
+  if (IsPagedFormat(doc)) return GatherPagedStream(doc, info.uid, out, lastPayload, damaged);
   const DirEntryOld* entry = GatherOldStream(doc, key, byClass, out, damaged);
   if (entry == nullptr) return false;
   info.uid = entry->uid;
@@ -147,21 +162,37 @@ bool GatherStream(DocFile& doc, int32_t key, bool byClass, std::vector<uint8_t>&
   return true;
 }
 
+// Whether the bytes left at the cursor end the object without being an attribute: fewer than
+// kShortestTail bytes of the last payload, unless they hold one whole attribute or a header with
+// an id and no length (a record without data, which ends the chain).
+bool IsPaddingTail(const ByteCursor& c, size_t lastPayload) {
+  if (c.pos() < lastPayload || c.remaining() >= kShortestTail) return false;
+  if (c.remaining() < size_t(kAttrHeaderSize)) return true;
+  ByteCursor h = c;
+  const int32_t id = h.I32();
+  const int32_t length = h.I32();
+  return id == 0 || (length > 0 && size_t(length) > h.remaining());
+}
+
 }  // namespace
 
-AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key,
-                             ObjectReadInfo* info) {
+AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key, int32_t classId,
+                             size_t lastPayload, ObjectReadInfo* info) {
+  const bool bytesClass = classId == kPictureBytesClass || classId == kMetadataClass;
   ByteCursor c = DataCursor(doc, stream);
   AttrRecord* head = nullptr;
   AttrRecord** tail = &head;
   int32_t records = 0;
   ObjectDataEnd end = ObjectDataEnd::kComplete;
-  while (c.remaining() >= size_t(kAttrHeaderSize)) {
+  while (c.remaining() > 0 && !IsPaddingTail(c, lastPayload)) {
+    if (c.remaining() < size_t(kAttrHeaderSize)) {  // a header cut short by the end of the stream
+      end = ObjectDataEnd::kDamaged;
+      break;
+    }
     const int32_t id = c.I32();
     const int32_t length = c.I32();
     AttrRecord* r = NewRecord(key, id, length);
     if (r == nullptr) {
-      doc.problems.damaged = true;
       end = ObjectDataEnd::kDamaged;
       break;
     }
@@ -172,18 +203,25 @@ AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int3
       end = ObjectDataEnd::kTerminator;
       break;
     }
-    if (size_t(length) > c.remaining()) {
-      end = ObjectDataEnd::kImpossibleLength;
-      break;
+    size_t kept = size_t(length);
+    if (kept > c.remaining()) {
+      // Byte streams meet an impossible length, at the latest in their second header; an
+      // attribute list cut short keeps the bytes that are there.
+      const bool byteStream = records == 1 || bytesClass;
+      end = byteStream ? ObjectDataEnd::kImpossibleLength : ObjectDataEnd::kDamaged;
+      if (byteStream || c.remaining() == 0) break;
+      kept = c.remaining();
+      r->length = int32_t(kept);
     }
-    r->data = static_cast<uint8_t*>(NewSizedBlock(length, 0));
+    r->data = static_cast<uint8_t*>(NewSizedBlock(int32_t(kept), 0));
     if (r->data == nullptr) {
-      doc.problems.damaged = true;
       end = ObjectDataEnd::kDamaged;
       break;
     }
-    c.Read({r->data, size_t(length)});
+    c.Read({r->data, kept});
+    if (end != ObjectDataEnd::kComplete) break;
   }
+  if (end == ObjectDataEnd::kDamaged) doc.problems.damaged = true;
   if (info) {
     info->records = records;
     info->streamBytes = int32_t(stream.size());
@@ -198,8 +236,9 @@ AttrRecord* ReadObject(DocFile& doc, int32_t key, bool byClass, ObjectReadInfo* 
   ObjectReadInfo& result = info ? *info : local;
   result = ObjectReadInfo{};
   bool damaged = false;
-  if (!GatherStream(doc, key, byClass, doc.objectBytes, result, &damaged)) return nullptr;
-  AttrRecord* chain = ParseAttrRecords(doc, doc.objectBytes, key, &result);
+  size_t lastPayload = 0;
+  if (!GatherStream(doc, key, byClass, doc.objectBytes, result, &lastPayload, &damaged)) return nullptr;
+  AttrRecord* chain = ParseAttrRecords(doc, doc.objectBytes, key, result.classId, lastPayload, &result);
   if (damaged) result.end = ObjectDataEnd::kDamaged;
   if (chain == nullptr && result.end != ObjectDataEnd::kDamaged) result.end = ObjectDataEnd::kNoData;
   return chain;
@@ -208,7 +247,8 @@ AttrRecord* ReadObject(DocFile& doc, int32_t key, bool byClass, ObjectReadInfo* 
 bool ReadObjectBytes(DocFile& doc, int32_t uid, std::vector<uint8_t>& out) {
   ObjectReadInfo info;
   bool damaged = false;
-  const bool found = GatherStream(doc, uid, false, out, info, &damaged);
+  size_t lastPayload = 0;
+  const bool found = GatherStream(doc, uid, false, out, info, &lastPayload, &damaged);
   return found && !out.empty();
 }
 

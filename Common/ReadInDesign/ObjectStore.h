@@ -32,10 +32,10 @@ struct AttrRecord {
 // How reading an object's data ended.
 enum class ObjectDataEnd : uint8_t {
   kNoData,            // the index holds no such object, or the object has no data
-  kComplete,          // every byte read as attribute records (a tail shorter than a header aside)
+  kComplete,          // every byte read as attribute records (a padding tail aside)
   kTerminator,        // a header with id 0 or a length that is not positive ended the chain
-  kImpossibleLength,  // a length larger than what the stream holds: not a list of attributes
-  kDamaged,           // the container could not give the whole stream (damage flag set)
+  kImpossibleLength,  // a byte stream: a length larger than the stream, not a list of attributes
+  kDamaged,           // the stream or an attribute in it is cut short (damage flag set)
 };
 
 struct ObjectReadInfo {
@@ -54,9 +54,13 @@ AttrRecord* ReadObject(DocFile& doc, int32_t key, bool byClass, ObjectReadInfo* 
 // The object's data stream as bytes (for objects that are not attribute lists). False when the
 // object is not indexed or has no data; out holds what could be read.
 bool ReadObjectBytes(DocFile& doc, int32_t uid, std::vector<uint8_t>& out);
-// Reads the attribute chain of a data stream; records get `key`.
-AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key,
-                             ObjectReadInfo* info);
+// Reads the attribute chain of a data stream of an object of class `classId`; records get `key`.
+// `lastPayload` is where the stream's last payload starts: a short tail there that is not a whole
+// attribute is padding. An attribute longer than the rest of the stream is damage (it keeps the
+// bytes there are), unless the data is a byte stream: a picture or metadata object, or an
+// impossible first length.
+AttrRecord* ParseAttrRecords(DocFile& doc, std::span<const uint8_t> stream, int32_t key, int32_t classId,
+                             size_t lastPayload, ObjectReadInfo* info);
 
 const AttrRecord* FindAttr(const AttrRecord* chain, int32_t id);
 AttrRecord* FindAttr(AttrRecord* chain, int32_t id);

@@ -81,7 +81,7 @@ void ApplyStoryRuns(ConversionContext* ctx, int32_t listUid, bool paragraph,
         ++runs;
         const int32_t style = ReadInt32(*ctx, run);
         CopyStyleAttrs(ctx, style, block.get(), paragraph);
-        ForEachTextAttrEntry(*ctx, run, [&](const TextAttrEntry& entry) {
+        ForEachTextAttrEntry(*ctx, run, [&](const TypedAttrValue& entry) {
           ApplyTextAttr(ctx, block.get(), entry, entry.attrId);
         });
         int32_t first = HostPositionOf(ctx, positions, p);

@@ -76,7 +76,7 @@ double TintedPercent(double v, double tint, bool remembered) {
 }
 
 // The number of a value: types 1, 2, 4 and 8, and the first double of a point (16).
-bool ValueNumber(const DocFile& doc, const TextAttrEntry& entry, double* out) {
+bool ValueNumber(const DocFile& doc, const TypedAttrValue& entry, double* out) {
   if (entry.type == 16) {
     ByteCursor c = entry.value.At(0);
     *out = ReadDouble(doc, c);
@@ -86,7 +86,7 @@ bool ValueNumber(const DocFile& doc, const TextAttrEntry& entry, double* out) {
 }
 
 // The host line style of a stroke-type value: the class id at its start.
-int32_t StrokeStyleOf(const DocFile& doc, const TextAttrEntry& entry, double number) {
+int32_t StrokeStyleOf(const DocFile& doc, const TypedAttrValue& entry, double number) {
   if (entry.type < 4) return MapStrokeType(TruncToInt32(number));
   ByteCursor c = entry.value.At(0);
   return MapStrokeType(ReadInt32(doc, c));
@@ -101,7 +101,7 @@ struct EdgeChange {
   bool skip = false;  // a colour that found no swatch
 };
 
-EdgeChange DecodeEdgeChange(ConversionContext* ctx, const TextAttrEntry& entry, EdgeField field, int side,
+EdgeChange DecodeEdgeChange(ConversionContext* ctx, const TypedAttrValue& entry, EdgeField field, int side,
                             double v, TableTints* tints) {
   EdgeChange change{field, side, v, 0, false};
   SideTints* memory =
@@ -183,7 +183,7 @@ constexpr LineIds kLineIds[2] = {{46687, 46776, 46794, 66599, 66582, 66616},
                                  {46688, 46777, 46795, 66600, 66583, 66617}};
 
 // The members of the table's two line groups; false for other ids.
-bool ApplyLineAttr(ConversionContext* ctx, TableRecord* table, const TextAttrEntry& entry, double v,
+bool ApplyLineAttr(ConversionContext* ctx, TableRecord* table, const TypedAttrValue& entry, double v,
                    TableTints* tints) {
   const int32_t id = entry.attrId;
   for (int which = 0; which < 2; ++which) {
@@ -312,7 +312,7 @@ void InitTableCell(TableCell* cell, int32_t row, int32_t column, int32_t columns
   a.fourthTint = kFixedUnit;
 }
 
-void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TextAttrEntry& entry,
+void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TypedAttrValue& entry,
                     TableTints* tints) {
   double v = 0;
   if (!ValueNumber(*ctx, entry, &v)) return;
@@ -327,7 +327,7 @@ void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TextAttrEn
   }
 }
 
-void ApplyCellAttr(ConversionContext* ctx, TableCell* cells, int32_t count, const TextAttrEntry& entry,
+void ApplyCellAttr(ConversionContext* ctx, TableCell* cells, int32_t count, const TypedAttrValue& entry,
                    TableTints* tints) {
   double v = 0;
   if (count <= 0 || !ValueNumber(*ctx, entry, &v)) return;
@@ -351,7 +351,7 @@ void ApplyCellAttr(ConversionContext* ctx, TableCell* cells, int32_t count, cons
   }
 }
 
-void ApplyRowAttr(const DocFile& doc, TableRowRecord* row, const TextAttrEntry& entry) {
+void ApplyRowAttr(const DocFile& doc, TableRowRecord* row, const TypedAttrValue& entry) {
   double v = 0;
   if (!ValueNumber(doc, entry, &v)) return;
   if (entry.valueId == 46621) row->height = v;

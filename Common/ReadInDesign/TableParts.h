@@ -33,13 +33,13 @@ void InitTableCell(TableCell* cell, int32_t row, int32_t column, int32_t columns
 
 // One value of the table's own attribute list (46696), by its group's id; ids not known and
 // values that are not numbers change nothing.
-void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TextAttrEntry& entry,
+void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TypedAttrValue& entry,
                     TableTints* tints);
 // One value of a cell run, by its group's id, into `count` cells from `cells` on.
-void ApplyCellAttr(ConversionContext* ctx, TableCell* cells, int32_t count, const TextAttrEntry& entry,
+void ApplyCellAttr(ConversionContext* ctx, TableCell* cells, int32_t count, const TypedAttrValue& entry,
                    TableTints* tints);
 // One value of a row list run into a row record, by the value's id (46621 the height in points).
-void ApplyRowAttr(const DocFile& doc, TableRowRecord* row, const TextAttrEntry& entry);
+void ApplyRowAttr(const DocFile& doc, TableRowRecord* row, const TypedAttrValue& entry);
 
 // Row heights and column widths from the cells' sizes, the spans of cells larger than their
 // row or column, and the table's size with its edges; makes the record's two size lists.

@@ -85,7 +85,7 @@ void ReadRowList(ConversionContext* ctx, TableRecord* table, const AttrRecord* l
     const int32_t covered = ReadInt32(*ctx, c);
     ReadInt16(*ctx, c);
     TableRowRecord values{};
-    ReadTextAttrEntries(*ctx, c, [&](const TextAttrEntry& e) { ApplyRowAttr(*ctx, &values, e); });
+    ReadTextAttrEntries(*ctx, c, [&](const TypedAttrValue& e) { ApplyRowAttr(*ctx, &values, e); });
     c.Skip(8);
     for (int32_t n = 0; n < covered && row < table->rows; ++n) rows[row++] = values;
   }
@@ -101,7 +101,7 @@ bool ReadCellRun(TableRead& t, ByteCursor& entry, int32_t row, int32_t* column) 
   if (flag != 0) {
     TableTints tints;
     TableCell* first = t.Cell(row, *column);
-    const bool intact = ReadTextAttrEntries(*ctx, entry, [&](const TextAttrEntry& e) {
+    const bool intact = ReadTextAttrEntries(*ctx, entry, [&](const TypedAttrValue& e) {
       if (t.accounted < t.CellCount() && first != nullptr) ApplyCellAttr(ctx, first, span, e, &tints);
     });
     if (!intact) return false;
@@ -328,7 +328,7 @@ void ReadTableModel(ConversionContext* ctx, const AttrRecord* model, const std::
   }
   TableTints tints;
   ForEachTextAttrEntry(*ctx, AttrCursor(*ctx, FindAttr(model, kTableAttrsAttr)),
-                       [&](const TextAttrEntry& e) { ApplyTableAttr(ctx, &table, e, &tints); });
+                       [&](const TypedAttrValue& e) { ApplyTableAttr(ctx, &table, e, &tints); });
   ReadRowList(ctx, &table, FindAttr(model, kRowListAttr));
   if (!ReadCells(ctx, &table, blocks)) {
     ReportTable(ctx, kDamaged, table);

@@ -9,6 +9,7 @@
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/ReadDriver.h"
+#include "Common/dbgLogger/dbgLogger.h"
 
 namespace vorn {
 
@@ -163,10 +164,10 @@ constexpr int16_t kLeadInMinType = 19;
 constexpr int32_t kReferenceTag = 0x49540000;  // "IT"
 
 // A cursor over the value's bytes from an offset (failed and empty past its end).
-ByteCursor ValueAt(const TextAttrEntry& entry, size_t offset) { return entry.value.At(offset); }
+ByteCursor ValueAt(const TypedAttrValue& entry, size_t offset) { return entry.value.At(offset); }
 
 // 6914: the face name, a flag byte and, when it is set, the two style numbers.
-void ApplyFontStyle(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyFontStyle(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   ByteCursor c = ValueAt(entry, 0);
   ReadIDStringNarrow(*ctx, &block->fontStyleName, &c);
   const uint8_t flag = c.U8();
@@ -180,7 +181,7 @@ void ApplyFontStyle(ConversionContext* ctx, TextAttrBlock* block, const TextAttr
 }
 
 // 6953: the tab count (at most 100), then the tabs in order. Only tabs read whole are counted.
-void ApplyTabs(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyTabs(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   ByteCursor c = ValueAt(entry, 0);
   const int32_t count = std::clamp<int32_t>(ReadInt16(*ctx, c), 0, kMaxTabStops);
   std::memset(block->tabs, 0, sizeof block->tabs);
@@ -205,7 +206,7 @@ void ApplyTabs(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry
 }
 
 // 7006: an int16 length n, n bytes, then the int32 the block keeps.
-void ApplyGlyph(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyGlyph(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   if (entry.type < 6) return;
   ByteCursor c = ValueAt(entry, 0);
   const int16_t n = ReadInt16(*ctx, c);
@@ -227,7 +228,7 @@ int32_t DecimalOf(ByteCursor c, int32_t n) {
 
 // 7029: a lead-in record when the value id and the length say so; otherwise only the style
 // is cleared.
-void ApplyLeadIn(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyLeadIn(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   if (entry.valueId != kLeadInValueId || entry.type < kLeadInMinType) {
     block->leadIn.characterStyle = 0;
     return;
@@ -241,13 +242,13 @@ void ApplyLeadIn(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEnt
   block->leadIn.count = n > 0 ? DecimalOf(ValueAt(entry, 18), n) : 0;
 }
 
-void ApplyBulletCharacter(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyBulletCharacter(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   ByteCursor c = ValueAt(entry, 0);
   block->bulletKind = ReadInt32(*ctx, c);
   block->bulletCharacter = ReadInt32(*ctx, c);
 }
 
-void ApplyNumberFormat(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry) {
+void ApplyNumberFormat(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry) {
   ByteCursor c = ValueAt(entry, 0);
   const int32_t format = ReadInt32(*ctx, c);
   const auto* end = std::end(kNumberFormats);
@@ -255,7 +256,7 @@ void ApplyNumberFormat(ConversionContext* ctx, TextAttrBlock* block, const TextA
   block->numberFormat = found == end ? 0 : int32_t(found - std::begin(kNumberFormats)) + 1;
 }
 
-void ApplyText(ConversionContext* ctx, TextRec* member, const TextAttrEntry& entry) {
+void ApplyText(ConversionContext* ctx, TextRec* member, const TypedAttrValue& entry) {
   ByteCursor c = ValueAt(entry, 0);
   ReadIDString(*ctx, nullptr, &c, member);
 }
@@ -275,7 +276,7 @@ int32_t SpecialCharacterCode(int32_t id, int32_t v) {
 }
 
 // The ids whose value is one number that sets more than one member, or goes through a look-up.
-bool ApplyNumberRule(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id) {
+bool ApplyNumberRule(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry, int32_t id) {
   double v = 0;
   if (!TextAttrNumber(*ctx, entry, &v)) return false;
   const int32_t t = TruncToInt32(v);
@@ -302,7 +303,7 @@ bool ApplyNumberRule(ConversionContext* ctx, TextAttrBlock* block, const TextAtt
   }
 }
 
-void ApplyPoint(ConversionContext* ctx, double* member, const TextAttrEntry& entry) {
+void ApplyPoint(ConversionContext* ctx, double* member, const TypedAttrValue& entry) {
   if (entry.type != 16) return;
   ByteCursor c = ValueAt(entry, 0);
   DocPoint p;
@@ -311,7 +312,7 @@ void ApplyPoint(ConversionContext* ctx, double* member, const TextAttrEntry& ent
   member[1] = p.y;
 }
 
-void ApplySpecial(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id) {
+void ApplySpecial(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry, int32_t id) {
   switch (id) {
     case 6914:
       return ApplyFontStyle(ctx, block, entry);
@@ -371,24 +372,59 @@ bool ReadTextAttrGroup(const DocFile& doc, ByteCursor& list, int32_t* attrId, By
   return true;
 }
 
-bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TextAttrEntry* entry) {
+bool ReadTextAttrEntry(const DocFile& doc, ByteCursor& body, TypedAttrValue* entry, size_t trailing) {
   ByteCursor c = body;
   const int32_t valueId = ReadInt32(doc, c);
   const int16_t type = ReadInt16(doc, c);
-  if (!c.ok() || type < 0 || !c.Has(size_t(type))) {
+  if (!c.ok() || type < 0 || !c.Has(size_t(type) + trailing)) {
     body.Skip(body.remaining() + 1);  // marks the body failed
     return false;
   }
   entry->valueId = valueId;
   entry->type = type;
   entry->value = c.Sub(size_t(type));
+  c.Skip(trailing);
   body = c;
   return true;
 }
 
+namespace {
+// Whether `values` entries, each followed by `trailing` bytes, fill the body exactly.
+bool EntriesFill(const DocFile& doc, ByteCursor body, int32_t values, size_t trailing) {
+  TypedAttrValue entry;
+  for (int32_t v = 0; v < values; ++v) {
+    if (!ReadTextAttrEntry(doc, body, &entry, trailing)) return false;
+  }
+  return body.remaining() == 0;
+}
+}  // namespace
+
+size_t ValueTrailingBytes(const DocFile& doc, const ByteCursor& body, int32_t values) {
+  constexpr size_t kListValueTrailer = 8;
+  if (EntriesFill(doc, body, values, 0)) return 0;
+  return EntriesFill(doc, body, values, kListValueTrailer) ? kListValueTrailer : 0;
+}
+
 }  // namespace detail
 
-bool TextAttrNumber(const DocFile& doc, const TextAttrEntry& entry, double* out) {
+const char* TypedAttrValueTypeName(int16_t type) {
+  switch (type) {
+    case 1:
+      return "uint8";
+    case 2:
+      return "uint16";
+    case 4:
+      return "int32";
+    case 8:
+      return "double";
+    case 16:
+      return "t_IDPoint";
+    default:
+      return "N/A";
+  }
+}
+
+bool TextAttrNumber(const DocFile& doc, const TypedAttrValue& entry, double* out) {
   ByteCursor c = entry.value.At(0);
   switch (entry.type) {
     case 1:
@@ -438,7 +474,7 @@ int32_t ConvertTextAttrNumber(TextAttrConversion conversion, double v) {
   return n == kAttrUnset ? kAttrUnset - 1 : n;  // a value from the file never reads as left open
 }
 
-void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrEntry& entry, int32_t id) {
+void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TypedAttrValue& entry, int32_t id) {
   const TextAttrMember* row = FindTextAttrMember(id);
   if (row == nullptr) return;
   if (row->member == nullptr) {
@@ -446,14 +482,20 @@ void ApplyTextAttr(ConversionContext* ctx, TextAttrBlock* block, const TextAttrE
     return;
   }
   double v = 0;
-  if (TextAttrNumber(*ctx, entry, &v)) block->*(row->member) = ConvertTextAttrNumber(row->conversion, v);
+  if (TextAttrNumber(*ctx, entry, &v)) {
+    block->*(row->member) = ConvertTextAttrNumber(row->conversion, v);
+  } else {
+    VORN_LOG("Text attribute %d (%s): a value of type %s is not a number", int(id), row->name,
+             TypedAttrValueTypeName(entry.type));
+  }
 }
 
 void DecodeTextAttrs(ConversionContext* ctx, const AttrRecord* list, TextAttrBlock* block) {
   if (!HasAttrData(list)) list = FindAttr(ctx->documentObjects.workspace, kTextAttrListAttr);
   if (!HasAttrData(list)) return;
   const bool intact = ForEachTextAttrEntry(
-      *ctx, AttrCursor(*ctx, list), [&](const TextAttrEntry& e) { ApplyTextAttr(ctx, block, e, e.attrId); });
+      *ctx, AttrCursor(*ctx, list), [&](const TypedAttrValue& e) { ApplyTextAttr(ctx, block, e, e.attrId); },
+      TextAttrListForm::kAttrList);
   if (!intact) ctx->problems.damaged = true;
 }
 

@@ -72,6 +72,19 @@ TEST(OldFormat, DirectoryEntriesAreLocatedAtTheirRuns) {
   EXPECT_EQ(ReadStreamByte(*doc), 1);  // first data byte of the pattern
 }
 
+TEST(OldFormat, RunsInAnotherOrderThanTheDirectoryAreAllLocated) {
+  for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    FixtureDoc model = OldModel(order);
+    model.reverseRuns = true;
+    auto doc = OpenFixture(model);
+    const auto& entries = doc->objectIndex.dirEntries;
+    ASSERT_EQ(entries.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(entries[i].located()) << entries[i].uid;
+    ExpectModelReads(model, *doc);
+    EXPECT_FALSE(doc->problems.damaged);
+  }
+}
+
 TEST(OldFormat, DirectoryWithoutObjectRecordsEndsBothPasses) {
   FixtureDoc model;
   model.format = FixtureFormat::kOld;

@@ -1,6 +1,8 @@
 // Reading paged objects: segments, chunks, continued chunks, split attributes, and damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/MemHandle.h"
 #include "reader/ReaderTestUtil.h"
 
@@ -115,27 +117,111 @@ TEST(PagedObject, ZeroIdOrLengthEndsTheChainWithARecordWithoutData) {
   }
 }
 
-TEST(PagedObject, ByteStreamsStopAtTheFirstImpossibleLengthWithoutDamage) {
+TEST(PagedObject, ByteStreamsStopAtTheirFirstHeaderWithoutDamage) {
   const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  // TIFF data: its first 8 bytes read as a header whose length fits
+  const std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 2, 3, 4, 5, 6,
+                                     7,   8,   16, 0, 0, 0, 0, 1, 0, 0, 9, 9, 9, 9};
   FixtureDoc model;
   model.Add(3, 297).raw = png;
-  model.Add(4, 501).Attr(1, FixtureData().I32(1));
-  model.objects[1].attrs.push_back({2, FixtureData().I32(5), 0x7FFFFFF0});  // declares ~2 GB
+  model.Add(4, 297).raw = tiff;
   auto doc = OpenFixture(model);
-  for (int32_t uid : {3, 4}) {
-    ObjectReadInfo info;
-    Chain chain = Read(*doc, uid, false, &info);
-    EXPECT_EQ(info.end, ObjectDataEnd::kImpossibleLength);
-    ASSERT_NE(chain, nullptr);
-    const AttrRecord* last = chain.get();
-    while (last->next) last = last->next;
-    EXPECT_FALSE(HasAttrData(last));
-  }
+  ObjectReadInfo info;
+  Chain chain = Read(*doc, 3, false, &info);
+  EXPECT_EQ(info.end, ObjectDataEnd::kImpossibleLength);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->next, nullptr);
+  EXPECT_FALSE(HasAttrData(chain.get()));
+  Chain tiffChain = Read(*doc, 4, false, &info);
+  EXPECT_EQ(info.end, ObjectDataEnd::kImpossibleLength);
+  EXPECT_EQ(AttrListLength(tiffChain.get()), 2);
   std::vector<uint8_t> bytes;
   EXPECT_TRUE(ReadObjectBytes(*doc, 3, bytes));
   EXPECT_EQ(bytes, png);
   EXPECT_FALSE(doc->problems.damaged);
+}
+
+// What follows an object's last whole attribute, in both formats and byte orders.
+struct TailCase {
+  const char* name;
+  FixtureAttr tail;
+  int32_t records;  // records read, the tail's included when it makes one
+  ObjectDataEnd end;
+  std::vector<uint8_t> kept;  // data of the tail's record (little-endian form)
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name; }
+
+class ObjectTail : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(ObjectTail, ShortTailsArePaddingAndCutAttributesAreDamage) {
+  const TailCase& t = GetParam();
+  for (FixtureFormat format : {FixtureFormat::kPaged, FixtureFormat::kOld}) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      FixtureDoc model;
+      model.format = format;
+      model.order = order;
+      model.chunkPad = 1;
+      model.Add(3, 501).Attr(20, FixtureData().I32(1)).attrs.push_back(t.tail);
+      model.Add(4, 501).Attr(21, FixtureData().I32(2));
+      auto doc = OpenFixture(model);
+      ObjectReadInfo info;
+      Chain chain = Read(*doc, 3, false, &info);
+      ASSERT_EQ(AttrListLength(chain.get()), t.records);
+      EXPECT_EQ(info.end, t.end);
+      EXPECT_EQ(doc->problems.damaged, t.end == ObjectDataEnd::kDamaged);
+      if (t.records == 2) {
+        EXPECT_EQ(chain->next->id, t.tail.id);
+        std::vector<uint8_t> kept = t.kept;
+        if (order == ByteOrder::kBig) std::reverse(kept.begin(), kept.end());
+        EXPECT_EQ(DataOf(chain->next), kept);
+      }
+      EXPECT_EQ(AttrListLength(Read(*doc, 4).get()), 1);  // the next object reads whole
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, ObjectTail,
+    ::testing::Values(
+        TailCase{"NineZeroBytes", {0, FixtureData().U8(0), 0}, 1, ObjectDataEnd::kComplete, {}},
+        TailCase{"EightBytesOfNoAttribute", {5, FixtureData(), 100}, 1, ObjectDataEnd::kComplete, {}},
+        TailCase{"EightBytesOfARecordWithoutData", {7, FixtureData(), 0}, 2, ObjectDataEnd::kTerminator, {}},
+        TailCase{"NineBytesHoldingAWholeAttribute",
+                 {7, FixtureData().U8(42), std::nullopt},
+                 2,
+                 ObjectDataEnd::kComplete,
+                 {42}},
+        TailCase{"AttributeLongerThanTheStream",
+                 {5, FixtureData().I32(9), 100},
+                 2,
+                 ObjectDataEnd::kDamaged,
+                 {9, 0, 0, 0}},
+        TailCase{"AttributeOfAbout2GB",
+                 {5, FixtureData().I32(9), 0x7FFFFFF0},
+                 2,
+                 ObjectDataEnd::kDamaged,
+                 {9, 0, 0, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PagedObject, AShortTailSpanningTwoSegmentsIsAHeaderCutShort) {
+  for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    FixtureDoc model;
+    model.order = order;
+    model.chunkPad = 1;
+    FixtureObject& o = model.Add(3, 501).Attr(20, FixtureData().I32(1));
+    std::vector<uint8_t> stream = o.Stream(order);
+    stream.insert(stream.end(), {1, 2, 3, 4, 5, 6, 7});  // 3 bytes end the first segment, 4 the second
+    o.raw = stream;
+    o.segments = {{Kind::kWholePage, 15, {}}, {Kind::kChunk, -1, {}}};
+    auto doc = OpenFixture(model);
+    ObjectReadInfo info;
+    Chain chain = Read(*doc, 3, false, &info);
+    EXPECT_EQ(AttrListLength(chain.get()), 1);
+    EXPECT_EQ(info.end, ObjectDataEnd::kDamaged);
+    EXPECT_TRUE(doc->problems.damaged);
+  }
 }
 
 TEST(PagedObject, RefusedMemorySetsDamageInsteadOfFailingSilently) {

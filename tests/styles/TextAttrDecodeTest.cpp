@@ -3,6 +3,7 @@
 // the unset marker and damaged lists.
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "Common/ReadInDesign/TextAttrs.h"
 #include "readdriver/ReadDriverTestSupport.h"
@@ -24,6 +25,13 @@ class TextAttrDecodeTest : public ReadDriverTest, public ::testing::WithParamInt
     StyleDocument doc(GetParam().major, GetParam().order, GetParam().format);
     doc.SetLanguages({{64, "German"}, {70, "French"}});
     doc.SetDefaults(values);
+    ctx_ = &ReadModel(doc.Bytes());
+    return ctx_->defaultTextAttrs;
+  }
+  // The same with the workspace list given in its file form.
+  const TextAttrBlock& DecodeList(const FixtureData& list) {
+    StyleDocument doc(GetParam().major, GetParam().order, GetParam().format);
+    doc.Workspace().Attr(575, list);
     ctx_ = &ReadModel(doc.Bytes());
     return ctx_->defaultTextAttrs;
   }
@@ -95,6 +103,25 @@ TEST_P(TextAttrDecodeTest, AlignmentSetsBothMembersAnd7038OnlyTheSecond) {
   const TextAttrBlock& second = Decode({Int16Value(6917, 2), Int16Value(7038, 1)});
   EXPECT_EQ(second.alignment, 2);
   EXPECT_EQ(second.attr7038, 1);
+}
+
+TEST_P(TextAttrDecodeTest, ValuesFollowedByEightBytesAreSteppedOverWhole) {
+  // A 6915 group of two values, each followed by 8 bytes that would read as an int16 value of 99
+  // when taken as the next entry; the last value decides.
+  const FixtureData trailer = FixtureData().I32(7087).I16(2).I16(99);
+  const FixtureData body =
+      FixtureData().I16(2).I32(7087).I16(8).F64(12.0).Append(trailer).I32(7087).I16(8).F64(30.0).Append(
+          trailer);
+  const FixtureData list = FixtureData()
+                               .I16(2)
+                               .I32(6915)
+                               .I16(int16_t(body.size()))
+                               .Append(body)
+                               .Append(TextAttrGroups({DoubleValue(6918, 1.2)}));
+  const TextAttrBlock& block = DecodeList(list);
+  EXPECT_EQ(block.fontSize, 30 * 65536);
+  EXPECT_EQ(block.horizontalScale, 78643) << "the group after it is still found";
+  EXPECT_FALSE(ctx_->problems.damaged);
 }
 
 TEST_P(TextAttrDecodeTest, ListLevelDependsOnTheListType) {
@@ -277,6 +304,13 @@ TEST_P(TextAttrDecodeTest, ResettingMarksTheOpenMembersAndKeepsTheStrokeColour) 
   EXPECT_EQ(block.fontStyleBits, kAttrUnset);
   EXPECT_EQ(block.leftIndent, 0) << "members a style cannot leave open are zero";
   EXPECT_EQ(block.tabCount, 0);
+}
+
+TEST(TypedAttrValueTypeName, NamesTheFiveValueTypesAndNothingElse) {
+  const std::pair<int16_t, const char*> cases[] = {{1, "uint8"},  {2, "uint16"},     {4, "int32"},
+                                                   {8, "double"}, {16, "t_IDPoint"}, {0, "N/A"},
+                                                   {3, "N/A"},    {32, "N/A"},       {-1, "N/A"}};
+  for (const auto& [type, name] : cases) EXPECT_STREQ(TypedAttrValueTypeName(type), name) << type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TextAttrDecodeTest,

@@ -132,7 +132,8 @@ class PagedWriter {
         header = 12;
       }
       if (p.size > 0)  // an object without attributes has an empty stream
-        std::memcpy(file_.bytes.data() + file_.At(p.page, p.offset + header), data.data() + at, size_t(p.size));
+        std::memcpy(file_.bytes.data() + file_.At(p.page, p.offset + header), data.data() + at,
+                    size_t(p.size));
       at += size_t(p.size);
       out_.chunks[uid].push_back({p.page, p.offset, p.tableIndex});
     }
@@ -256,7 +257,11 @@ class OldWriter {
   FixtureFile Write() {
     std::vector<OldRecord> records;
     for (const FixtureObject& o : doc_.objects) records.push_back({1, 0x80, o.classId, o.uid, {}});
-    for (const FixtureObject& o : doc_.objects) {
+    std::vector<const FixtureObject*> runs;
+    for (const FixtureObject& o : doc_.objects) runs.push_back(&o);
+    if (doc_.reverseRuns) std::reverse(runs.begin(), runs.end());
+    for (const FixtureObject* run : runs) {
+      const FixtureObject& o = *run;
       if (o.withoutData) continue;
       const auto stream = o.Stream(doc_.order);
       for (size_t at = 0; at < stream.size(); at += size_t(doc_.recordData)) {

@@ -93,6 +93,7 @@ struct FixtureDoc {
   int32_t recordData = 245;       // data bytes per record
   bool reversePageChain = false;  // directory pages 1.. chained in reverse file order
   bool straddleRecords = false;   // records may continue on the next directory page
+  bool reverseRuns = false;       // record runs in the reverse of the directory's order
 
   FixtureObject& Add(int32_t uid, int32_t classId);
 };

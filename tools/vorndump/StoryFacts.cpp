@@ -42,7 +42,7 @@ std::vector<RunFact> Runs(vorn::ConversionContext& ctx, int32_t list, bool parag
                           r.style = vorn::ReadInt32(ctx, run);
                           auto it = names.find(r.style);
                           if (it != names.end()) r.styleName = it->second;
-                          r.attributes = AttributeFacts(ctx, run);
+                          r.attributes = AttributeFacts(ctx, run, vorn::TextAttrListForm::kRun);
                           p += characters;
                           out.push_back(std::move(r));
                           return true;

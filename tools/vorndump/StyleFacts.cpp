@@ -109,20 +109,21 @@ json SpecialValue(int32_t id, const TextAttrBlock& b) {
 // Every group of a list, each value decoded alone into a fresh block.
 std::vector<AttrFact> Attributes(vorn::ConversionContext& ctx, const vorn::AttrRecord* list) {
   if (!vorn::HasAttrData(list)) return {};
-  return AttributeFacts(ctx, vorn::AttrCursor(ctx, list));
+  return AttributeFacts(ctx, vorn::AttrCursor(ctx, list), vorn::TextAttrListForm::kAttrList);
 }
 
 }  // namespace
 
-std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list) {
+std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list,
+                                     vorn::TextAttrListForm form) {
   std::vector<AttrFact> out;
   auto block = std::make_unique<TextAttrBlock>();
-  vorn::ForEachTextAttrEntry(ctx, list, [&](const vorn::TextAttrEntry& e) {
+  const auto decode = [&](const vorn::TypedAttrValue& e) {
     AttrFact fact;
     fact.id = e.attrId;
     const vorn::TextAttrMember* row = vorn::FindTextAttrMember(e.attrId);
     if (row == nullptr) {
-      fact.value = {{"ignored", true}, {"type", e.type}};
+      fact.value = {{"ignored", true}, {"type", vorn::TypedAttrValueTypeName(e.type)}};
     } else {
       *block = TextAttrBlock{};
       vorn::ApplyTextAttr(&ctx, block.get(), e, e.attrId);
@@ -131,7 +132,8 @@ std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::B
           row->member != nullptr ? Converted(*row, (*block).*(row->member)) : SpecialValue(e.attrId, *block);
     }
     out.push_back(std::move(fact));
-  });
+  };
+  vorn::ForEachTextAttrEntry(ctx, list, decode, form);
   return out;
 }
 

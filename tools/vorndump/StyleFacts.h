@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
+#include "Common/ReadInDesign/TextAttrs.h"
 
 namespace vorndump {
 
@@ -41,7 +42,8 @@ struct StyleFacts {
 
 StyleFacts TakeStyleFacts(vorn::ConversionContext& ctx);
 // The groups of a text attribute list at the cursor, each decoded by the reader's table.
-std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list);
+std::vector<AttrFact> AttributeFacts(vorn::ConversionContext& ctx, const vorn::ByteCursor& list,
+                                     vorn::TextAttrListForm form);
 nlohmann::json AttributesJson(const std::vector<AttrFact>& attrs);
 
 nlohmann::json StyleFactsJson(const StyleFacts& facts);
