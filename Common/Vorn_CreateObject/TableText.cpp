@@ -57,6 +57,13 @@ int32_t CellBoxOfRange(const TableRecord& t, int32_t cellNumber) {
   return box != 0 && XTBoxExists(box) != 0 ? box : 0;
 }
 
+// Whether the unit at p of the story is a return.
+bool ReturnAt(int32_t story, int32_t p) {
+  char16_t unit = 0;
+  int32_t got = 0;
+  return XTGetStoryText(story, p, 1, &unit, &got) == 0 && got == 1 && unit == u'\r';
+}
+
 // One cell's text [first, end) of the current text box's story, followed by `closing` units (its
 // closing return, 0 when the story lost it already): its markers converted for the cell, the text
 // moved into the cell's story, and what is left of the range deleted. Nothing but the deletion
@@ -177,9 +184,11 @@ int32_t DistributeCellText(ConversionContext* ctx) {
     if (t == nullptr || r->first >= length) continue;
     result = CheckProgressAndCancel(ctx);
     if (result != 0) break;
-    // The closing return the range ends with, unless the text ends before it.
-    const int32_t closing = r->last < length ? 1 : 0;
-    const int32_t end = std::min(r->last, length);
+    // The closing return the range ends with, unless the text ends before it or the formatting
+    // deleted it: numbering trims the returns and tabs the story ends with, and the range's end
+    // moved back with them, so the range then ends with the cell's own last unit.
+    const int32_t closing = r->last < length && ReturnAt(story, r->last) ? 1 : 0;
+    const int32_t end = std::clamp(closing != 0 ? r->last : r->last + 1, r->first, length);
     MoveCellText(ctx, story, r->first, end, closing, CellBoxOfRange(*t, r->index));
     ctx->currentTextBox = box;
     tableTextStart = r->first;
