@@ -22,15 +22,6 @@ class HostCharPlaceTest : public LayoutHost {
  protected:
   void SetUp() override { MakeDocument(false); }
 
-  int32_t Text(double top, double left, double bottom, double right, const std::u16string& text) {
-    const int32_t box = Install(top, left, bottom, right, hostapi::kShapeRectangle, hostapi::kContentText);
-    int32_t story = 0;
-    EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
-    if (!text.empty()) {
-      EXPECT_EQ(XTInsertText(story, 0, int32_t(text.size()), text.data(), 0), 0);
-    }
-    return box;
-  }
   void SetInsets(int32_t box, double top, double left) {
     hostapi::HostBoxRecord* r = nullptr;
     ASSERT_EQ(XTGetBoxRecord(0, box, 0, &r), 0);
@@ -73,7 +64,7 @@ class HostCharPlaceTest : public LayoutHost {
 constexpr int kFirstCharWord = 2, kBaselineWord = 7, kTextStartWord = 13;
 
 TEST_F(HostCharPlaceTest, ACharacterOnTheSecondLineReportsThatLine) {
-  const int32_t box = Text(100, 100, 300, 400, u"first" + std::u16string(1, kNewLine) + u"second");
+  const int32_t box = TextBox(100, 100, 300, 400, u"first" + std::u16string(1, kNewLine) + u"second");
   SetInsets(box, 6, 10);
   const Place p = PlaceOf(box, 8);  // the 'c' of "second"
   ASSERT_EQ(p.status, 0);
@@ -101,7 +92,7 @@ TEST_F(HostCharPlaceTest, ACharacterOnTheSecondLineReportsThatLine) {
 }
 
 TEST_F(HostCharPlaceTest, TheNextRecordFollowsTheLine) {
-  const int32_t box = Text(100, 100, 300, 400, u"one" + std::u16string(1, kNewLine) + u"two");
+  const int32_t box = TextBox(100, 100, 300, 400, u"one" + std::u16string(1, kNewLine) + u"two");
   HostLineRecord line{}, next{};
   ASSERT_EQ(XTGetLineRecord(box, 0, &line, &next), 0);
   EXPECT_EQ(next.words[kFirstCharWord], 4);
@@ -113,7 +104,7 @@ TEST_F(HostCharPlaceTest, TheNextRecordFollowsTheLine) {
 }
 
 TEST_F(HostCharPlaceTest, TheEndOfTheTextStandsAfterItsLastCharacter) {
-  const int32_t box = Text(100, 100, 300, 400, u"ab");
+  const int32_t box = TextBox(100, 100, 300, 400, u"ab");
   const Place end = PlaceOf(box, 2), b = PlaceOf(box, 1);
   ASSERT_EQ(end.status, 0);
   EXPECT_EQ(end.flag, 1);
@@ -123,7 +114,7 @@ TEST_F(HostCharPlaceTest, TheEndOfTheTextStandsAfterItsLastCharacter) {
 }
 
 TEST_F(HostCharPlaceTest, TheTextOfTheTextChangedSinceItWasLastSetIsSetFirst) {
-  const int32_t box = Text(100, 100, 300, 400, u"ab");
+  const int32_t box = TextBox(100, 100, 300, 400, u"ab");
   ASSERT_EQ(PlaceOf(box, 2).line, 0);
   int32_t story = 0;
   ASSERT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
@@ -136,8 +127,8 @@ TEST_F(HostCharPlaceTest, TheTextOfTheTextChangedSinceItWasLastSetIsSetFirst) {
 }
 
 TEST_F(HostCharPlaceTest, ACharacterOfAnotherBoxOfTheChainIsNotInTheBox) {
-  const int32_t first = Text(100, 100, 120, 300, u"aaa" + std::u16string(1, kNewLine) + u"bbb");
-  const int32_t second = Text(200, 100, 300, 300, u"");
+  const int32_t first = TextBox(100, 100, 120, 300, u"aaa" + std::u16string(1, kNewLine) + u"bbb");
+  const int32_t second = TextBox(200, 100, 300, 300, u"");
   ASSERT_EQ(host->stories().LinkBoxes(first, second), 0);
   const Place inFirst = PlaceOf(first, 5), inSecond = PlaceOf(second, 5);
   ASSERT_EQ(inFirst.status, 0);
@@ -149,7 +140,7 @@ TEST_F(HostCharPlaceTest, ACharacterOfAnotherBoxOfTheChainIsNotInTheBox) {
 }
 
 TEST_F(HostCharPlaceTest, BadIdsPositionsAndLinesAreRefused) {
-  const int32_t box = Text(100, 100, 300, 400, u"Text");
+  const int32_t box = TextBox(100, 100, 300, 400, u"Text");
   const int32_t picture = Install(400, 100, 500, 200, hostapi::kShapeRectangle, hostapi::kContentPicture);
   const int32_t none = 424242;
   struct Case {

@@ -47,11 +47,6 @@ class HostGroups : public LayoutHost {
     EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, length), 0);
     return story;
   }
-  int32_t TextBox(double top, double left, double bottom, double right, const std::u16string& text = u"") {
-    const int32_t box = Install(top, left, bottom, right, hostapi::kShapeRectangle, hostapi::kContentText);
-    if (!text.empty()) EXPECT_EQ(XTInsertText(Story(box), 0, int32_t(text.size()), text.data(), 0), 0);
-    return box;
-  }
   // Pastes a copy of the box into the text box at position p; answers the copy.
   int32_t PasteInto(int32_t box, int32_t textBox, int32_t p) {
     const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);

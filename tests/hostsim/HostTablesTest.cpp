@@ -277,7 +277,7 @@ class HostTextBoxes : public LayoutHost {
 };
 
 TEST_F(HostTextBoxes, AnchoredBoxesOrientationAndTheHostMode) {
-  const int32_t text = Install(0, 0, 100, 100, hostapi::kShapeRectangle, hostapi::kContentText);
+  const int32_t text = TextBox(0, 0, 100, 100);
   const int32_t box = Install(10, 10, 20, 20);
   int32_t out = -1;
   ASSERT_EQ(XTTextBoxOfAnchoredBox(box, &out), 0);
@@ -299,8 +299,8 @@ TEST_F(HostTextBoxes, AnchoredBoxesOrientationAndTheHostMode) {
 }
 
 TEST_F(HostTextBoxes, TextMovesToTheEndOfAnotherStoryWithItsFormattingAndTags) {
-  const int32_t from = Install(0, 0, 100, 100, hostapi::kShapeRectangle, hostapi::kContentText);
-  const int32_t to = Install(0, 200, 100, 300, hostapi::kShapeRectangle, hostapi::kContentText);
+  const int32_t from = TextBox(0, 0, 100, 100);
+  const int32_t to = TextBox(0, 200, 100, 300);
   int32_t a = 0, b = 0;
   ASSERT_EQ(XTGetBoxText(from, &a, nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(XTGetBoxText(to, &b, nullptr, nullptr, nullptr), 0);

@@ -21,13 +21,6 @@ class HostTextLayout : public LayoutHost {
  protected:
   void SetUp() override { MakeDocument(false); }
 
-  int32_t Text(double top, double left, double bottom, double right, const std::u16string& text) {
-    const int32_t box = Install(top, left, bottom, right, hostapi::kShapeRectangle, hostapi::kContentText);
-    int32_t story = 0;
-    EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
-    if (!text.empty()) EXPECT_EQ(XTInsertText(story, 0, int32_t(text.size()), text.data(), 0), 0);
-    return box;
-  }
   int32_t StoryOf(int32_t box) {
     int32_t story = 0;
     XTGetBoxText(box, &story, nullptr, nullptr, nullptr);
@@ -71,7 +64,7 @@ class HostTextLayout : public LayoutHost {
 };
 
 TEST_F(HostTextLayout, TheHostsNewLineBreaksTheLineWithinItsParagraph) {
-  const int32_t box = Text(100, 100, 300, 400, u"first\x07second\rthird");
+  const int32_t box = TextBox(100, 100, 300, 400, u"first\x07second\rthird");
   Recompose(box);
   const std::vector<uint8_t> r = Records(box);
   ASSERT_EQ(r.size(), 4u * 76);  // three lines and the end record
@@ -82,7 +75,7 @@ TEST_F(HostTextLayout, TheHostsNewLineBreaksTheLineWithinItsParagraph) {
 }
 
 TEST_F(HostTextLayout, InsetsColumnsAndGutterComeFromTheBoxRecord) {
-  const int32_t box = Text(100, 100, 130, 400, u"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn");
+  const int32_t box = TextBox(100, 100, 130, 400, u"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn");
   hostapi::HostBoxRecord* r = nullptr;
   ASSERT_EQ(XTGetBoxRecord(0, box, 0, &r), 0);
   r->columns = 2;
@@ -102,8 +95,8 @@ TEST_F(HostTextLayout, InsetsColumnsAndGutterComeFromTheBoxRecord) {
 }
 
 TEST_F(HostTextLayout, OverflowIsInTheRecordsAndTheSavedStory) {
-  const int32_t box = Text(100, 100, 112, 200, u"A text much longer than what one small box can hold at all.");
-  const int32_t roomy = Text(300, 100, 500, 500, u"Fits.");
+  const int32_t box = TextBox(100, 100, 112, 200, u"A text much longer than what one small box can hold at all.");
+  const int32_t roomy = TextBox(300, 100, 500, 500, u"Fits.");
   Recompose(box);
   const std::vector<uint8_t> r = Records(box);
   EXPECT_EQ(Int32At(r, r.size() / 76 - 1, 36), hostsim::kTextOverflowMarker);
@@ -115,9 +108,9 @@ TEST_F(HostTextLayout, OverflowIsInTheRecordsAndTheSavedStory) {
 }
 
 TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn) {
-  const int32_t first = Text(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
-  const int32_t second = Text(200, 100, 230, 300, u"");
-  const int32_t third = Text(300, 100, 330, 300, u"");
+  const int32_t first = TextBox(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
+  const int32_t second = TextBox(200, 100, 230, 300, u"");
+  const int32_t third = TextBox(300, 100, 330, 300, u"");
   ASSERT_EQ(host->stories().LinkBoxes(first, second), 0);
   ASSERT_EQ(host->stories().LinkBoxes(second, third), 0);
   EXPECT_NE(host->stories().LinkBoxes(first, third), 0);  // already in the chain
@@ -134,7 +127,7 @@ TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn
 }
 
 TEST_F(HostTextLayout, FunctionsAroundTextBoxesCheckTheirIds) {
-  const int32_t box = Text(100, 100, 130, 300, u"Text");
+  const int32_t box = TextBox(100, 100, 130, 300, u"Text");
   const int32_t zero = 0, none = 424242;
   HostHandle h = 0;
   EXPECT_EQ(XTGetLineRecords(&none, &zero, 0, 0, &h), hostapi::kErrBadId);

@@ -53,6 +53,15 @@ class LayoutHost : public ::testing::Test {
     return box;
   }
 
+  // A text box installed like Install, holding `text`.
+  int32_t TextBox(double top, double left, double bottom, double right, const std::u16string& text = u"") {
+    const int32_t box = Install(top, left, bottom, right, hostapi::kShapeRectangle, hostapi::kContentText);
+    int32_t story = 0;
+    EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, nullptr), 0);
+    if (!text.empty()) EXPECT_EQ(XTInsertText(story, 0, int32_t(text.size()), text.data(), 0), 0);
+    return box;
+  }
+
   nlohmann::json Saved() { return host->SaveState()["documents"][0]; }
   nlohmann::json SavedLayout() { return Saved()["layouts"][0]; }
 
