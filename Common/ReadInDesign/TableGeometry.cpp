@@ -30,6 +30,25 @@ void SmallestSizes(const TableRecord& t, TableCell* cells, bool rows, std::vecto
   }
 }
 
+// How many covered cells below (rows) or to the right of the cell at (row, column) it reaches into.
+int32_t ExtraSpan(const TableRecord& t, TableCell* cells, int32_t row, int32_t column, bool rows,
+                  const std::vector<int32_t>& sizes) {
+  const TableCell& c = *TableCellAt(t, cells, row, column);
+  const int32_t at = rows ? row : column, count = rows ? t.rows : t.columns;
+  const int edge = rows ? 3 : 2;  // bottom, right
+  double excess = double(rows ? CellHeight(c) : CellWidth(c)) - sizes[size_t(at)];
+  if (excess <= kSpanTolerance) return 0;
+  excess -= c.attrs.edges.weights[edge];
+  int32_t extra = 0;
+  for (int32_t next = at + 1; next < count && excess > kSpanTolerance; ++next) {
+    const TableCell& n = *TableCellAt(t, cells, rows ? next : row, rows ? column : next);
+    if (n.covered == 0) break;
+    ++extra;
+    excess -= sizes[size_t(next)] + n.attrs.edges.weights[edge];
+  }
+  return extra;
+}
+
 // Spans of the cells larger than their row (down) or column (to the right).
 void SpanLargeCells(const TableRecord& t, TableCell* cells, const std::vector<int32_t>& heights,
                     const std::vector<int32_t>& widths) {
@@ -37,26 +56,8 @@ void SpanLargeCells(const TableRecord& t, TableCell* cells, const std::vector<in
     for (int32_t column = 0; column < t.columns; ++column) {
       TableCell& c = *TableCellAt(t, cells, row, column);
       if (c.covered != 0) continue;
-      double excess = double(CellHeight(c)) - heights[size_t(row)];
-      if (excess > kSpanTolerance) {
-        excess -= c.attrs.edges.weights[3];
-        for (int32_t below = row + 1; below < t.rows && excess > kSpanTolerance; ++below) {
-          const TableCell& next = *TableCellAt(t, cells, below, column);
-          if (next.covered == 0) break;
-          ++c.extraRows;
-          excess -= heights[size_t(below)] + next.attrs.edges.weights[3];
-        }
-      }
-      excess = double(CellWidth(c)) - widths[size_t(column)];
-      if (excess > kSpanTolerance) {
-        excess -= c.attrs.edges.weights[2];
-        for (int32_t right = column + 1; right < t.columns && excess > kSpanTolerance; ++right) {
-          const TableCell& next = *TableCellAt(t, cells, row, right);
-          if (next.covered == 0) break;
-          ++c.extraColumns;
-          excess -= widths[size_t(right)] + next.attrs.edges.weights[2];
-        }
-      }
+      c.extraRows += ExtraSpan(t, cells, row, column, true, heights);
+      c.extraColumns += ExtraSpan(t, cells, row, column, false, widths);
     }
   }
 }
