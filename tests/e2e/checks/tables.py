@@ -44,14 +44,22 @@ def compare_sizes(what, expected, got):
             if abs(e - g) > TOLERANCE]
 
 
-def compare_cells(n, table, got):
-    failures = []
-    cells = {(c["column"], c["row"]): c for c in got["cells"]}
-    listed = set()
+def paired_cells(table, converted):
+    """The converted cells by (column, row), and each IDML cell of the table with its column, row
+    and the converted cell at that place (None when there is none)."""
+    cells = {(c["column"], c["row"]): c for c in converted}
+    pairs = []
     for cell in children(table, "Cell"):
         column, row = (int(v) for v in cell.get("Name").split(":"))
-        listed.add((column, row))
-        mine = cells.get((column, row))
+        pairs.append((column, row, cell, cells.get((column, row))))
+    return cells, pairs
+
+
+def compare_cells(n, table, got):
+    failures = []
+    cells, pairs = paired_cells(table, got["cells"])
+    listed = {(column, row) for column, row, _, _ in pairs}
+    for column, row, cell, mine in pairs:
         if mine is None or mine["covered"]:
             failures.append(f"table {n} cell {column}:{row}: missing or covered in the reader's table")
             continue
@@ -151,12 +159,9 @@ def compare_saved_lines(n, table, saved, rows, columns):
 
 def compare_saved_cells(n, table, saved, stories):
     failures = []
-    cells = {(c["column"], c["row"]): c for c in saved["cells"]}
-    listed = set()
-    for cell in children(table, "Cell"):
-        column, row = (int(v) for v in cell.get("Name").split(":"))
-        listed.add((column, row))
-        mine = cells.get((column, row))
+    cells, pairs = paired_cells(table, saved["cells"])
+    listed = {(column, row) for column, row, _, _ in pairs}
+    for column, row, cell, mine in pairs:
         if mine is None:
             failures.append(f"saved table {n} cell {column}:{row}: missing (covered)")
             continue
