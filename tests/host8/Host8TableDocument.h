@@ -8,7 +8,6 @@
 
 #include "Common/ReadInDesign/Stories.h"
 #include "layout/FramesDocument.h"
-#include "readdriver/ReadDriverTestSupport.h"
 #include "tables/TableFixture.h"
 
 namespace vorn::test {
@@ -33,22 +32,13 @@ struct TableInAFrame {
   FramesDocument doc;
 };
 
-class Host8TableTest : public ReadDriverTest {
+class Host8TableTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    ReadDriverTest::SetUp();
-    saved_ = ConversionOptions;
-  }
-  void TearDown() override {
-    ConversionOptions = saved_;
-    ReadDriverTest::TearDown();
-  }
   nlohmann::json Converted(TableInAFrame& d) {
     int16_t status = 0;
     Convert(d.doc.Bytes(), &status);
     EXPECT_EQ(status, 0);
-    auto& docs = host_->host().documents();
-    return docs.DocumentJson(*docs.documents().back());
+    return Saved();
   }
   // The saved box of a saved id (ids number the boxes in saved order).
   static nlohmann::json BoxOf(const nlohmann::json& saved, const nlohmann::json& id) {
@@ -60,9 +50,6 @@ class Host8TableTest : public ReadDriverTest {
   static std::string StoryText(const nlohmann::json& saved, const nlohmann::json& story) {
     return story.is_null() ? "" : saved["stories"][story.get<size_t>() - 1]["text"].get<std::string>();
   }
-  hostsim::Host& host() { return host_->host(); }
-
-  ConversionOptionsRecord saved_{};
 };
 
 }  // namespace vorn::test
