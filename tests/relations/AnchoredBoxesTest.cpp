@@ -197,8 +197,8 @@ TEST_F(AnchoredBoxes, AThinItemGrowsEvenlyToHoldItsLargeText) {
   EXPECT_EQ(stories[0]["overflow"], false) << "the whole text shows";
 }
 
-// After each paste at a marker the story's insertion point is back at its start, so that the
-// next box is pasted at the next marker from there and later text work starts at 0.
+// After the pastes at the markers the story's insertion point is back at its start, not after
+// the last box pasted: the text work that follows starts at 0.
 TEST_F(AnchoredBoxes, AfterAPasteAtAMarkerTheInsertionPointIsBackAtTheStart) {
   const int32_t text = TextWithMarkers(u"ab#cd#");
   const int32_t first = Box(400, 10, 420, 30), second = Box(400, 100, 450, 200);
