@@ -21,6 +21,7 @@
 #include "hostsim/Boxes.h"
 #include "hostsim/Host.h"
 #include "hostsim/Stories.h"
+#include "layout/FramesDocument.h"
 #include "stories/StoryTestSupport.h"
 #include "support/IndesignFixture.h"
 
@@ -204,11 +205,6 @@ inline const StartRow kStartRows[] = {
        ASSERT_EQ(t.answers_.questions().size(), 2u);
        EXPECT_EQ(t.answers_.questions()[1].caption, ForBuild("Vorn9v6- MiniDump Created", "Vorn8v6- MiniDump Created"));
      }},
-    {"RoomOfAChainsFirstBoxWhenGrowing",
-     [](StartRowTest&) {
-       // 14.4 pt on host 9, 72 pt on host 8 (the boxes that grow so: tests/growing, tests/host8).
-       EXPECT_EQ(kChainHeadRoom, ForBuild(943718, 72 * 65536));
-     }},
     {"FontEntriesOfTheTextCode",
      [](StartRowTest&) {
        ExpectFontEntry<hostapi::fn::XTFindFont>(74, 70);
@@ -313,7 +309,61 @@ inline int32_t ParagraphRunsWithoutStarts(int32_t story, int32_t* count, hostapi
   return 0;
 }
 
+// Text of n lines of a box some 200 pt wide at 12 pt, in pieces a text run can hold.
+inline TextRunSpec LinesOfText(int n) {
+  TextRunSpec run;
+  for (int i = 0; i < n; ++i) run.pieces.push_back(Bytes(u"Several words that fill one line. "));
+  return run;
+}
+
+// The host's box whose story holds the text.
+inline int32_t BoxWithText(hostsim::Host& host, const std::u16string& text) {
+  for (const hostsim::HostStory* s : host.stories().OfDocument(host.documents().documents().back()->ref))
+    if (s->text == text && !s->boxes.empty()) return s->boxes.front();
+  return 0;
+}
+
+// Restores the conversion options a row changes.
+struct OptionsKept {
+  OptionsKept() : saved(ConversionOptions) {}
+  ~OptionsKept() { ConversionOptions = saved; }
+  ConversionOptionsRecord saved;
+};
+
 inline const ConvertRow kConvertRows[] = {
+    {"RoomOfAChainsFirstBoxWhenGrowing",
+     [](ConvertRowTest& t) {
+       // A chain of two frames whose text never fits, converted with Fix LinkedBoxes: its first
+       // box widens by its room, 14.4 pt on host 9 and 72 pt on host 8.
+       OptionsKept options;
+       ConversionOptions.fixLinkedBoxes = 1;
+       FramesDocument doc;
+       const int32_t layer = doc.AddLayer(LayerSpec{});
+       const int32_t spread = doc.AddPageSpread();
+       const int32_t chained = doc.stories.Add({{{LinesOfText(40)}}, {}, {}, {}, {}});
+       const int32_t fitting = doc.stories.Add({{{LinesOfText(4)}}, {}, {}, {}, {}});
+       std::vector<int32_t> items = doc.TextFrames(chained, {{100, 100, 130, 250}, {400, 100, 430, 250}});
+       items.push_back(doc.TextFrames(fitting, {{500, 100, 600, 300}}).front());
+       doc.AddItemLayer(spread, layer, items);
+       int16_t status = 0;
+       ConversionContext& ctx = t.Convert(doc.Bytes(), &status);
+       EXPECT_EQ(status, 0);
+       const nlohmann::json boxes = t.SavedDocument()["layouts"][0]["spreads"][0]["boxes"];
+       ASSERT_EQ(boxes.size(), 3u);
+       EXPECT_NEAR(boxes[0]["bounds"][3].get<double>(), 250 + ForBuild(14.4, 72.0), 0.01);
+       EXPECT_EQ(boxes[2]["bounds"], nlohmann::json({500.0, 100.0, 600.0, 300.0})) << "not grown: unlinked";
+       // Host 8 applies and measures once more before the growing's last move: a box of four
+       // lines whose text fits is applied and measured at the first move of each phase (to
+       // where it stands) and at the end, and on host 8 once more before that end.
+       std::u16string text;
+       for (const Piece& p : LinesOfText(4).pieces) text += p.units;
+       const int32_t box = BoxWithText(t.host_->host(), text);
+       ASSERT_NE(box, 0);
+       t.host_->host().ClearJournal();
+       GrowTextBox(&ctx, box);
+       EXPECT_EQ(t.host_->host().CountCalls<hostapi::fn::XTRecomposeChanged>(), ForBuild(3u, 4u));
+     }},
+
     {"LargeStoryQuestionCaption",
      [](ConvertRowTest& t) {
        StoryDoc doc(kDocumentKinds[0]);

@@ -1,27 +1,37 @@
-// The host-8 build's request lists and entry numbers.
+// Tables through a whole conversion with the host-8 build: the table the host ends up holding,
+// its cells' text, and its box anchored at its marker in the story.
 #include <gtest/gtest.h>
 
-#include "Public/HostCalls.h"
-#include "hostapi/Functions.h"
+#include "host8/Host8TableDocument.h"
 
+namespace vorn::test {
 namespace {
 
-using hostapi::Group;
-
-struct FontLookup {  // a function of the font group at host-9 entry 74
-  static constexpr Group group = Group::XFU;
-  static constexpr int host9Entry = 74;
-};
-
-TEST(Host8Build, RequestsOneHundredTwentyGroupsWithShorterLists) {
-  EXPECT_EQ(vorn::kBuildHostVersion, 8);
-  EXPECT_EQ(vorn::StubGroupsInRequestOrder().size(), 120u);
-  EXPECT_TRUE(vorn::RequestList(Group::XQD).empty());
-  EXPECT_EQ(vorn::RequestList(Group::XPG).size(), 316u);
-  EXPECT_EQ(vorn::RequestList(Group::XAT).size(), 79u);
-  // The font function keeps its number but sits at entry 70.
-  EXPECT_EQ(vorn::EntryOf<FontLookup>(), 70);
-  EXPECT_EQ(vorn::RequestList(Group::XFU)[70], hostapi::FunctionNumber(Group::XFU, 74));
+TEST_F(Host8TableTest, ATableOfAStoryBecomesAHostTableAnchoredInItsText) {
+  ConversionOptions.fixTextBoxes = ConversionOptions.fixLinkedBoxes = ConversionOptions.autoAdjustTables = 0;
+  TableInAFrame d;
+  const nlohmann::json saved = Converted(d);
+  ASSERT_EQ(saved["tables"].size(), 1u);
+  const nlohmann::json& table = saved["tables"][0];
+  EXPECT_EQ(table["rows"], 1);
+  EXPECT_EQ(table["columns"], 2);
+  const std::vector<double> widths = table["columnWidths"];
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_EQ(widths[0], widths[1]);
+  EXPECT_GE(widths[0], 200.0) << "the cells' 200 pt and their insets";
+  std::vector<std::string> cells;
+  for (const auto& c : table["cells"]) cells.push_back(StoryText(saved, c["story"]));
+  EXPECT_EQ(cells, (std::vector<std::string>{"A", "B"}));
+  // The frame's story keeps its own text, with the table's box at the marker's place.
+  const nlohmann::json box = BoxOf(saved, table["box"]);
+  ASSERT_FALSE(box.is_null());
+  ASSERT_TRUE(box.contains("anchoredIn"));
+  EXPECT_EQ(box["anchoredIn"]["position"], 1);
+  EXPECT_EQ(saved["stories"][box["anchoredIn"]["story"].get<size_t>() - 1]["text"], "x\xEF\xBF\xBC");
+  // Without a fix option the table keeps its own size.
+  EXPECT_EQ(box["bounds"][3].get<double>() - box["bounds"][1].get<double>(), widths[0] + widths[1]);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTSetTableCellFit>(), 0u);
 }
 
 }  // namespace
+}  // namespace vorn::test

@@ -6,6 +6,7 @@
 
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
+#include "Common/Vorn_CreateObject/BoxRecordOps.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "Common/Vorn_ImagePreview/PictureTempFiles.h"
@@ -309,6 +310,45 @@ TEST_F(BoxInstaller, BoxesGoToTheirLayerButNotOnMasters) {
   EXPECT_EQ(SavedBox(3)["layer"], "Base");  // where the host installed it
   EXPECT_EQ(ctx_->runAroundLayers.runAroundCount, 1);
   EXPECT_EQ(ctx_->runAroundLayers.ignoreCount, 1);
+}
+
+// GetBoxBounds (what the anchored-box centring measures): an outline by its shape, outset by
+// 1 pt; a line by its record's bounds as they stand, in its points' order, without an outset.
+TEST_F(BoxInstaller, BoxBoundsOfOutlinesAreTheShapesAndOfLinesTheirOwn) {
+  struct Case {
+    const char* what;
+    int32_t shape;
+    int32_t alignment;
+    double top, left, bottom, right;
+  };
+  const Case cases[] = {{"closed outline", kShapeClosedBezier, 1, 99, 99, 201, 301},
+                        {"closed outline grown by its frame", kShapeClosedBezier, 0, 97, 97, 203, 303},
+                        {"open outline", kShapeOpenBezier, 0, 99, 99, 201, 301}};
+  for (const Case& c : cases) {
+    BoxRecord b = Rect(100, 100, 200, 300, kContentNone);
+    b.shapeType = c.shape;
+    b.frame.width = 4 * kU;
+    b.frame.strokeAlignment = c.alignment;
+    b.pathGeometry = Outline(PathData(
+        {{{Corner(100, 100), Corner(300, 100), Corner(200, 200)}, c.shape == kShapeClosedBezier}}));
+    const int32_t box = Install(b);
+    hostapi::Fixed bounds[4] = {};
+    ASSERT_TRUE(GetBoxBounds(box, bounds)) << c.what;
+    EXPECT_EQ(std::vector<hostapi::Fixed>(bounds, bounds + 4),
+              (std::vector<hostapi::Fixed>{hostapi::Fixed(c.top * kU), hostapi::Fixed(c.left * kU),
+                                           hostapi::Fixed(c.bottom * kU), hostapi::Fixed(c.right * kU)}))
+        << c.what;
+  }
+  geometries_.clear();  // the installer freed them
+  // A line drawn from (300, 120) to (100, 80): its bounds keep that order.
+  BoxRecord line = Rect(120, 300, 80, 100, kContentNone);
+  line.shapeType = kShapeLine;
+  const int32_t box = Install(line);
+  hostapi::Fixed bounds[4] = {};
+  ASSERT_TRUE(GetBoxBounds(box, bounds));
+  EXPECT_EQ(std::vector<hostapi::Fixed>(bounds, bounds + 4),
+            (std::vector<hostapi::Fixed>{120 * 65536, 300 * 65536, 80 * 65536, 100 * 65536}));
+  EXPECT_EQ(host().boxes().liveRecords(), 0u);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ class Masters : public LayoutTest {
     ctx.masterMode = 0;
     return status;
   }
+  // The bounds of the boxes on a master page, back to front.
+  std::vector<std::vector<double>> MasterBoxes(size_t master) {
+    std::vector<std::vector<double>> out;
+    const nlohmann::json boxes = SavedLayout()["masterPages"][master]["spreads"][0]["boxes"];
+    for (const auto& b : boxes) out.push_back(b["bounds"].get<std::vector<double>>());
+    return out;
+  }
   std::vector<std::string> MasterNames() {
     std::vector<std::string> names;
     const nlohmann::json masters = SavedLayout()["masterPages"];
@@ -121,10 +128,14 @@ TEST_F(Masters, ExtraHostPagesTakeTheLastPageNodesSettings) {
 
 TEST_F(Masters, BasedOnMastersAreConvertedOnceEachAndACycleEnds) {
   LayoutDocument doc;
-  // A is based on B, B on A; C's pages are based on A, on B and on A again.
+  // A is based on B, B on A; C's pages are based on A, on B and on A again. Each master has a
+  // rectangle of its own (in spread coordinates: the page's top-left corner is at (0, -396)).
   std::vector<int32_t> pages;
-  const int32_t first = doc.AddLayoutSpread(true, Spread({PageSpec{}}), &pages);
-  const int32_t second = doc.AddLayoutSpread(true, Spread({PageSpec{}}));
+  SpreadSpec a = Spread({PageSpec{}}), b = Spread({PageSpec{}});
+  a.rectangles = {{10, -386, 20, -376}};
+  b.rectangles = {{30, -366, 40, -356}};
+  const int32_t first = doc.AddLayoutSpread(true, a, &pages);
+  const int32_t second = doc.AddLayoutSpread(true, b);
   for (FixtureObject& o : doc.model.objects) {
     if (o.classId != kPageClass) continue;
     const bool ofFirst = o.uid == pages[0];
@@ -133,22 +144,43 @@ TEST_F(Masters, BasedOnMastersAreConvertedOnceEachAndACycleEnds) {
   PageSpec onA, onB;
   onA.appliedMaster = first;
   onB.appliedMaster = second;
-  doc.AddLayoutSpread(true, Spread({onA, onB, onA}));
+  SpreadSpec c = Spread({onA, onB, onA});
+  c.rectangles = {{50, -346, 60, -336}};
+  doc.AddLayoutSpread(true, c);
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(BuildMasters(ctx), 0);
-  // Names and pages: 3; based-on items: A takes B, B takes A, C takes A and B; own items: 3.
-  EXPECT_EQ(host().CountCalls<hostapi::fn::XTShowMasterPage>(), 3u + 4u + 3u + 1u);
+  // The items of the masters a master is based on lie underneath its own, each master's once;
+  // on C, A's items lie on B's, on which A is based.
+  const std::vector<double> ofA{10, 10, 20, 20}, ofB{30, 30, 40, 40}, ofC{50, 50, 60, 60};
+  EXPECT_EQ(MasterBoxes(2), (std::vector<std::vector<double>>{ofB, ofA}));
+  EXPECT_EQ(MasterBoxes(3), (std::vector<std::vector<double>>{ofA, ofB}));
+  EXPECT_EQ(MasterBoxes(4), (std::vector<std::vector<double>>{ofB, ofA, ofC}));
+  EXPECT_EQ(MasterBoxes(0), std::vector<std::vector<double>>{});
+  int32_t page = 0;
+  XTGetCurrentPage(ctx.hostLayout, &page);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(XTMasterViewShown(ctx.hostLayout), 0);
 }
 
 TEST_F(Masters, ACancelStopsTheItemsButTheMastersAreMade) {
   LayoutDocument doc;
-  doc.AddLayoutSpread(true, Spread({PageSpec{}}));
-  doc.AddLayoutSpread(true, Spread({PageSpec{}}));
+  SpreadSpec a = Spread({PageSpec{}}), b = Spread({PageSpec{}});
+  a.rectangles = {{10, -386, 20, -376}};
+  b.rectangles = {{30, -366, 40, -356}};
+  b.name = {"B", "Second"};
+  const int32_t first = doc.AddLayoutSpread(true, a);
+  doc.AddLayoutSpread(true, b);
+  for (FixtureObject& o : doc.model.objects)
+    if (o.classId == kPageClass) o.Attr(5135, FixtureData().I32(first).I16(-1));  // B's page on A
   ConversionContext& ctx = Prepare(doc);
   ctx.abortFlag = 1;
   EXPECT_EQ(BuildMasters(ctx), -1);
-  EXPECT_EQ(MasterNames().size(), 4u);
-  EXPECT_EQ(host().CountCalls<hostapi::fn::XTShowMasterPage>(), 2u + 1u);  // no own items
+  EXPECT_EQ(MasterNames(), (std::vector<std::string>{"Blank Single", "Blank Facing", "A-Master", "B-Second"}));
+  for (size_t m = 2; m < 4; ++m) EXPECT_EQ(MasterBoxes(m), std::vector<std::vector<double>>{}) << m;
+  int32_t page = 0;
+  XTGetCurrentPage(ctx.hostLayout, &page);
+  EXPECT_EQ(page, 1) << "the document pages are shown again";
+  EXPECT_EQ(XTMasterViewShown(ctx.hostLayout), 0);
 }
 
 }  // namespace

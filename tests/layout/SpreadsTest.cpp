@@ -106,20 +106,67 @@ TEST_F(Spreads, TheFirstSpreadOfTwoPagesInsertsOnlyItsSecond) {
   EXPECT_EQ(ctx.pageOrigin.x, 612.0 * 65536);
 }
 
-TEST_F(Spreads, WidePagesStartANewHostSpreadBeforeItPassesFortyEightInches) {
+// Five pages of 20 x 10 in side by side in one spread, each with a rectangle 100 pt from its
+// top-left corner (10 pt wider on each page than on the one before).
+LayoutDocument WideSpreadDocument() {
   LayoutDocument doc;
   doc.SetFacing(false);
-  PageSpec wide;
-  wide.width = 20 * 72;
-  wide.height = 10 * 72;
-  wide.ty = -5 * 72;
-  doc.AddLayoutSpread(true, Spread({wide}));
-  doc.AddLayoutSpread(false, Spread({wide, wide, wide, wide, wide}));
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec wide;
+  for (int k = 0; k < 5; ++k) {
+    const double tx = -3600 + k * 1440.0;
+    wide.pages.push_back(SizedPage(1440, 720, tx, -360));
+    wide.rectangles.push_back({tx + 100, -260, tx + 200 + 10 * k, -160});
+  }
+  doc.AddLayoutSpread(true, Spread({SizedPage(1440, 720, -720, -360)}));
+  doc.AddLayoutSpread(false, wide);
+  return doc;
+}
+
+TEST_F(Spreads, WidePagesStartANewHostSpreadBeforeItPassesFortyEightInches) {
+  LayoutDocument doc = WideSpreadDocument();
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(Build(ctx), 0);
+  // Two pages of 40 in make a host spread; a third would pass 48 in and starts the next one.
   EXPECT_EQ(Sides(),
             (std::vector<std::vector<std::string>>{{"single", "single"}, {"single", "single"}, {"single"}}));
+  std::vector<std::string> labels;
+  for (const nlohmann::json& p : Pages()) {
+    EXPECT_EQ(p["width"], 1440.0);
+    EXPECT_EQ(p["height"], 720.0);
+    labels.push_back(p["label"]);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(log().find("XTInsertPages"), std::string::npos) << log();
+  // The first host spread's pages hold their own rectangles.
+  const nlohmann::json first = SavedLayout()["spreads"][0]["boxes"];
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first[0]["page"], 0);
+  EXPECT_EQ(first[0]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 200.0}));
+  EXPECT_EQ(first[1]["page"], 1);
+  EXPECT_EQ(first[1]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 210.0}));
+}
+
+// Fault: the items of a spread are placed from its first page onto the host spread of that page
+// only, so when its pages were split over several host spreads, the items of the pages on the
+// later host spreads stand off their pages, far right on the first host spread (page null, left
+// at 2980, 4420 and 5860 pt), and those pages stay empty.
+TEST_F(Spreads, DISABLED_ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit) {
+  LayoutDocument doc = WideSpreadDocument();
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  std::vector<std::pair<int, int>> places;  // (host spread, page in it) of each box
+  std::vector<double> widths;
+  for (size_t sp = 0; sp < spreads.size(); ++sp)
+    for (const auto& b : spreads[sp]["boxes"]) {
+      places.emplace_back(int(sp), b["page"].is_number() ? b["page"].get<int>() : -1);
+      widths.push_back(b["bounds"][3].get<double>() - b["bounds"][1].get<double>());
+      EXPECT_EQ(b["bounds"][0], 100.0);
+      EXPECT_EQ(b["bounds"][1], 100.0);
+    }
+  EXPECT_EQ(widths, (std::vector<double>{100, 110, 120, 130, 140}));
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}));
 }
 
 TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {

@@ -197,14 +197,26 @@ TEST_F(AnchoredBoxes, AThinItemGrowsEvenlyToHoldItsLargeText) {
   EXPECT_EQ(stories[0]["overflow"], false) << "the whole text shows";
 }
 
-// Where a box went to a marker, the host is asked once more whether the anchored box exists.
-TEST_F(AnchoredBoxes, AfterAMarkerTheAnchoredBoxIsAskedAboutOnceMore) {
-  const int32_t text = TextWithMarkers(u"a#");
-  AddAnchoredBoxPair(ctx, text, Box(400, 10, 420, 30));
-  host().ClearJournal();
+// After the pastes at the markers the story's insertion point is back at its start, not after
+// the last box pasted: the text work that follows starts at 0.
+TEST_F(AnchoredBoxes, AfterAPasteAtAMarkerTheInsertionPointIsBackAtTheStart) {
+  const int32_t text = TextWithMarkers(u"ab#cd#");
+  const int32_t first = Box(400, 10, 420, 30), second = Box(400, 100, 450, 200);
+  AddAnchoredBoxPair(ctx, text, first);
+  AddAnchoredBoxPair(ctx, text, second);
+  int32_t story = 0;
+  ASSERT_EQ(XTGetBoxText(text, &story, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(XTSetTextSelection(story, 4, 5, 0), 0);  // somewhere else before the paste
   PasteAnchoredBoxes(ctx);
-  ASSERT_FALSE(host().journal().empty());
-  EXPECT_EQ(host().journal().back().name, "XTBoxExists");
+  const hostsim::HostStory* s = host().stories().ForBox(text, false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->text, u"ab\ufffccd\ufffc");
+  EXPECT_EQ(s->selectionStart, 0);
+  EXPECT_EQ(s->selectionEnd, 0);
+  EXPECT_NE(XTAnchoredBoxAt(story, 2, text), 0);
+  EXPECT_NE(XTAnchoredBoxAt(story, 5, text), 0);
+  EXPECT_EQ(XTBoxExists(first), 0);
+  EXPECT_EQ(XTBoxExists(second), 0);
 }
 
 }  // namespace

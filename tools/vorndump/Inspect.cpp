@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "Common/ReadInDesign/PictureTypes.h"
 #include "StringProbe.h"
 
 namespace vorndump {
@@ -47,19 +48,45 @@ bool IsByteStream(ObjectDataEnd end, const vorn::AttrRecord* chain) {
   return chain->id != 0;
 }
 
+// The object's data as bytes; false when its stream could not be gathered whole (a chunk chain
+// cut short), which stays damage. The damage flag is left as it was before the call otherwise.
+bool ReadWholeStream(vorn::DocFile& doc, int32_t uid, std::vector<uint8_t>& bytes) {
+  const bool before = doc.problems.damaged;
+  doc.problems.damaged = false;
+  vorn::ReadObjectBytes(doc, uid, bytes);
+  const bool whole = !doc.problems.damaged;
+  doc.problems.damaged = before || !whole;
+  return whole;
+}
+
 ObjectView InspectObject(vorn::DocFile& doc, int32_t uid, int32_t classId, bool keepBytes) {
   ObjectView v;
   v.uid = uid;
   v.classId = classId;
+  const bool damagedBefore = doc.problems.damaged;
   vorn::ObjectReadInfo info;
   vorn::AttrRecord* chain = vorn::ReadObject(doc, uid, false, &info);
   v.bytes = info.streamBytes;
   v.end = info.end;
+  std::vector<uint8_t> bytes;
   if (IsByteStream(info.end, chain)) {
-    std::vector<uint8_t> bytes;
     vorn::ReadObjectBytes(doc, uid, bytes);
     v.streamKind = StreamKind(bytes);
-  } else {
+  } else if (info.end == ObjectDataEnd::kDamaged) {
+    // Picture data of an object of any class may read as attributes for a while: a TIFF in the
+    // document's own byte order gives a header whose length fits before its first impossible
+    // one. What its bytes start with tells it apart from an attribute list cut short.
+    doc.problems.damaged = damagedBefore;
+    const bool whole = ReadWholeStream(doc, uid, bytes);
+    const std::string kind = StreamKind(bytes);
+    if (whole && kind != kUnknownBytes) {
+      v.end = ObjectDataEnd::kImpossibleLength;
+      v.streamKind = kind;
+    } else {
+      doc.problems.damaged = true;
+    }
+  }
+  if (v.streamKind.empty()) {
     for (const vorn::AttrRecord* r = chain; r != nullptr; r = r->next) {
       v.attrs.push_back({r->id, r->length, vorn::HasAttrData(r), ProbeCountedString(doc, r), {}});
       if (keepBytes && vorn::HasAttrData(r)) v.attrs.back().data.assign(r->data, r->data + r->length);
@@ -82,15 +109,30 @@ void CountObject(DocumentView& d, const ObjectView& o) {
 }  // namespace
 
 std::string StreamKind(const std::vector<uint8_t>& b) {
-  if (StartsWith(b, 0, "\x89PNG")) return "PNG";
-  if (StartsWith(b, 0, "\xFF\xD8\xFF")) return "JPEG";
-  if (StartsWith(b, 0, "II*") || StartsWith(b, 0, std::string_view("MM\0*", 4))) return "TIFF";
-  if (StartsWith(b, 0, "GIF8")) return "GIF";
-  if (StartsWith(b, 0, "BM")) return "BMP";
-  if (StartsWith(b, 0, "%PDF")) return "PDF";
-  if (StartsWith(b, 0, "%!PS") || StartsWith(b, 0, "\xC5\xD0\xD3\xC6")) return "EPS";
   if (StartsWith(b, 0, "<?xpacket") || StartsWith(b, 4, "<?xpacket")) return "XMP packet";
-  return "bytes";
+  // The picture types the reader itself tells by their first bytes.
+  switch (vorn::TypeOfData(b)) {
+    case vorn::kTypePNGf:
+      return "PNG";
+    case vorn::kTypeJPEG:
+      return "JPEG";
+    case vorn::kTypeTIFF:
+      return "TIFF";
+    case vorn::kTypeGIFf:
+      return "GIF";
+    case vorn::kTypeBMP:
+      return "BMP";
+    case vorn::kTypePDF:
+      return "PDF";
+    case vorn::kTypeEPSF:
+      return "EPS";
+    case vorn::kTypePSD:
+      return "PSD";
+    case vorn::kTypePCX:
+      return "PCX";
+    default:
+      return kUnknownBytes;
+  }
 }
 
 const char* EndName(ObjectDataEnd end) {

@@ -45,7 +45,8 @@ struct DocumentView {
 // every attribute's data is kept in its view.
 DocumentView Inspect(vorn::DocFile& doc, bool keepBytes = false);
 // What the first bytes of a byte stream say it is ("PNG", "JPEG", "TIFF", "XMP packet", ...), or
-// "bytes".
+// kUnknownBytes.
+inline constexpr const char* kUnknownBytes = "bytes";
 std::string StreamKind(const std::vector<uint8_t>& bytes);
 const char* EndName(vorn::ObjectDataEnd end);
 

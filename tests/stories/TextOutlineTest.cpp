@@ -1,0 +1,96 @@
+// Text without a fill colour: the host shows it outlined in its stroke colour, with the stroke's
+// shade; without a stroke colour either it is white. Local attributes and a character style's
+// own attributes (laid over the text's formatting) both take that way.
+#include <gtest/gtest.h>
+
+#include "stories/StoryTestSupport.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr int32_t kNoneSwatchClass = 28171;
+constexpr int32_t kColourSwatchClass = 7941;
+
+// A story document whose workspace lists the None swatch and a process colour "Deep Red".
+struct OutlineDoc {
+  OutlineDoc() : doc(kDocumentKinds[0]) {
+    DocumentFixture& d = doc.doc;
+    none = d.NextUid();
+    red = d.NextUid();
+    d.model.Add(none, kNoneSwatchClass).Attr(279, FixtureData().I32(0)).Attr(7984, d.Name("None"));
+    d.model.Add(red, kColourSwatchClass)
+        .Attr(7945, FixtureData().I32(0).I32(0))
+        .Attr(7952, FixtureData().Append(d.Name("Deep Red")).I32(15).I32(0).I32(0).I32(7937))
+        .Attr(7937, FixtureData().I32(6).I16(4).F64(0).F64(100).F64(100).F64(20));
+    d.Workspace().Attr(7938, FixtureData().UidList({none, red}));
+  }
+  // A story of one run "Hollow" with these attributes and character style.
+  int32_t Story(std::vector<AttrValue> attrs, int32_t style = 0) {
+    return doc.stories.Add({{{Text(u"Hollow\r")}},
+                            {},
+                            {{{6, style != 0 ? style : doc.noCharacterStyle, std::move(attrs)}, {1, 0, {}}}},
+                            {},
+                            {}});
+  }
+  StoryDoc doc;
+  int32_t none = 0, red = 0;
+};
+
+class TextOutline : public StoryTest {
+ protected:
+  nlohmann::json FirstRun(OutlineDoc& d, int32_t story) {
+    const nlohmann::json saved = ReadInto(d.doc, story);
+    EXPECT_EQ(saved["text"], "Hollow");
+    if (saved["characterRuns"].empty()) return nlohmann::json::object();
+    return saved["characterRuns"][0]["attributes"];
+  }
+  static bool Outlined(const nlohmann::json& run) {
+    for (const auto& s : run["typeStyles"])
+      if (s == "outline") return true;
+    return false;
+  }
+};
+
+TEST_F(TextOutline, WithoutAFillTheTextIsOutlinedInItsStrokeColourAndShade) {
+  OutlineDoc d;
+  const nlohmann::json run =
+      FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red), DoubleValue(6922, 0.5)}));
+  EXPECT_EQ(run["color"], "Deep Red");
+  EXPECT_EQ(run["shade"], 50.0);
+  EXPECT_TRUE(Outlined(run)) << run.dump();
+}
+
+TEST_F(TextOutline, WithoutAStrokeShadeTheFillsShadeServes) {
+  OutlineDoc d;
+  const nlohmann::json run = FirstRun(
+      d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red), DoubleValue(6922, 0), DoubleValue(6978, 40)}));
+  EXPECT_EQ(run["color"], "Deep Red");
+  EXPECT_EQ(run["shade"], 40.0);
+  EXPECT_TRUE(Outlined(run));
+}
+
+TEST_F(TextOutline, WithoutFillOrStrokeTheTextIsWhiteAndNotOutlined) {
+  OutlineDoc d;
+  const nlohmann::json run = FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.none)}));
+  EXPECT_EQ(run["colorIndex"], 0);
+  EXPECT_FALSE(Outlined(run));
+}
+
+TEST_F(TextOutline, AFilledTextKeepsItsFillAndIsNotOutlined) {
+  OutlineDoc d;
+  const nlohmann::json run = FirstRun(d, d.Story({Int32Value(6913, d.red), Int32Value(6930, d.none)}));
+  EXPECT_EQ(run["color"], "Deep Red");
+  EXPECT_FALSE(Outlined(run));
+}
+
+TEST_F(TextOutline, ACharacterStyleWithoutAFillOutlinesItsText) {
+  OutlineDoc d;
+  const int32_t hollow =
+      d.doc.doc.AddStyle(false, {"Hollow", 0, 0, {Int32Value(6913, d.none), Int32Value(6930, d.red)}});
+  const nlohmann::json run = FirstRun(d, d.Story({}, hollow));
+  EXPECT_EQ(run["color"], "Deep Red");
+  EXPECT_TRUE(Outlined(run)) << run.dump();
+}
+
+}  // namespace
+}  // namespace vorn::test
