@@ -38,7 +38,7 @@ StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
 
 // Resolves a style and the unresolved styles it is based on, ancestors first. The based-on chain
 // is followed with a visited set: a style whose base leads back into the chain counts as based
-// on nothing.
+// on nothing. The style it was resolved from is kept, so that the host's links agree.
 void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset,
              bool defaultWhenMissing) {
   std::vector<StyleRecord*> path;
@@ -52,8 +52,10 @@ void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, boo
     StyleRecord* s = *it;
     if (reset) ResetTextAttrBlock(ctx, &s->block);
     const StyleRecord* base = FindStyle(chain, StyleBasedOnUid(ctx, s));
+    s->resolvedBasedOn = 0;
     if (base != nullptr && base != s && base->resolved != 0) {
       s->block = base->block;
+      s->resolvedBasedOn = base->uid;
     } else if (defaultWhenMissing) {
       s->block = ctx->defaultTextAttrs;
     }
