@@ -256,6 +256,11 @@ hostapi::HostHandle NewTabHandle(TextAttrBlock* block) { return MakeTabHandle(bl
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid) {
   const StyleRecord* chain =
       kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  if (const StyleChainIndex* index = StyleChainIndex::Of(chain)) {
+    const StyleRecord* s = index->Style(uid);
+    const int32_t sheet = s != nullptr && s->name.length != 0 ? SheetIndexOf(ctx, s, kind) : -1;
+    return sheet >= 0 ? sheet + 1 : kNoHostStyleSheet;
+  }
   for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
     if (!IsStyleNode(s) || s->uid != uid || s->name.length == 0) continue;
     const int32_t index = SheetIndexOf(ctx, s, kind);
@@ -279,6 +284,8 @@ void ResolveStyleReferences(ConversionContext* ctx, int32_t kind) {
 }
 
 void BuildCharacterStyleSheets(ConversionContext* ctx) {
+  const StyleChainIndex characters(ctx, kCharacterStyleKind);
+  const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveCharStyles(ctx, false);
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
@@ -295,6 +302,8 @@ void BuildCharacterStyleSheets(ConversionContext* ctx) {
 }
 
 void BuildParagraphStyleSheets(ConversionContext* ctx) {
+  const StyleChainIndex characters(ctx, kCharacterStyleKind);
+  const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveParaStyles(ctx);
   for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
