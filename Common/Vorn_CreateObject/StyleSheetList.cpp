@@ -154,6 +154,7 @@ int32_t OfferStyleSheet(ConversionContext* ctx, const void* record, int32_t kind
   const int32_t status = AddRecord(use, &index, record, kind);
   if (status != 0) return status;
   if (outIndex != nullptr) *outIndex = index;
+  if (ctx == nullptr) return 0;
   StyleSheetNames& names = NamesSlot(ctx, kind);
   if (names.space != use.space()) return 0;  // read whole at its first use
   names.Put(index, kind == kCharSheets ? NameOf(*static_cast<const CharStyleSheetRecord*>(record))
