@@ -70,12 +70,10 @@ constexpr NamedProcessColor kNamedProcessColors[] = {
 
 char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
-bool SameName(std::u16string_view a, std::u16string_view b, bool matchCase) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (matchCase ? a[i] != b[i] : FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
+std::u16string Folded(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = FoldAscii(c);
+  return folded;
 }
 
 bool SameAsciiName(const char* a, const char* b) {
@@ -158,6 +156,7 @@ ColorList::ColorList() {
     std::memcpy(c.components, b.components, sizeof c.components);
     c.builtIn = b.builtIn;
     c.deletable = !b.builtIn;
+    byFoldedName_[Folded(c.name)] = c.index;
     colors_[c.index] = std::move(c);
   }
   next_ = kFirstFreeIndex;
@@ -180,14 +179,25 @@ HostColor* ColorList::Add() {
 bool ColorList::Delete(int32_t index) {
   HostColor* c = Find(index);
   if (c == nullptr || !c->deletable || c->usedByItem || c->usedByStyle) return false;
+  if (!c->name.empty()) byFoldedName_.erase(Folded(c->name));
   colors_.erase(c->index);
   return true;
 }
 
+void ColorList::Rename(int32_t index, std::u16string name) {
+  HostColor* c = Find(index);
+  if (c == nullptr) return;
+  if (!c->name.empty()) byFoldedName_.erase(Folded(c->name));
+  if (!name.empty()) byFoldedName_[Folded(name)] = c->index;
+  c->name = std::move(name);
+}
+
 int32_t ColorList::FindByName(std::u16string_view name, bool matchCase) const {
-  for (const auto& [index, c] : colors_)
-    if (!c.name.empty() && SameName(c.name, name, matchCase)) return index;
-  return kNoColor;
+  if (name.empty()) return kNoColor;
+  const auto it = byFoldedName_.find(Folded(name));
+  if (it == byFoldedName_.end()) return kNoColor;
+  const HostColor* c = Find(it->second);
+  return c != nullptr && (!matchCase || c->name == name) ? it->second : kNoColor;
 }
 
 int32_t ColorList::First() const { return colors_.empty() ? kNoColor : colors_.begin()->first; }
@@ -312,7 +322,7 @@ int32_t SetColorName(int32_t list, int32_t index, int32_t, HostString name) {
   if (text->empty() || c->builtIn) return hostapi::kErrBadParam;
   const int32_t holder = l->FindByName(*text, false);
   if (holder != kNoColor && holder != index) return hostapi::kErrNameInUse;
-  c->name = *text;
+  l->Rename(index, *text);
   return 0;
 }
 

@@ -17,6 +17,24 @@ using hostapi::HostParaStyleSheet8;
 
 constexpr char16_t kNormalName[] = u"Normal";
 
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+std::u16string Folded(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = Lower(c);
+  return folded;
+}
+
+template <typename Sheet>
+std::u16string NameOf(const Sheet& s) {
+  const int16_t n = std::clamp<int16_t>(s.nameLength, 0, hostapi::kMaxStyleSheetName);
+  return std::u16string(s.name, size_t(n));
+}
+
+std::u16string SheetName(const HostStyleSheet& s, int32_t kind) {
+  return kind == hostapi::kAssetCharStyleSheet ? NameOf(s.character) : NameOf(s.paragraph);
+}
+
 template <typename Sheet>
 void SetName(Sheet& sheet, const char16_t* name) {
   const size_t n = std::char_traits<char16_t>::length(name);
@@ -71,6 +89,56 @@ const std::vector<HostStyleSheet>* AssetSpace::Sheets(int32_t kind) const {
   return const_cast<AssetSpace*>(this)->Sheets(kind);
 }
 
+StyleSheetLookup* AssetSpace::Lookup(int32_t kind) {
+  if (kind == hostapi::kAssetCharStyleSheet) return &characterLookup;
+  if (kind == hostapi::kAssetParaStyleSheet) return &paragraphLookup;
+  return nullptr;
+}
+
+void AssetSpace::Append(int32_t kind, HostStyleSheet sheet) {
+  std::vector<HostStyleSheet>* sheets = Sheets(kind);
+  StyleSheetLookup* lookup = Lookup(kind);
+  if (sheets == nullptr) return;
+  lookup->assetOfName[Folded(SheetName(sheet, kind))] = sheet.assetId;
+  lookup->placeOfAsset[sheet.assetId] = sheets->size();
+  sheets->push_back(std::move(sheet));
+}
+
+HostStyleSheet* AssetSpace::SheetById(int32_t kind, int32_t assetId) {
+  std::vector<HostStyleSheet>* sheets = Sheets(kind);
+  if (sheets == nullptr) return nullptr;
+  const auto& places = Lookup(kind)->placeOfAsset;
+  const auto it = places.find(assetId);
+  return it != places.end() ? &(*sheets)[it->second] : nullptr;
+}
+
+int32_t AssetSpace::AssetNamed(int32_t kind, const std::u16string& name) const {
+  const StyleSheetLookup* lookup = const_cast<AssetSpace*>(this)->Lookup(kind);
+  if (lookup == nullptr) return 0;
+  const auto it = lookup->assetOfName.find(Folded(name));
+  return it != lookup->assetOfName.end() ? it->second : 0;
+}
+
+void AssetSpace::Rename(int32_t kind, const HostStyleSheet& sheet, const std::u16string& name) {
+  StyleSheetLookup* lookup = Lookup(kind);
+  if (lookup == nullptr) return;
+  const auto old = lookup->assetOfName.find(Folded(SheetName(sheet, kind)));
+  if (old != lookup->assetOfName.end() && old->second == sheet.assetId) lookup->assetOfName.erase(old);
+  lookup->assetOfName[Folded(name)] = sheet.assetId;
+}
+
+void AssetSpace::Erase(int32_t kind, int32_t assetId) {
+  std::vector<HostStyleSheet>* sheets = Sheets(kind);
+  HostStyleSheet* sheet = SheetById(kind, assetId);
+  if (sheet == nullptr) return;
+  StyleSheetLookup* lookup = Lookup(kind);
+  const auto named = lookup->assetOfName.find(Folded(SheetName(*sheet, kind)));
+  if (named != lookup->assetOfName.end() && named->second == assetId) lookup->assetOfName.erase(named);
+  sheets->erase(sheets->begin() + (sheet - sheets->data()));
+  lookup->placeOfAsset.clear();
+  for (size_t i = 0; i < sheets->size(); ++i) lookup->placeOfAsset[(*sheets)[i].assetId] = i;
+}
+
 AssetSpace* AssetSpaces::SpaceFor(Host& host, int32_t id) {
   auto it = spaces_.find(id);
   if (it != spaces_.end()) return &it->second;
@@ -79,8 +147,8 @@ AssetSpace* AssetSpaces::SpaceFor(Host& host, int32_t id) {
   if (!known || id == 0) return nullptr;
   AssetSpace& space = spaces_[id];
   space.id = id;
-  space.characterSheets.push_back(NormalCharacterSheet(space.nextAssetId++));
-  space.paragraphSheets.push_back(NormalParagraphSheet(space.nextAssetId++));
+  space.Append(hostapi::kAssetCharStyleSheet, NormalCharacterSheet(space.nextAssetId++));
+  space.Append(hostapi::kAssetParaStyleSheet, NormalParagraphSheet(space.nextAssetId++));
   return &space;
 }
 
@@ -139,23 +207,6 @@ void WriteParaRecord(const HostParaStyleSheet& sheet, void* record) {
 
 // ---- checks ----
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
-
-template <typename Sheet>
-std::u16string NameOf(const Sheet& s) {
-  const int16_t n = std::clamp<int16_t>(s.nameLength, 0, hostapi::kMaxStyleSheetName);
-  return std::u16string(s.name, size_t(n));
-}
-
-bool SameName(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
-}
-
-std::u16string SheetName(const HostStyleSheet& s, int32_t kind) {
-  return kind == hostapi::kAssetCharStyleSheet ? NameOf(s.character) : NameOf(s.paragraph);
-}
-
 template <typename Sheet>
 bool NameIsValid(const Sheet& s) {
   if (s.nameLength < 1 || s.nameLength > hostapi::kMaxStyleSheetName) return false;
@@ -169,10 +220,8 @@ bool CharacterIsValid(const hostapi::HostCharRecord& c) {
 
 // The status of storing a sheet of that name in the space (other than the asset replaced).
 int32_t NameStatus(const AssetSpace& space, int32_t kind, const std::u16string& name, int32_t replacedId) {
-  for (const HostStyleSheet& s : *space.Sheets(kind)) {
-    if (s.assetId != replacedId && SameName(SheetName(s, kind), name)) return hostapi::kErrStyleNameInUse;
-  }
-  return 0;
+  const int32_t holder = space.AssetNamed(kind, name);
+  return holder != 0 && holder != replacedId ? hostapi::kErrStyleNameInUse : 0;
 }
 
 // The tabs a paragraph record hands over: none, the sheet's own ones (handle 0), or a copy.
@@ -195,11 +244,7 @@ int32_t TakeTabs(const HostParaStyleSheet& sheet, std::vector<hostapi::HostTabRe
 AssetSpace* Space(int32_t id) { return Host::Current().assets().SpaceFor(Host::Current(), id); }
 
 HostStyleSheet* SheetById(AssetSpace* space, int32_t kind, int32_t assetId) {
-  std::vector<HostStyleSheet>* sheets = space != nullptr ? space->Sheets(kind) : nullptr;
-  if (sheets == nullptr) return nullptr;
-  auto it = std::find_if(sheets->begin(), sheets->end(),
-                         [&](const HostStyleSheet& s) { return s.assetId == assetId; });
-  return it == sheets->end() ? nullptr : &*it;
+  return space != nullptr ? space->SheetById(kind, assetId) : nullptr;
 }
 
 // ---- the functions ----
@@ -251,9 +296,8 @@ int32_t DeleteAsset(int32_t space, int32_t kind, int32_t assetId) {
   AssetSpace* s = Space(space);
   HostStyleSheet* sheet = SheetById(s, kind, assetId);
   if (sheet == nullptr) return hostapi::kErrBadId;
-  std::vector<HostStyleSheet>& sheets = *s->Sheets(kind);
-  if (sheet == &sheets.front()) return hostapi::kErrBadParam;  // the Normal style sheet stays
-  sheets.erase(sheets.begin() + (sheet - sheets.data()));
+  if (sheet == &s->Sheets(kind)->front()) return hostapi::kErrBadParam;  // the Normal style sheet stays
+  s->Erase(kind, assetId);
   return 0;
 }
 
@@ -267,8 +311,8 @@ int32_t AddCharStyleSheet(int32_t space, const HostCharStyleSheet* record, int32
   HostStyleSheet sheet;
   sheet.assetId = s->nextAssetId++;
   sheet.character = *record;
-  s->characterSheets.push_back(sheet);
   *out = sheet.assetId;
+  s->Append(hostapi::kAssetCharStyleSheet, std::move(sheet));
   return 0;
 }
 
@@ -290,6 +334,7 @@ int32_t SetCharStyleSheet(int32_t space, int32_t assetId, const HostCharStyleShe
   if (const int32_t status = NameStatus(*s, hostapi::kAssetCharStyleSheet, NameOf(*record), assetId)) {
     return status;
   }
+  s->Rename(hostapi::kAssetCharStyleSheet, *sheet, NameOf(*record));
   sheet->character = *record;
   return 0;
 }
@@ -316,8 +361,8 @@ int32_t AddParaStyleSheet(int32_t space, const void* record, int32_t* out) {
   if (const int32_t status = CheckParaRecord(*s, sheet.paragraph, 0, &sheet.tabs)) return status;
   sheet.paragraph.tabs = 0;
   sheet.assetId = s->nextAssetId++;
-  s->paragraphSheets.push_back(sheet);
   *out = sheet.assetId;
+  s->Append(hostapi::kAssetParaStyleSheet, std::move(sheet));
   return 0;
 }
 
@@ -342,6 +387,7 @@ int32_t SetParaStyleSheet(int32_t space, int32_t assetId, const void* record) {
   const HostParaStyleSheet incoming = ReadParaRecord(record);
   std::vector<hostapi::HostTabRecord> tabs = sheet->tabs;
   if (const int32_t status = CheckParaRecord(*s, incoming, assetId, &tabs)) return status;
+  s->Rename(hostapi::kAssetParaStyleSheet, *sheet, NameOf(incoming));
   sheet->paragraph = incoming;
   sheet->paragraph.tabs = 0;
   sheet->tabs = std::move(tabs);

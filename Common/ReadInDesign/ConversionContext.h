@@ -19,6 +19,7 @@
 #include "Common/ReadInDesign/DocumentModel.h"
 #include "Common/ReadInDesign/ObjectStore.h"
 #include "Common/ReadInDesign/TextAttrBlock.h"
+#include "Common/Vorn_CreateObject/HostNameIndex.h"
 #include "Win/FileRecords.h"
 #include "framework/MemHandle.h"
 #include "hostapi/Records.h"
@@ -230,6 +231,9 @@ struct ConversionContext : DocFile, ConversionState {
   // Linked pictures found nowhere (their paths as the document names them, UTF-8), reported
   // under the document's header at its end.
   std::vector<std::string> missingPictures;
+  // The names taken in the host document's colour and style-sheet lists, kept by the builder in
+  // step with what it makes there.
+  HostNameIndex hostNames;
 };
 
 // The context of the document being converted, none between documents.

@@ -88,6 +88,7 @@ struct StyleRecord {
   AttrRecord* attrList = nullptr;   // 575: the style's own text attributes
   TextAttrBlock block;              // filled when the builder resolves the style
   int32_t resolved = 0;
+  int32_t resolvedBasedOn = 0;      // the style the block was resolved from; 0: none (or a cycle)
   DocString groupName;                // 10450, UTF-8
   AttrRecord* groupRecord = nullptr;  // 10468: uid of the style's group at 4
   StyleRecord* next = nullptr;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ConversionContext.h"
@@ -17,6 +18,7 @@
 #include "Win/ColorLibraryPrefs.h"
 #include "framework/ColorLibrary.h"
 #include "framework/Encodings.h"
+#include "framework/KVPathText.h"
 #include "framework/TextUtilities.h"
 #include "hostapi/Functions.h"
 
@@ -26,6 +28,7 @@ namespace {
 
 constexpr char kKeyPrefix[] = "NAM=";
 constexpr size_t kKeyPrefixLength = 4;
+constexpr size_t kStandInsNamed = 3;  // colours the report names; the log has every one
 
 struct LibraryState {
   std::optional<std::string> folderOverride;
@@ -51,11 +54,13 @@ const std::string& LibraryFolder(const ConversionContext* ctx) {
   st.folderRead = true;
   st.folder = st.folderOverride ? *st.folderOverride : LoadColorLibraryFolder();
   if (st.folder.empty()) {
-    VORN_LOG("No colour-library folder is set: colour-library colours keep the document's own values");
+    VORN_LOG("No colour-library folder is set: colour-library colours keep the document's own values "
+             "(those without values of their own get a stand-in)");
   } else if (!ColorLibraryFolderExists(st.folder)) {
     ReportLibraryProblem(ctx,
                          "The colour-library folder \"" + st.folder +
-                             "\" does not exist: colour-library colours keep the document's own values.");
+                             "\" does not exist: colour-library colours keep the document's own values (those "
+                             "without values of their own get a stand-in).");
     st.folder.clear();
   }
   return st.folder;
@@ -74,7 +79,9 @@ const ColorLibraryTable* TableFor(const ConversionContext* ctx, const ColorLibra
         VORN_LOG("Colour library %s: %d colours from %s", library.fileTag, int(table->size()),
                  file.path.c_str());
       } else if (file.status == ColorLibraryFile::Status::kRefused) {
-        ReportLibraryProblem(ctx, file.problem + " The library's colours keep the document's own values.");
+        ReportLibraryProblem(ctx, file.problem +
+                                      " The library's colours keep the document's own values (those without "
+                                      "values of their own get a stand-in).");
       }
     }
     it = st.tables.emplace(library.fileTag, std::move(table)).first;
@@ -156,6 +163,35 @@ void SetLibraryName(ConversionContext* ctx, SwatchRecord* swatch, const std::str
   TextRecFromCString(ctx, &swatch->libraryName, text.c_str(), DefaultTextEncoding(ctx));
 }
 
+// The library colour's name as the tables write it (the part of the swatch's name after its
+// first own space, rewritten per library); false when the name has no such space.
+bool LibraryColorName(ConversionContext* ctx, const SwatchRecord* swatch, std::string* out) {
+  const std::string name = CText(ctx, swatch->name);
+  const int32_t space = FirstOwnSpace(name);
+  if (space < 0) return false;
+  std::string suffix = name.substr(size_t(space) + 1);
+  const std::string tag = SwatchTagText(swatch->modelTag);
+  const int32_t version = ctx->documentVersion[0];
+  if (tag == "Toy0" && version >= 4) {
+    ToyoSuffix(&suffix);
+  } else if (tag == "Dic0" && version >= 3) {
+    DicSuffix(&suffix, version);
+  } else if (tag.rfind("Pn", 0) == 0) {
+    PantoneSuffix(&suffix, tag);
+  }
+  *out = suffix;
+  return true;
+}
+
+std::string SwatchNameText(const SwatchRecord& s) {
+  return PathUnitsToText(s.name.units, TextRecUnitsInUse(&s.name));
+}
+
+const char* StandInReason(const SwatchRecord& s) {
+  return s.libraryLookup == kLibraryNotInTable ? "not in the library's table"
+                                               : "the library's table is not installed";
+}
+
 }  // namespace
 
 std::string SwatchTagText(int32_t tag) {
@@ -195,33 +231,91 @@ int LookupLibraryColor(ConversionContext* ctx, SwatchRecord* swatch) {
     swatch->cmyk[2] = row->y;
     swatch->cmyk[3] = row->k;
   }
+  swatch->libraryLookup = row != nullptr ? kLibraryFound : table != nullptr ? kLibraryNotInTable : kLibraryNoTable;
   if (library->lab) swatch->libraryModelTag = int32_t(hostapi::kModelLab);
   return row != nullptr ? 1 : 0;
 }
 
+int32_t PlainModelOfValues(const SwatchRecord* swatch) {
+  if (swatch->colorKind == kColorKindRGB) return int32_t(hostapi::kModelRGB);
+  if (swatch->colorKind == kColorKindLab) return int32_t(hostapi::kModelLab);
+  return int32_t(hostapi::kModelCMYK);
+}
+
 void MapLibraryColorName(ConversionContext* ctx, SwatchRecord* swatch) {
   if (ctx == nullptr || swatch == nullptr) return;
-  const std::string name = CText(ctx, swatch->name);
-  const int32_t space = FirstOwnSpace(name);
-  if (space < 0) return;
-  std::string suffix = name.substr(size_t(space) + 1);
+  std::string suffix;
   const std::string tag = SwatchTagText(swatch->modelTag);
-  const int32_t version = ctx->documentVersion[0];
-  if (tag == "Toy0" && version >= 4) {
-    ToyoSuffix(&suffix);
-  } else if (tag == "Dic0" && version >= 3) {
-    DicSuffix(&suffix, version);
-  } else if (tag.rfind("Pn", 0) == 0) {
-    PantoneSuffix(&suffix, tag);
+  if (!LibraryColorName(ctx, swatch, &suffix)) {
+    // No colour of the library can be named: only whether its table is there is known.
+    const ColorLibraryInfo* library = FindColorLibrary(tag);
+    if (library != nullptr) {
+      swatch->libraryLookup = TableFor(ctx, *library) != nullptr ? kLibraryNotInTable : kLibraryNoTable;
+    }
+    return;
   }
   SetLibraryName(ctx, swatch, kKeyPrefix + suffix);
   if (LookupLibraryColor(ctx, swatch) == 1) return;
   if (tag == "Toy0") {
-    if (version >= 4) SetLibraryName(ctx, swatch, kKeyPrefix + suffix + "*");
+    if (ctx->documentVersion[0] >= 4) SetLibraryName(ctx, swatch, kKeyPrefix + suffix + "*");
     return;
   }
   TextRecClear(&swatch->libraryName);
-  swatch->modelTag = int32_t(hostapi::kModelCMYK);
+  // The colour keeps the values it holds (when they came before its name), under their model.
+  swatch->modelTag = PlainModelOfValues(swatch);
+}
+
+bool UseLibraryStandIn(ConversionContext* ctx, SwatchRecord* swatch) {
+  if (ctx == nullptr || swatch == nullptr || swatch->libraryTag == 0 || swatch->libraryLookup == kLibraryFound ||
+      swatch->colorKind != kColorKindNone || swatch->noColor != 0 || swatch->isGradient != 0) {
+    return false;
+  }
+  const ColorLibraryInfo* library = FindColorLibrary(SwatchTagText(swatch->libraryTag));
+  if (library == nullptr) return false;
+  // The library and the colour's name stay, so that a host that has the library's data shows the
+  // colour itself.
+  swatch->modelTag = swatch->libraryTag;
+  std::string suffix;
+  if (LibraryColorName(ctx, swatch, &suffix)) {
+    const bool toyo = SwatchTagText(swatch->libraryTag) == "Toy0" && ctx->documentVersion[0] >= 4;
+    SetLibraryName(ctx, swatch, kKeyPrefix + suffix + (toyo ? "*" : ""));
+  }
+  if (library->lab) {
+    std::copy(std::begin(kLibraryStandInLab), std::end(kLibraryStandInLab), swatch->cmyk);
+    swatch->cmyk[3] = 0;
+  } else {
+    std::copy(std::begin(kLibraryStandInCmyk), std::end(kLibraryStandInCmyk), swatch->cmyk);
+  }
+  for (int i = 0; i < 3; ++i) swatch->rgb[i] = uint16_t(65535 - kLibraryStandInCmyk[3]);
+  swatch->libraryStandIn = 1;
+  return true;
+}
+
+void ReportLibraryStandIns(ConversionContext* ctx) {
+  if (ctx == nullptr || MemHandleCount(ctx->recordArrays.swatches) <= 0 ||
+      MemHandleElementSize(ctx->recordArrays.swatches) != int32_t(sizeof(SwatchRecord))) {
+    return;
+  }
+  std::vector<std::string> named;
+  const int32_t n = MemHandleCount(ctx->recordArrays.swatches);
+  const auto* records = static_cast<const SwatchRecord*>(LockMemHandle(ctx->recordArrays.swatches));
+  for (int32_t i = 0; records != nullptr && i < n; ++i) {
+    const SwatchRecord& s = records[i];
+    if (s.libraryStandIn == 0 || s.unknownClass != 0) continue;
+    named.push_back("\"" + SwatchNameText(s) + "\" (" + SwatchTagText(s.libraryTag) + ": " + StandInReason(s) + ")");
+  }
+  UnlockMemHandle(ctx->recordArrays.swatches);
+  if (named.empty()) return;
+  std::string all;
+  for (const std::string& entry : named) all += "\n" + entry;
+  VORN_LOG("%s\nColour-library colours without values of their own, given a grey stand-in:%s",
+           DocumentErrorHeader(ctx), all.c_str());
+  std::string report = std::string(DocumentErrorHeader(ctx)) + "\nColour-library colours without values (grey " +
+                       "stand-ins used): ";
+  for (size_t i = 0; i < named.size() && i < kStandInsNamed; ++i) report += (i > 0 ? ", " : "") + named[i];
+  if (named.size() > kStandInsNamed) report += " and " + std::to_string(named.size() - kStandInsNamed) + " more";
+  report += ". Install the libraries' tables to get their values (see the log).";
+  ReportError(report.c_str());
 }
 
 }  // namespace vorn

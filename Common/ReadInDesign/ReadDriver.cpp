@@ -8,6 +8,7 @@
 #include "Common/ReadInDesign/ConversionStages.h"
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/PlacedGraphic.h"
+#include "Common/ReadInDesign/Swatches.h"
 #include "Common/Vorn_CreateObject/EndStage.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -256,6 +257,7 @@ int16_t ReadInDesign(ConversionContext* ctx, int16_t loadFlag) {
   const int16_t status = RunConversionStages(ctx);
   ReportReadProblems(ctx);
   ReportMissingPictures(ctx);
+  ReportLibraryStandIns(ctx);
   RunEndStage(ctx, status);
   return status;
 }

@@ -15,6 +15,7 @@
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/IDString.h"
+#include "framework/ColorLibrary.h"
 #include "framework/Encodings.h"
 #include "hostapi/Functions.h"
 
@@ -115,6 +116,7 @@ void ApplyLibraryCode(const DecodeState& st) {
   for (const LibraryCodeTag& entry : kLibraryCodes) {
     if (entry.code == code) {
       s->modelTag = Tag(entry.tag);
+      s->libraryTag = s->modelTag;
       MapLibraryColorName(st.ctx, s);
       return;
     }
@@ -148,6 +150,25 @@ bool ReadValues(const DecodeState& st, const AttrRecord* attr, double* out, size
   return true;
 }
 
+// The space of a colour library's values, by its tag: 'L' (L a b), 'C' (CMYK), 0 for no library.
+char LibrarySpace(int32_t tag) {
+  const ColorLibraryInfo* library = FindColorLibrary(SwatchTagText(tag));
+  if (library == nullptr) return 0;
+  return library->lab ? 'L' : 'C';
+}
+
+// The colour's model follows the values the document gives: a plain model (or none) becomes the
+// model of these values. Values that come after a library look-up in a space its library does
+// not hold (RGB, or L a b for a CMYK library, or CMYK for a L a b one) replace the library's: the
+// colour becomes a plain colour of these values, so that its model and its values agree.
+void TakeModelOfValues(const DecodeState& st, char space, const char* model) {
+  SwatchRecord* s = st.swatch;
+  const char library = LibrarySpace(s->modelTag);
+  if (library == space) return;
+  if (library != 0) TextRecClear(&s->libraryName);
+  s->modelTag = Tag(model);
+}
+
 // RGB from the CMYK slots: R = 65535 - (C + K), and so on.
 void RgbFromCmyk(SwatchRecord* s) {
   for (int i = 0; i < 3; ++i) s->rgb[i] = Complement(int32_t(s->cmyk[i]) + s->cmyk[3]);
@@ -157,7 +178,7 @@ void DecodeRgb(const DecodeState& st, const AttrRecord* attr) {
   double v[3];
   if (!ReadValues(st, attr, v, 3)) return;
   SwatchRecord* s = st.swatch;
-  if (s->modelTag == 0 || s->modelTag == Tag("QCMK")) s->modelTag = Tag("QRGB");
+  TakeModelOfValues(st, 'R', "QRGB");
   s->colorKind = kColorKindRGB;
   for (int i = 0; i < 3; ++i) {
     s->rgb[i] = Component(v[i]);
@@ -172,7 +193,7 @@ void DecodeLab(DecodeState& st, const AttrRecord* attr) {
   double v[3];
   if (!ReadValues(st, attr, v, 3)) return;
   SwatchRecord* s = st.swatch;
-  if (s->modelTag == 0 || s->modelTag == Tag("QCMK")) s->modelTag = Tag("QLAB");
+  TakeModelOfValues(st, 'L', "QLAB");
   s->colorKind = kColorKindLab;
   st.lab[0] = v[0];
   st.lab[1] = ClampLab(v[1]);
@@ -189,7 +210,7 @@ void DecodeCmyk(const DecodeState& st, const AttrRecord* attr) {
   double v[4];
   if (!ReadValues(st, attr, v, 4)) return;
   SwatchRecord* s = st.swatch;
-  if (s->modelTag == 0) s->modelTag = Tag("QCMK");
+  TakeModelOfValues(st, 'C', "QCMK");
   s->colorKind = kColorKindCMYK;
   for (int i = 0; i < 4; ++i) s->cmyk[i] = Component(v[i]);
   RgbFromCmyk(s);
@@ -469,6 +490,7 @@ void DecodeSwatch(ConversionContext* ctx, SwatchRecord* swatch, const AttrRecord
     if (!HasAttrData(attr)) break;
     DecodeAttribute(st, attr);
   }
+  UseLibraryStandIn(ctx, swatch);
   if (TextRecLength(&swatch->name) > 0 || swatch->noColor != 0) return;
   if (swatch->modelTag == 0) swatch->isGradient = 1;
   MakeDefaultName(st);

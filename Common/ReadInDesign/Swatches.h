@@ -59,7 +59,22 @@ struct SwatchRecord {
   int32_t gradientType;     // the type stored after a gradient's stops (2: radial)
   int32_t classId;          // the swatch object's class, 0 when not known
   int32_t unknownClass;     // 1 when the object is of a class that holds no colour the decoder knows
+  int32_t libraryTag;       // the colour library the swatch names (its tag), 0 for none
+  int32_t libraryLookup;    // kLibrary...: how the look-up in that library went
+  int32_t libraryStandIn;   // 1: a library colour without values of its own or the library's,
+                            // given the stand-in values (kLibraryStandIn...)
 };
+
+// How the look-up of a library colour went (SwatchRecord::libraryLookup).
+constexpr int32_t kLibraryNotLooked = 0;
+constexpr int32_t kLibraryFound = 1;
+constexpr int32_t kLibraryNoTable = 2;     // the library's table is not installed (or was refused)
+constexpr int32_t kLibraryNotInTable = 3;  // the table has no colour of that name
+
+// The stand-in of a library colour whose values are known neither to the document nor to an
+// installed table: a middle grey, in the library's own values (CMYK, or L a b).
+constexpr uint16_t kLibraryStandInCmyk[4] = {0, 0, 0, 32768};
+constexpr uint16_t kLibraryStandInLab[3] = {32767, 32768, 32768};
 
 // What SwatchRecord::hostColorIndex holds besides a host colour: 0 is the host's white (a real
 // colour: a white fill stays white), 1, 5, 6, 7 and 8 its black, cyan, magenta, yellow and
@@ -77,8 +92,18 @@ void DecodeSwatch(ConversionContext* ctx, SwatchRecord* swatch, const AttrRecord
 // Rewrites the name of a colour-library colour into the tables' form and looks it up.
 void MapLibraryColorName(ConversionContext* ctx, SwatchRecord* swatch);
 // Looks the swatch's library name up in the table of its library tag (framework/ColorLibrary.h);
-// 1 when its values are known (also for the tags that are no library), 0 otherwise.
+// 1 when its values are known (also for the tags that are no library), 0 otherwise. A look-up in
+// a library notes how it went (SwatchRecord::libraryLookup).
 int LookupLibraryColor(ConversionContext* ctx, SwatchRecord* swatch);
+// A library colour that ends its decoding with no values, neither the document's nor a table's,
+// keeps its library and name and takes the stand-in values; answers true when it did.
+bool UseLibraryStandIn(ConversionContext* ctx, SwatchRecord* swatch);
+// Reports once per document the library colours that have the stand-in: their names, their
+// libraries and why (the library's table is not installed, or does not hold the colour). A
+// warning: the file is not damaged.
+void ReportLibraryStandIns(ConversionContext* ctx);
+// The plain model of the values a swatch holds: "QRGB", "QLAB" or "QCMK".
+int32_t PlainModelOfValues(const SwatchRecord* swatch);
 // The folder of the colour-library tables: a folder given here wins over the preferences' one
 // (tests, the dump tool); null goes back to the preferences.
 void SetColorLibraryFolder(const char* folder);

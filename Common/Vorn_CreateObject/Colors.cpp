@@ -9,6 +9,7 @@
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
+#include "framework/ColorLibrary.h"
 #include "framework/Encodings.h"
 
 namespace vorn {
@@ -23,7 +24,8 @@ constexpr int32_t kMaxColorWalk = 32768;  // a list holds no more colours than 1
 constexpr int32_t kTypeGradient = 5;
 constexpr int32_t kTypeBlackOrRegistration = 10;
 constexpr int32_t kTypeNamedProcess = 15;
-constexpr int32_t kMaxNameNumber = 999;  // " 2" .. " 999" for a name the host refuses
+// " 2", " 3", ... for a name the host refuses: one more number than a list holds colours.
+constexpr int32_t kMaxNameNumber = kMaxColorWalk + 1;
 constexpr int32_t kMaxGradientDepth = 8;
 constexpr double kLeastInkFraction = 0.001;
 constexpr uint16_t kFull = 65535;
@@ -59,24 +61,28 @@ int32_t FindHostColorByName(int32_t list, const TextRec& name) {
   return index;
 }
 
-// Names a new colour; a name the host refuses because another colour has it is tried again
-// with " 2", " 3", ... Answers the host's last status.
-int32_t NameHostColor(int32_t list, int32_t index, const TextRec& name) {
-  const std::u16string base = Units(name);
+// Names a new colour. A name the host refuses because another colour has it (in any case) is
+// tried again with " 2", " 3", ...: the first number whose name is free, found in the
+// conversion's index of the list's names without asking the host for every taken one. A list
+// holds fewer colours than there are numbers to try, so every colour gets a name. Answers 0 when
+// the colour was named.
+int32_t NameHostColor(ConversionContext* ctx, int32_t list, int32_t index, const TextRec& name) {
   int32_t status = hostapi::kErrNameInUse;
-  for (int32_t n = 1; n <= kMaxNameNumber && status == hostapi::kErrNameInUse; ++n) {
-    std::u16string text = base;
-    if (n > 1) {
-      text += u' ';
-      for (const char c : std::to_string(n)) text += char16_t(c);
-    }
+  const auto offer = [&](const std::u16string& text) {
     const HostString s = NewHostString(text);
-    if (s == 0) return hostapi::kErrBadParam;
-    status = XTSetColorName(list, index, 0, s);
-    QSBRelease(s);
+    status = s != 0 ? XTSetColorName(list, index, 0, s) : hostapi::kErrBadParam;
+    if (s != 0) QSBRelease(s);
+    if (status == 0) return NameOffer::kAccepted;
+    return status == hostapi::kErrNameInUse ? NameOffer::kInUse : NameOffer::kStop;
+  };
+  const std::u16string base = Units(name);
+  const std::u16string given = ctx->hostNames.colors.Offer(
+      base, kMaxNameNumber, [&](int32_t n) { return base + NumberSuffix(n); }, offer);
+  if (given.empty()) {
+    VORN_LOG("The host did not take a colour's name (%d)", int(status));
+    return status != 0 ? status : hostapi::kErrNameInUse;
   }
-  if (status != 0) VORN_LOG("The host did not take a colour's name (%d)", int(status));
-  return status;
+  return 0;
 }
 
 void DescribeHostColor(int32_t list, int32_t index, uint32_t model, const int32_t (&values)[4],
@@ -94,17 +100,20 @@ bool AllCmyk(const SwatchRecord* s, uint16_t value) {
   return true;
 }
 
-// The four values the host gets, by the swatch's colour kind: RGB, L a b or HSB and 0, or CMYK
-// (also for a swatch without colour values, whose CMYK slots a colour library may have filled).
+// The four values the host gets, in the space of the model the colour is described in: RGB, L a
+// b (in the first three CMYK slots) or HSB and 0, or CMYK (also for a colour-library colour,
+// whose CMYK slots hold the library's values, and for a swatch without colour values of its own).
 void ComponentsOf(const SwatchRecord* s, int32_t (&out)[4]) {
+  const uint32_t model = uint32_t(s->modelTag);
+  const ColorLibraryInfo* library = FindColorLibrary(SwatchTagText(s->modelTag));
   const uint16_t* from = s->cmyk;
   bool fourth = true;
-  if (s->colorKind == kColorKindRGB) {
+  if (model == hostapi::kModelRGB) {
     from = s->rgb;
     fourth = false;
-  } else if (s->colorKind == kColorKindLab) {
+  } else if (model == hostapi::kModelLab || (library != nullptr && library->lab)) {
     fourth = false;
-  } else if (s->colorKind == kColorKindNone && uint32_t(s->modelTag) == hostapi::kModelHSB) {
+  } else if (model == hostapi::kModelHSB) {
     from = s->hsb;
     fourth = false;
   }
@@ -218,7 +227,7 @@ int32_t MakeMultiInkColor(ConversionContext* ctx, int32_t list, const SwatchList
   if (existing != kNoColor) return existing;
   const int32_t index = NewHostColor(list, 0);
   if (index < 0) return kNoHostColor;
-  NameHostColor(list, index, s->name);
+  NameHostColor(ctx, list, index, s->name);
   XTSetColorMark(list, index, hostapi::kColorMarkMultiInk);
   const int32_t values[4] = {s->cmyk[0], s->cmyk[1], s->cmyk[2], s->cmyk[3]};
   const uint32_t model = s->modelTag != 0 ? uint32_t(s->modelTag) : hostapi::kModelCMYK;
@@ -299,7 +308,7 @@ int16_t CreateHostColor(ConversionContext* ctx, SwatchRecord* s) {
   ComponentsOf(s, values);
   const int32_t index = NewHostColor(list, 0);
   if (index < 0) return int16_t(s->hostColorIndex = kNoHostColor);
-  NameHostColor(list, index, s->name);
+  NameHostColor(ctx, list, index, s->name);
   XTSetColorMark(list, index, hostapi::kColorMarkMade);
   DescribeHostColor(list, index, uint32_t(s->modelTag), values, CText(ctx, s->libraryName));
   XTSetColorSpot(list, index, 1, s->singleInk != 0 ? 1 : 0);

@@ -21,8 +21,13 @@ StyleRecord* Chain(ConversionContext* ctx, int32_t kind) {
                                      : ctx->documentLists.paragraphStyles;
 }
 
+const StyleChainIndex* gCurrentIndex[2] = {nullptr, nullptr};  // character, paragraph
+
+int32_t Slot(int32_t kind) { return kind == kCharacterStyleKind ? 0 : 1; }
+
 // The first style (not group) of the chain with that uid.
 StyleRecord* FindStyle(StyleRecord* chain, int32_t uid) {
+  if (const StyleChainIndex* index = StyleChainIndex::Of(chain)) return index->Style(uid);
   for (; chain != nullptr; chain = chain->next) {
     if (IsStyleNode(chain) && chain->uid == uid) return chain;
   }
@@ -30,6 +35,7 @@ StyleRecord* FindStyle(StyleRecord* chain, int32_t uid) {
 }
 
 StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
+  if (const StyleChainIndex* index = StyleChainIndex::Of(chain)) return index->Node(uid);
   for (; chain != nullptr; chain = chain->next) {
     if (chain->uid == uid) return chain;
   }
@@ -38,7 +44,7 @@ StyleRecord* FindNode(StyleRecord* chain, int32_t uid) {
 
 // Resolves a style and the unresolved styles it is based on, ancestors first. The based-on chain
 // is followed with a visited set: a style whose base leads back into the chain counts as based
-// on nothing.
+// on nothing. The style it was resolved from is kept, so that the host's links agree.
 void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, bool reset,
              bool defaultWhenMissing) {
   std::vector<StyleRecord*> path;
@@ -52,8 +58,10 @@ void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, boo
     StyleRecord* s = *it;
     if (reset) ResetTextAttrBlock(ctx, &s->block);
     const StyleRecord* base = FindStyle(chain, StyleBasedOnUid(ctx, s));
+    s->resolvedBasedOn = 0;
     if (base != nullptr && base != s && base->resolved != 0) {
       s->block = base->block;
+      s->resolvedBasedOn = base->uid;
     } else if (defaultWhenMissing) {
       s->block = ctx->defaultTextAttrs;
     }
@@ -70,6 +78,42 @@ std::u16string StyleName(const ConversionContext* ctx, const StyleRecord* style)
 }
 
 }  // namespace
+
+StyleChainIndex::StyleChainIndex(ConversionContext* ctx, int32_t kind)
+    : kind_(kind), chain_(Chain(ctx, kind)), outer_(gCurrentIndex[Slot(kind)]) {
+  int32_t position = 0;
+  for (StyleRecord* s = chain_; s != nullptr; s = s->next) {
+    ++position;
+    nodes_.emplace(s->uid, s);
+    if (IsStyleNode(s)) styles_.emplace(s->uid, Place{s, position});
+  }
+  count_ = position;
+  gCurrentIndex[Slot(kind)] = this;
+}
+
+StyleChainIndex::~StyleChainIndex() { gCurrentIndex[Slot(kind_)] = outer_; }
+
+const StyleChainIndex* StyleChainIndex::Of(const StyleRecord* chain) {
+  for (const StyleChainIndex* index : gCurrentIndex) {
+    if (index != nullptr && chain != nullptr && index->chain_ == chain) return index;
+  }
+  return nullptr;
+}
+
+StyleRecord* StyleChainIndex::Style(int32_t uid) const {
+  const auto it = styles_.find(uid);
+  return it != styles_.end() ? it->second.node : nullptr;
+}
+
+StyleRecord* StyleChainIndex::Node(int32_t uid) const {
+  const auto it = nodes_.find(uid);
+  return it != nodes_.end() ? it->second : nullptr;
+}
+
+int32_t StyleChainIndex::Position(int32_t uid) const {
+  const auto it = styles_.find(uid);
+  return it != styles_.end() ? it->second.position : 0;
+}
 
 std::u16string NameUnits(const DocString& name) {
   char16_t units[kDocStringTextMax + 1];
@@ -128,15 +172,20 @@ void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
 
 int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {
   const StyleRecord* chain = Chain(ctx, kind);
+  const int32_t noStyleUid = ctx->noStyleUid[kind == kCharacterStyleKind ? 1 : 0];
+  if (const StyleChainIndex* index = StyleChainIndex::Of(chain)) {
+    const int32_t position = index->Position(uid);
+    if (position <= 1 || uid == noStyleUid) return 0;  // none, the chain's head, the no-style
+    return kind == kCharacterStyleKind ? index->count() + position : position;
+  }
   int32_t count = 0;
   if (kind == kCharacterStyleKind) {
     for (const StyleRecord* s = chain; s != nullptr; s = s->next) ++count;
   }
-  const int32_t noStyle = ctx->noStyleUid[kind == kCharacterStyleKind ? 1 : 0];
   for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
     ++count;
     if (!IsStyleNode(s) || s->uid != uid) continue;
-    return s == chain || s->uid == noStyle ? 0 : count;
+    return s == chain || s->uid == noStyleUid ? 0 : count;
   }
   return 0;
 }

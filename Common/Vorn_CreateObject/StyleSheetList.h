@@ -4,6 +4,11 @@
 // Each operation works on the current host document's asset space; without a document it uses
 // the application's space, which it announces after a change and releases afterwards. Records
 // are this build's (CharStyleSheetRecord, ParaStyleSheetRecord); indices count from 0.
+//
+// Look-ups by name with a conversion context answer from the context's index of the names
+// (ConversionContext::hostNames): the host's list is read once per document, then the index
+// follows the style sheets added with OfferStyleSheet. Replacing a record keeps the index when
+// the record keeps its name (the conversion never renames a style sheet, nor deletes one).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +26,13 @@ constexpr int32_t kParaSheets = hostapi::kAssetParaStyleSheet;
 int32_t AddStyleSheetRecord(int32_t* outIndex, const void* record, int32_t kind);
 int32_t AddCharStyleSheet(int32_t* outIndex, const CharStyleSheetRecord* record);
 int32_t AddParaStyleSheet(int32_t* outIndex, const ParaStyleSheetRecord* record);
+
+// Adds a record as AddStyleSheetRecord does and notes its name in the context's index: the host's
+// status (kErrStyleNameInUse when another style sheet has the name in any case).
+int32_t OfferStyleSheet(ConversionContext* ctx, const void* record, int32_t kind, int32_t* outIndex);
+// The context's index of the current document's style sheets of the kind, read from the host
+// when it was not yet; none without a context or an asset space.
+StyleSheetNames* StyleSheetNamesOf(ConversionContext* ctx, int32_t kind);
 
 // Replaces the style sheet at an index: 1 when the host took the record.
 int32_t ReplaceStyleSheetAt(int32_t index, const void* record, int32_t kind);

@@ -9,6 +9,7 @@
 #include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/StyleSheetList.h"
+#include "Common/Vorn_CreateObject/TextAttrRanges.h"
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -81,36 +82,45 @@ void PutKeyboard(ConversionContext* ctx, const StyleRecord* style, Record* recor
 template <typename Record>
 void PutHead(ConversionContext* ctx, const StyleRecord* style, int32_t kind, Record* record) {
   PutName(NameUnits(style->name), record);
-  record->basedOn = int16_t(StyleIndexInChain(ctx, kind, StyleBasedOnUid(ctx, style)));
+  record->basedOn = int16_t(StyleIndexInChain(ctx, kind, style->resolvedBasedOn));
   record->next = int16_t(StyleIndexInChain(ctx, kind, StyleNextUid(ctx, style)));
   PutKeyboard(ctx, style, record);
 }
 
 // The character part: the converted record, of whose bit field only bit 0 and bits 2..4 count.
+// Values beyond the host's limits take the nearest it takes (logged; the file is not damaged).
 void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* part) {
-  ctx->problemFlags.styleProblems += CheckTextAttrRanges(ctx, &style->block);
+  CheckTextAttrRanges(ctx, &style->block, std::string_view(style->name.text, size_t(style->name.length)));
   ConvertCharacterAttributes(ctx, &style->block, part);
   part->scaleFlags &= int16_t(hostapi::kScaleVertical | hostapi::kScaleLigatureBits);
 }
 
-// Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended and
-// writes the name it took back into the style. False when no name was taken.
+// Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended (names
+// the conversion knows to be taken are passed over without asking the host) and writes the name
+// the host took back into the style. False when no name was taken.
 template <typename Record>
-bool AddWithFreeName(StyleRecord* style, Record* record, int32_t kind) {
-  int32_t index = 0;
-  if (AddStyleSheetRecord(&index, record, kind) != 0) return true;
-  const std::u16string name = NameUnits(style->name);
-  for (int32_t n = 2; n <= kMaxNameSuffix; ++n) {
-    const std::string digits = " " + std::to_string(n);
-    const std::u16string suffix(digits.begin(), digits.end());
-    const std::u16string tried = CutName(name, hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record, int32_t kind) {
+  const std::u16string name = CutName(NameUnits(style->name), hostapi::kMaxStyleSheetName);
+  const auto numbered = [&](int32_t n) {
+    const std::u16string suffix = NumberSuffix(n);
+    return CutName(name, hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+  };
+  const auto offer = [&](const std::u16string& tried) {
     PutName(tried, record);
-    if (AddStyleSheetRecord(&index, record, kind) == 0) continue;
-    SetDisplayName(style, tried);
-    return true;
+    const int32_t status = OfferStyleSheet(ctx, record, kind, nullptr);
+    if (status == 0) return NameOffer::kAccepted;
+    return status == hostapi::kErrStyleNameInUse ? NameOffer::kInUse : NameOffer::kRefused;
+  };
+  StyleSheetNames* names = StyleSheetNamesOf(ctx, kind);
+  TakenNames unknown;  // without an index of the host's names, the host answers every name
+  TakenNames& taken = names != nullptr ? names->taken : unknown;
+  const std::u16string given = taken.Offer(name, kMaxNameSuffix, numbered, offer);
+  if (given.empty()) {
+    VORN_LOG("No style sheet was made for \"%s\": the host refused every name", style->name.text);
+    return false;
   }
-  VORN_LOG("No style sheet was made for \"%s\": the host refused every name", style->name.text);
-  return false;
+  if (given != name) SetDisplayName(style, given);
+  return true;
 }
 
 void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
@@ -133,7 +143,7 @@ void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
     SetCharStyleSheet(index, &existing);
     return;
   }
-  AddWithFreeName(style, record, kCharSheets);
+  AddWithFreeName(ctx, style, record, kCharSheets);
 }
 
 // The host tab record of a tab stop.
@@ -210,7 +220,7 @@ void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
     if (FindParaStyleSheetByName(ctx, &name, nullptr, &index) != 0) {
       SetParaStyleSheet(index, record);
     } else {
-      AddWithFreeName(style, record, kParaSheets);
+      AddWithFreeName(ctx, style, record, kParaSheets);
     }
   }
   if (tabs != 0) XTDisposeHandle(tabs);
@@ -232,7 +242,7 @@ void LinkSheet(ConversionContext* ctx, const StyleRecord* style, int32_t kind, i
   Record record{};
   int32_t index = 0;
   if (FindStyleSheetByName(ctx, &name, &record, sheets, &index) == 0) return;
-  const int32_t basedOn = FindHostStyleSheetIndex(ctx, kind, StyleBasedOnUid(ctx, style));
+  const int32_t basedOn = FindHostStyleSheetIndex(ctx, kind, style->resolvedBasedOn);
   const int32_t next = FindHostStyleSheetIndex(ctx, kind, StyleNextUid(ctx, style));
   record.basedOn = int16_t(basedOn == kNoHostStyleSheet ? 0 : basedOn);
   record.next = int16_t(next == kNoHostStyleSheet ? index + 1 : next);
@@ -246,6 +256,11 @@ hostapi::HostHandle NewTabHandle(TextAttrBlock* block) { return MakeTabHandle(bl
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid) {
   const StyleRecord* chain =
       kind == kCharacterStyleKind ? ctx->documentLists.characterStyles : ctx->documentLists.paragraphStyles;
+  if (const StyleChainIndex* index = StyleChainIndex::Of(chain)) {
+    const StyleRecord* s = index->Style(uid);
+    const int32_t sheet = s != nullptr && s->name.length != 0 ? SheetIndexOf(ctx, s, kind) : -1;
+    return sheet >= 0 ? sheet + 1 : kNoHostStyleSheet;
+  }
   for (const StyleRecord* s = chain; s != nullptr; s = s->next) {
     if (!IsStyleNode(s) || s->uid != uid || s->name.length == 0) continue;
     const int32_t index = SheetIndexOf(ctx, s, kind);
@@ -269,6 +284,8 @@ void ResolveStyleReferences(ConversionContext* ctx, int32_t kind) {
 }
 
 void BuildCharacterStyleSheets(ConversionContext* ctx) {
+  const StyleChainIndex characters(ctx, kCharacterStyleKind);
+  const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveCharStyles(ctx, false);
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
@@ -277,9 +294,16 @@ void BuildCharacterStyleSheets(ConversionContext* ctx) {
   ResolveStyleReferences(ctx, kCharacterStyleKind);
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) s->resolved = 0;
   ResolveCharStyles(ctx, true);
+  // What the text applies of a character style is held to the host's limits as its sheet was
+  // (already logged with the sheet).
+  for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
+    if (IsStyleNode(s)) CheckTextAttrRanges(ctx, &s->block);
+  }
 }
 
 void BuildParagraphStyleSheets(ConversionContext* ctx) {
+  const StyleChainIndex characters(ctx, kCharacterStyleKind);
+  const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveParaStyles(ctx);
   for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;

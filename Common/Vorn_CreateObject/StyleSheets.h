@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "Common/ReadInDesign/ConversionStages.h"
 
@@ -20,6 +21,37 @@ constexpr int32_t kCharacterStyleKind = 559;
 constexpr int32_t kParagraphStyleKind = 558;
 constexpr int32_t kNoHostStyleSheet = -2;
 constexpr int32_t kMaxNameSuffix = 99;
+
+// A style chain looked up by uid instead of walked, for the length of a stage's work: while it
+// lives, the look-ups of this header on that chain use it (the chain must not change meanwhile).
+class StyleChainIndex {
+ public:
+  StyleChainIndex(ConversionContext* ctx, int32_t kind);
+  ~StyleChainIndex();
+  StyleChainIndex(const StyleChainIndex&) = delete;
+  StyleChainIndex& operator=(const StyleChainIndex&) = delete;
+
+  // The index that serves that chain now, none when there is none.
+  static const StyleChainIndex* Of(const StyleRecord* chain);
+  // The first style (node with style data) of the uid, and the first node of any kind.
+  StyleRecord* Style(int32_t uid) const;
+  StyleRecord* Node(int32_t uid) const;
+  // The 1-based place in the chain of the first style of the uid, 0 when none.
+  int32_t Position(int32_t uid) const;
+  int32_t count() const { return count_; }
+
+ private:
+  struct Place {
+    StyleRecord* node;
+    int32_t position;
+  };
+  int32_t kind_;
+  StyleRecord* chain_;
+  const StyleChainIndex* outer_;
+  std::unordered_map<int32_t, StyleRecord*> nodes_;
+  std::unordered_map<int32_t, Place> styles_;
+  int32_t count_ = 0;
+};
 
 // Resolves every character style of the chain (the first one then becomes the document's
 // default block unless reset is set); with reset each block holds only what the style and its

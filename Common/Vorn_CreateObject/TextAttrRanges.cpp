@@ -1,8 +1,12 @@
 // The range check of a block's values before they become host settings.
+#include "Common/Vorn_CreateObject/TextAttrRanges.h"
+
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Common/ReadInDesign/Swatches.h"
-#include "Common/Vorn_CreateObject/TextAttributes.h"
+#include "Common/dbgLogger/dbgLogger.h"
 
 namespace vorn {
 
@@ -11,46 +15,74 @@ namespace {
 using hostapi::kFixedOne;
 
 constexpr int32_t kLongestLength = 3456 * kFixedOne;  // 48 inches either way
+constexpr int32_t kNoSizeGiven = 12 * kFixedOne;      // what a size of 0 becomes
+
+// How a member's 16.16 value reads in the log.
+enum class Unit { kPoints, kPercent, kEm200 };
 
 struct Range {
   int32_t TextAttrBlock::*member;
+  const char* name;
+  Unit unit;
   int32_t low;
   int32_t high;
-  int32_t fallback;
 };
+
+constexpr Range kRanges[] = {
+    {&TextAttrBlock::fontSize, "size", Unit::kPoints, hostapi::kMinFontSize, hostapi::kMaxFontSize},
+    {&TextAttrBlock::horizontalScale, "horizontal scale", Unit::kPercent, hostapi::kMinScale, hostapi::kMaxScale},
+    {&TextAttrBlock::verticalScale, "vertical scale", Unit::kPercent, hostapi::kMinScale, hostapi::kMaxScale},
+    {&TextAttrBlock::tracking, "tracking", Unit::kEm200, -hostapi::kMaxTrack, hostapi::kMaxTrack},
+    {&TextAttrBlock::kerning, "kerning", Unit::kEm200, -hostapi::kMaxTrack, hostapi::kMaxTrack},
+    {&TextAttrBlock::baselineShift, "baseline shift", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::leftIndent, "left indent", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::rightIndent, "right indent", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::firstLineIndent, "first-line indent", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::leading, "leading", Unit::kPoints, 0, kLongestLength},
+    {&TextAttrBlock::spaceBefore, "space before", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::spaceAfter, "space after", Unit::kPoints, -kLongestLength, kLongestLength},
+    {&TextAttrBlock::fillTint, "text shade", Unit::kPercent, 0, kFixedOne},
+    {&TextAttrBlock::strokeTint, "stroke shade", Unit::kPercent, 0, kFixedOne},
+    {&TextAttrBlock::ruleAboveWeight, "rule above weight", Unit::kPoints, 0, kLongestLength},
+    {&TextAttrBlock::ruleBelowWeight, "rule below weight", Unit::kPoints, 0, kLongestLength},
+    {&TextAttrBlock::ruleAboveTint, "rule above shade", Unit::kPercent, 0, kFixedOne},
+    {&TextAttrBlock::ruleBelowTint, "rule below shade", Unit::kPercent, 0, kFixedOne},
+};
+
+struct ColorMember {
+  int32_t TextAttrBlock::*member;
+  const char* name;
+};
+constexpr ColorMember kColors[] = {{&TextAttrBlock::fillColor, "text colour"},
+                                   {&TextAttrBlock::strokeColor, "stroke colour"},
+                                   {&TextAttrBlock::ruleAboveColor, "rule above colour"},
+                                   {&TextAttrBlock::ruleBelowColor, "rule below colour"}};
 
 // Zero means "not given" for the scales, which the conversion takes as 100 %.
-constexpr Range kRanges[] = {
-    {&TextAttrBlock::fontSize, hostapi::kMinFontSize, hostapi::kMaxFontSize, 12 * kFixedOne},
-    {&TextAttrBlock::horizontalScale, hostapi::kMinScale, hostapi::kMaxScale, kFixedOne},
-    {&TextAttrBlock::verticalScale, hostapi::kMinScale, hostapi::kMaxScale, kFixedOne},
-    {&TextAttrBlock::tracking, -hostapi::kMaxTrack, hostapi::kMaxTrack, 0},
-    {&TextAttrBlock::kerning, -hostapi::kMaxTrack, hostapi::kMaxTrack, 0},
-    {&TextAttrBlock::baselineShift, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::leftIndent, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::rightIndent, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::firstLineIndent, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::leading, 0, kLongestLength, 0},
-    {&TextAttrBlock::spaceBefore, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::spaceAfter, -kLongestLength, kLongestLength, 0},
-    {&TextAttrBlock::fillTint, 0, kFixedOne, kFixedOne},
-    {&TextAttrBlock::strokeTint, 0, kFixedOne, kFixedOne},
-    {&TextAttrBlock::ruleAboveWeight, 0, kLongestLength, kFixedOne},
-    {&TextAttrBlock::ruleBelowWeight, 0, kLongestLength, kFixedOne},
-    {&TextAttrBlock::ruleAboveTint, 0, kFixedOne, kFixedOne},
-    {&TextAttrBlock::ruleBelowTint, 0, kFixedOne, kFixedOne},
-};
-
-constexpr int32_t TextAttrBlock::*kColors[] = {&TextAttrBlock::fillColor, &TextAttrBlock::strokeColor,
-                                               &TextAttrBlock::ruleAboveColor,
-                                               &TextAttrBlock::ruleBelowColor};
-
-bool Allowed(int32_t v, const Range& r) {
+bool NotGiven(int32_t v, const Range& r) {
   if (v == kAttrUnset) return true;
-  if (v == 0 && (r.member == &TextAttrBlock::horizontalScale || r.member == &TextAttrBlock::verticalScale)) {
-    return true;
+  return v == 0 && (r.member == &TextAttrBlock::horizontalScale || r.member == &TextAttrBlock::verticalScale);
+}
+
+bool Takes(int32_t v, const Range& r) {
+  return v >= r.low && v <= r.high && !(v == 0 && r.member == &TextAttrBlock::fontSize);
+}
+
+int32_t Adjusted(int32_t v, const Range& r) {
+  if (v == 0 && r.member == &TextAttrBlock::fontSize) return kNoSizeGiven;
+  return std::clamp(v, r.low, r.high);
+}
+
+std::string Shown(double fixed, Unit unit) {
+  switch (unit) {
+    case Unit::kPercent:
+      return FormatString("%g %%", fixed * 100.0 / kFixedOne);
+    case Unit::kEm200:
+      return FormatString("%g/200 em", fixed / kFixedOne);
+    case Unit::kPoints:
+      break;
   }
-  return v >= r.low && v <= r.high;
+  return FormatString("%g pt", fixed / kFixedOne);
 }
 
 // A colour id the decoded swatches do not know. Without decoded swatches nothing can be said.
@@ -60,28 +92,57 @@ bool UnknownColor(ConversionContext* ctx, int32_t uid) {
   return FindSwatchById(ctx, &swatch, uid) == 0;
 }
 
+class Changes {
+ public:
+  void Add(const std::string& text) {
+    text_ += text_.empty() ? "" : "; ";
+    text_ += text;
+    ++count_;
+  }
+  int32_t count() const { return count_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  int32_t count_ = 0;
+};
+
 }  // namespace
 
-int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block) {
-  int32_t replaced = 0;
+int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block, std::string_view owner) {
+  Changes changes;
   for (const Range& r : kRanges) {
-    if (Allowed(block->*r.member, r)) continue;
-    block->*r.member = r.fallback;
-    ++replaced;
+    const int32_t v = block->*r.member;
+    if (NotGiven(v, r) || Takes(v, r)) continue;
+    block->*r.member = Adjusted(v, r);
+    changes.Add(FormatString("%s %s became %s (the host takes %s to %s)", r.name, Shown(v, r.unit).c_str(),
+                             Shown(block->*r.member, r.unit).c_str(), Shown(r.low, r.unit).c_str(),
+                             Shown(r.high, r.unit).c_str()));
   }
-  for (int32_t TextAttrBlock::*member : kColors) {
-    if (!UnknownColor(ctx, block->*member)) continue;
-    block->*member = 0;
-    ++replaced;
+  for (const ColorMember& c : kColors) {
+    const int32_t uid = block->*c.member;
+    if (!UnknownColor(ctx, uid)) continue;
+    block->*c.member = 0;
+    changes.Add(FormatString("%s %d is no colour of the document: none", c.name, int(uid)));
   }
-  const int32_t tabs = block->tabCount > kMaxTabStops ? kMaxTabStops : block->tabCount;
+  const int32_t tabs = std::min(block->tabCount, kMaxTabStops);
   for (int32_t i = 0; i < tabs; ++i) {
-    const double position = block->tabs[i].position;
+    double& position = block->tabs[i].position;
     if (std::isfinite(position) && std::fabs(position) <= kLongestLength) continue;
-    block->tabs[i].position = 0;
-    ++replaced;
+    const double was = position;
+    position = std::isfinite(position) ? std::clamp<double>(position, -kLongestLength, kLongestLength) : 0.0;
+    changes.Add(FormatString("tab %d at %s became %s", int(i + 1), Shown(was, Unit::kPoints).c_str(),
+                             Shown(position, Unit::kPoints).c_str()));
   }
-  return replaced;
+  if (changes.count() > 0 && !owner.empty()) {
+    VORN_LOG("Style sheet \"%.*s\": values beyond the host's limits: %s", int(owner.size()), owner.data(),
+             changes.text().c_str());
+  }
+  return changes.count();
+}
+
+int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block) {
+  return CheckTextAttrRanges(ctx, block, {});
 }
 
 }  // namespace vorn

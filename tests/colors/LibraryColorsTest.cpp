@@ -1,6 +1,7 @@
 // Colour-library colours: the table file format, the names rewritten into the tables' form,
 // the look-up, and the folder named in the plug-in's preferences. The tables are small ones of
 // the tests' own.
+#include <cstring>
 #include <fstream>
 
 #include "Common/ErrorReport.h"
@@ -140,16 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{12, "PANTONE yellow 012 C", 5, "PnCo", "NAM=yellow 012", "0 5242 64224 0",
                                   ""},
                       LibraryCase{12, "X 185 C", 5, "PnCo", "NAM=185", "1000 2000 3000 4000", ""},
-                      LibraryCase{12, "PANTONE 999 C", 5, "QCMK", "", "0 0 0 0", ""},
-                      LibraryCase{12, "NoSpace", 5, "PnCo", "", "0 0 0 0", ""},
+                      // Colours that neither the document nor a table gives values keep their
+                      // library and name and take the grey stand-in (CMYK, or L a b).
+                      LibraryCase{12, "PANTONE 999 C", 5, "PnCo", "NAM=999", "0 0 0 32768", ""},
+                      LibraryCase{12, "NoSpace", 5, "PnCo", "", "0 0 0 32768", ""},
                       LibraryCase{0, "PANTONE DS 1-1 C", 5, "PnPU", "NAM=1-1", "11 22 33 44", ""},
-                      LibraryCase{14, "PANTONE 185 U", 5, "QCMK", "", "0 0 0 0", ""},  // no PnUn table
+                      LibraryCase{14, "PANTONE 185 U", 5, "PnUn", "NAM=185", "0 0 0 32768", ""},  // no table
                       LibraryCase{23, "PANTONE 123", 5, "PnAC", "NAM=123", "30000 40000 50000 0", "QLAB"},
-                      LibraryCase{23, "PANTONE 124", 5, "QCMK", "", "0 0 0 0", "QLAB"},
+                      LibraryCase{23, "PANTONE 124", 5, "PnAC", "NAM=124", "32767 32768 32768 0", "QLAB"},
                       LibraryCase{1, "X 592s***", 5, "Dic0", "NAM=592p", "100 200 300 400", ""},
-                      LibraryCase{1, "X 584_Bp**", 3, "QCMK", "", "0 0 0 0", ""},
-                      LibraryCase{11, "TOYO 0001*", 5, "Toy0", "NAM=0001pc*", "0 0 0 0", ""},
-                      LibraryCase{11, "TOYO 0001*", 3, "Toy0", "NAM=0001*", "0 0 0 0", ""},
+                      LibraryCase{1, "X 584_Bp**", 3, "Dic0", "NAM=584Bp**", "0 0 0 32768", ""},
+                      LibraryCase{11, "TOYO 0001*", 5, "Toy0", "NAM=0001pc*", "0 0 0 32768", ""},
+                      LibraryCase{11, "TOYO 0001*", 3, "Toy0", "NAM=0001*", "0 0 0 32768", ""},
                       LibraryCase{5, "Code 5 Blue", 5, "QCMK", "", "0 0 0 0", ""},
                       LibraryCase{30, "Outside 30", 5, "QCMK", "", "0 0 0 0", ""}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
@@ -225,6 +228,121 @@ TEST_F(Libraries, AFolderThatDoesNotExistIsReportedOncePerDocument) {
   EXPECT_NE(ErrorListText().find("gone\" does not exist"), std::string::npos) << ErrorListText();
   Read(d);
   EXPECT_EQ(ErrorCount(), 2);
+}
+
+// The host colour a one-swatch document's library colour becomes, with its values given before
+// or after its name (or not at all).
+struct ValuesCase {
+  const char* what;
+  const char* name;
+  int32_t code;
+  int32_t valuesAt;  // -1 before the name, 1 after it, 0 none
+  uint32_t model;
+  std::vector<int> components;
+  const char* key;
+};
+
+class LibraryHostColors : public Libraries, public ::testing::WithParamInterface<ValuesCase> {};
+
+TEST_P(LibraryHostColors, DescribeTheirValuesInTheirOwnModel) {
+  const ValuesCase& c = GetParam();
+  SwatchDocument d;
+  FixtureObject& o = d.Add(100);
+  if (c.valuesAt < 0) o.Attr(7937, RgbData(1, 0, 0));
+  o.Attr(7952, d.Named(c.name, 0, kLibraryBase + c.code));
+  if (c.valuesAt > 0) o.Attr(7937, RgbData(1, 0, 0));
+  d.List({100});
+  ConversionContext& ctx = Build(d);
+  const hostsim::HostColor* made = HostColorNamed(ctx, std::u16string(c.name, c.name + std::strlen(c.name)));
+  ASSERT_NE(made, nullptr) << c.what;
+  EXPECT_EQ(made->model, c.model) << c.what;
+  EXPECT_EQ((std::vector<int>(made->components, made->components + 4)), c.components) << c.what;
+  EXPECT_EQ(made->libraryKey, c.key) << c.what;
+}
+
+constexpr uint32_t kPnCo = hostapi::ColorModelTag('P', 'n', 'C', 'o');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LibraryHostColors,
+    ::testing::Values(
+        // RGB red before a name the library does not know: red, not the cyan of its values read
+        // as CMYK.
+        ValuesCase{"RGB before, not found", "PANTONE Warm Red C", 12, -1, hostapi::kModelRGB, {65535, 0, 0, 0}, ""},
+        ValuesCase{"RGB before, found", "PANTONE 185 C", 12, -1, kPnCo, {1000, 2000, 3000, 4000}, "NAM=185"},
+        ValuesCase{"RGB after, found", "PANTONE 185 C", 12, 1, hostapi::kModelRGB, {65535, 0, 0, 0}, ""},
+        ValuesCase{"RGB after, not found", "PANTONE 186 C", 12, 1, hostapi::kModelRGB, {65535, 0, 0, 0}, ""},
+        ValuesCase{"no values, found", "PANTONE 185 C", 12, 0, kPnCo, {1000, 2000, 3000, 4000}, "NAM=185"},
+        ValuesCase{"no values, not found", "PANTONE 186 C", 12, 0, kPnCo, {0, 0, 0, 32768}, "NAM=186"}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+// A whole conversion of a document with library colours.
+class LibraryReports : public Libraries {
+ protected:
+  ConversionContext& ConvertColors(const std::vector<std::pair<std::string, int32_t>>& colors,
+                                   bool ownValues = false) {
+    SwatchDocument d;
+    d.doc.AddFont("Arial");  // a sound document lists its fonts
+    std::vector<int32_t> uids;
+    for (const auto& [name, code] : colors) {
+      const int32_t uid = 100 + int32_t(uids.size());
+      FixtureObject& o = d.Add(uid).Attr(7952, d.Named(name, 0, kLibraryBase + code));
+      if (ownValues) o.Attr(7937, CmykData(0.1, 0.2, 0.3, 0.4));
+      uids.push_back(uid);
+    }
+    d.List(uids);
+    int16_t status = 0;
+    ConversionContext& ctx = Convert(d.Bytes(), &status);
+    EXPECT_EQ(status, 0);
+    return ctx;
+  }
+};
+
+TEST_F(LibraryReports, ColoursWithoutValuesAreReportedOnceAsAWarningWithTheirLibrariesAndWhy) {
+  ConversionContext& ctx = ConvertColors({{"PANTONE 185 U", 14}, {"PANTONE 999 C", 12}, {"PANTONE 186 U", 14}});
+  ASSERT_EQ(ErrorCount(), 1) << ErrorListText();
+  const std::string& report = ErrorListText();
+  EXPECT_NE(report.find("\"PANTONE 185 U\" (PnUn: the library's table is not installed)"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\"PANTONE 999 C\" (PnCo: not in the library's table)"), std::string::npos) << report;
+  EXPECT_NE(report.find("PANTONE 186 U"), std::string::npos) << report;
+  EXPECT_NE(report.find("grey stand-ins"), std::string::npos) << report;
+  EXPECT_EQ(report.find("damaged"), std::string::npos) << "a warning, not damage: " << report;
+  EXPECT_FALSE(ctx.problems.damaged);
+  EXPECT_EQ(ctx.problemFlags.swatchProblems[0], 0);
+  for (const char16_t* name : {u"PANTONE 185 U", u"PANTONE 999 C", u"PANTONE 186 U"}) {
+    const int32_t index = HostColors(ctx).FindByName(name, true);
+    ASSERT_GE(index, 0);
+    const hostsim::HostColor* c = HostColors(ctx).Find(index);
+    EXPECT_EQ(std::vector<int>(c->components, c->components + 4), (std::vector<int>{0, 0, 0, 32768}))
+        << "never the paper white";
+  }
+}
+
+TEST_F(LibraryReports, ColoursWithValuesOfTheirOwnOrFromATableAreNotReported) {
+  ConvertColors({{"PANTONE 185 U", 14}, {"PANTONE 999 C", 12}}, true);
+  EXPECT_EQ(ErrorCount(), 0) << ErrorListText();
+  ConvertColors({{"PANTONE 185 C", 12}});
+  EXPECT_EQ(ErrorCount(), 0) << ErrorListText();
+  EXPECT_NE(log().find("Colour library PnCo"), std::string::npos);
+}
+
+TEST_F(LibraryReports, ALongListIsCutInTheReportAndWholeInTheLog) {
+  std::vector<std::pair<std::string, int32_t>> colors;
+  for (int i = 1; i <= 5; ++i) colors.push_back({"PANTONE " + std::to_string(900 + i) + " U", 14});
+  ConvertColors(colors);
+  ASSERT_EQ(ErrorCount(), 1);
+  EXPECT_NE(ErrorListText().find("and 2 more"), std::string::npos) << ErrorListText();
+  EXPECT_EQ(ErrorListText().find("PANTONE 905 U"), std::string::npos);
+  EXPECT_NE(log().find("PANTONE 905 U"), std::string::npos);
+}
+
+TEST_F(Libraries, WithoutAFolderTheStandInIsUsedAndTheLogSaysSo) {
+  SetColorLibraryFolder("");
+  const SwatchRecord s = Library(12, "PANTONE 185 C");
+  EXPECT_EQ(Cmyk(s), "0 0 0 32768");
+  EXPECT_EQ(s.libraryLookup, kLibraryNoTable);
+  EXPECT_EQ(s.libraryStandIn, 1);
+  EXPECT_NE(log().find("those without values of their own get a stand-in"), std::string::npos) << log();
 }
 
 TEST_F(Libraries, TheFolderComesFromThePluginsPreferences) {

@@ -95,6 +95,26 @@ TEST_F(HostColors, NamesAreUniqueWhateverTheirCase) {
   vorn::QSBRelease(white);
 }
 
+TEST_F(HostColors, ARenamedOrDeletedColourFreesItsName) {
+  int32_t teal = 0, other = 0;
+  ASSERT_EQ(Named(u"Teal", &teal), 0);
+  const HostString renamed = Str(u"Petrol");
+  ASSERT_EQ(vorn::XTSetColorName(list, teal, 0, renamed), 0);
+  vorn::QSBRelease(renamed);
+  EXPECT_EQ(Named(u"TEAL", &other), 0) << "the old name is free again";
+  EXPECT_EQ(Colors().FindByName(u"petrol", false), teal);
+  EXPECT_EQ(Colors().FindByName(u"Teal", true), kNoColor);
+  EXPECT_EQ(Colors().FindByName(u"TEAL", true), other);
+  const HostString same = Str(u"PETROL");
+  EXPECT_EQ(vorn::XTSetColorName(list, teal, 0, same), 0) << "a colour may take its own name in another case";
+  vorn::QSBRelease(same);
+  EXPECT_EQ(Colors().FindByName(u"PETROL", true), teal);
+  EXPECT_EQ(Colors().FindByName(u"Red", true), 2);
+  ASSERT_EQ(vorn::XTDeleteColor(list, 2), 0);
+  EXPECT_EQ(Colors().FindByName(u"Red", true), kNoColor);
+  EXPECT_EQ(Named(u"red", &other), 0) << "the deleted default's name is free";
+}
+
 TEST_F(HostColors, DescriptionsSpotsMarksAndInks) {
   int32_t ink = 0, mix = 0;
   ASSERT_EQ(Named(u"Spot Red", &ink), 0);

@@ -72,6 +72,32 @@ TEST_F(HostStyleSheets, ANameTheSpaceHoldsIsRefusedWhateverItsCase) {
   EXPECT_EQ(vorn::XTSetCharStyleSheet(space_, id, &other), 0);
 }
 
+TEST_F(HostStyleSheets, RenamedAndDeletedSheetsFreeTheirNamesAndTheOthersStayReachable) {
+  int32_t first = 0, second = 0, third = 0, id = 0;
+  auto a = Named<HostCharStyleSheet>(u"Alpha");
+  auto b = Named<HostCharStyleSheet>(u"Beta");
+  auto c = Named<HostCharStyleSheet>(u"Gamma");
+  ASSERT_EQ(vorn::XTAddCharStyleSheet(space_, &a, &first), 0);
+  ASSERT_EQ(vorn::XTAddCharStyleSheet(space_, &b, &second), 0);
+  ASSERT_EQ(vorn::XTAddCharStyleSheet(space_, &c, &third), 0);
+  auto renamed = Named<HostCharStyleSheet>(u"Delta");
+  ASSERT_EQ(vorn::XTSetCharStyleSheet(space_, first, &renamed), 0);
+  auto again = Named<HostCharStyleSheet>(u"ALPHA");
+  EXPECT_EQ(vorn::XTAddCharStyleSheet(space_, &again, &id), 0) << "Alpha was renamed: its name is free";
+  auto delta = Named<HostCharStyleSheet>(u"delta");
+  EXPECT_EQ(vorn::XTAddCharStyleSheet(space_, &delta, &id), hostapi::kErrStyleNameInUse);
+  ASSERT_EQ(vorn::XTDeleteAsset(space_, hostapi::kAssetCharStyleSheet, second), 0);
+  auto beta = Named<HostCharStyleSheet>(u"BETA");
+  EXPECT_EQ(vorn::XTAddCharStyleSheet(space_, &beta, &id), 0) << "the deleted sheet's name is free";
+  HostCharStyleSheet read{};
+  ASSERT_EQ(vorn::XTGetCharStyleSheet(space_, third, &read), 0) << "a sheet after the deleted one";
+  EXPECT_EQ(std::u16string(read.name, size_t(read.nameLength)), u"Gamma");
+  EXPECT_EQ(vorn::XTGetCharStyleSheet(space_, second, &read), hostapi::kErrBadId);
+  int32_t at = 0;
+  ASSERT_EQ(vorn::XTAssetIdAt(space_, hostapi::kAssetCharStyleSheet, 2, &at), 0);
+  EXPECT_EQ(at, third) << "Normal, Delta, Gamma, ALPHA, BETA";
+}
+
 TEST_F(HostStyleSheets, ADocumentMadeAfterAnotherClosedStartsWithAFreshSpace) {
   int32_t id = 0;
   auto heading = Named<HostCharStyleSheet>(u"Heading");

@@ -151,12 +151,32 @@ TEST_F(StyleSheetBuildTest, BasedOnCyclesEndTheChain) {
   const int32_t self = doc.AddStyle(true, {"Self", 0, 0, {}});
   doc.Relink(self, self, 0);
   ConversionContext& ctx = Build(doc);
+  // The links agree with the inheritance: B, whose base led back to A, is based on nothing.
   EXPECT_EQ(Sheet("paragraphStyles", "A")["basedOn"], "B");
-  EXPECT_EQ(Sheet("paragraphStyles", "B")["basedOn"], "A");
+  EXPECT_EQ(Sheet("paragraphStyles", "B")["basedOn"], nullptr);
+  EXPECT_EQ(Sheet("paragraphStyles", "Self")["basedOn"], nullptr);
   EXPECT_EQ(Sheet("paragraphStyles", "A")["attributes"]["size"], 20.0)
       << "A is based on B, which ended the chain";
+  EXPECT_EQ(Sheet("paragraphStyles", "B")["attributes"]["spaceBefore"], 0.0) << "nothing of A";
   EXPECT_EQ(Sheet("paragraphStyles", "Self")["attributes"]["size"], 12.0) << "based on itself: the default";
+  EXPECT_EQ(Sheet("paragraphStyles", "B")["next"], "A") << "next styles may go round";
   EXPECT_EQ(Node(ctx, self)->resolved, 1);
+}
+
+TEST_F(StyleSheetBuildTest, CharacterStylesOfACycleAreLinkedAsTheyInherit) {
+  StyleDocument doc(5);
+  doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});
+  const int32_t none = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  const int32_t a = doc.AddStyle(false, {"A", none, 0, {DoubleValue(6915, 7)}});
+  const int32_t b = doc.AddStyle(false, {"B", a, 0, {}});
+  const int32_t c = doc.AddStyle(false, {"C", b, 0, {Int16Value(6954, 1)}});
+  doc.Relink(a, c, 0);  // A -> C -> B -> A
+  Build(doc);
+  EXPECT_EQ(Sheet("characterStyles", "A")["basedOn"], "C");
+  EXPECT_EQ(Sheet("characterStyles", "C")["basedOn"], "B");
+  EXPECT_EQ(Sheet("characterStyles", "B")["basedOn"], nullptr);
+  EXPECT_EQ(Sheet("characterStyles", "A")["attributes"]["typeStyles"], nlohmann::json::array({"underline"}))
+      << "A inherits from C";
 }
 
 TEST_F(StyleSheetBuildTest, CharacterStylesKeepOnlyTheirOwnAttributesAfterTheSecondPass) {
@@ -194,16 +214,56 @@ TEST_F(StyleSheetBuildTest, TabsAreCutToAHundredAndKeysBecomeHostKeys) {
   EXPECT_EQ(host_->host().boxes().liveHandles(), 0u) << "records and tab handles are disposed";
 }
 
-TEST_F(StyleSheetBuildTest, ValuesTheHostCannotTakeBecomeDefaultsAndCountAsStyleProblems) {
+TEST_F(StyleSheetBuildTest, ValuesBeyondTheHostsLimitsTakeTheNearestOneItTakesAndAreLogged) {
   StyleDocument doc(5);
   doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12), DoubleValue(6918, 1)}});
   doc.AddStyle(true, {"Huge", 0, 0, {DoubleValue(6915, 2000), DoubleValue(6918, 9), DoubleValue(6923, 1e6)}});
+  doc.AddStyle(true, {"Tiny", 0, 0, {DoubleValue(6915, 0.5), DoubleValue(6918, 0.125), DoubleValue(6923, -1e6)}});
   ConversionContext& ctx = Build(doc);
-  const nlohmann::json a = Sheet("paragraphStyles", "Huge")["attributes"];
-  EXPECT_EQ(a["size"], 12.0);
-  EXPECT_EQ(a["horizontalScale"], 100.0);
-  EXPECT_EQ(a["tracking"], 0.0);
-  EXPECT_EQ(ctx.problemFlags.styleProblems, 3);
+  const nlohmann::json huge = Sheet("paragraphStyles", "Huge")["attributes"];
+  EXPECT_EQ(huge["size"], 720.0);
+  EXPECT_EQ(huge["horizontalScale"], 400.0);
+  EXPECT_EQ(huge["tracking"], 500.0);
+  const nlohmann::json tiny = Sheet("paragraphStyles", "Tiny")["attributes"];
+  EXPECT_EQ(tiny["size"], 2.0);
+  EXPECT_EQ(tiny["horizontalScale"], 25.0);
+  EXPECT_EQ(tiny["tracking"], -500.0);
+  EXPECT_EQ(ctx.problemFlags.styleProblems, 0) << "the file is not damaged";
+  EXPECT_EQ(ErrorListText().find("styles"), std::string::npos) << ErrorListText();
+  EXPECT_NE(log().find("Style sheet \"Huge\": values beyond the host's limits: size 2000 pt became 720 pt"),
+            std::string::npos)
+      << log();
+  EXPECT_NE(log().find("horizontal scale 900 % became 400 %"), std::string::npos) << log();
+  EXPECT_NE(log().find("became -500/200 em"), std::string::npos) << log();
+}
+
+// A sound InDesign CS3 document: a character style with a stroke of colour None and a stroke
+// shade of 182.5 % (119603 in 16.16), which the host takes at most as 100 %.
+TEST_F(StyleSheetBuildTest, AStrokeShadeAboveAHundredPercentIsNoDamage) {
+  StyleDocument doc(5);
+  const int32_t arial = doc.AddFontFamily("Arial", {"Regular"}, 0);
+  std::vector<AttrValue> defaults = TextBasics(12);
+  defaults.push_back(Int32Value(6955, arial));
+  doc.SetDefaults(defaults);
+  defaultsSet_ = true;
+  const int32_t noneSwatch = doc.NextUid();
+  doc.model.Add(noneSwatch, 28171).Attr(7984, doc.Name("None"));
+  doc.Workspace().Attr(7938, FixtureData().UidList({noneSwatch}));
+  doc.AddStyle(true, {"[No paragraph style]", 0, 0, {}});
+  doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  const int32_t outline =
+      doc.AddStyle(false, {"Outline", 0, 0, {Int32Value(6930, noneSwatch), DoubleValue(6922, 1.825)}});
+  ConversionContext& ctx = Build(doc);
+  EXPECT_EQ(ErrorCount(), 0) << ErrorListText();
+  EXPECT_EQ(ctx.problemFlags.styleProblems, 0);
+  EXPECT_FALSE(ctx.problems.damaged);
+  EXPECT_NE(log().find("Style sheet \"Outline\": values beyond the host's limits: stroke shade 182.5 % became "
+                       "100 % (the host takes 0 % to 100 %)"),
+            std::string::npos)
+      << log();
+  EXPECT_EQ(Node(ctx, outline)->block.strokeTint, 65536) << "what the text applies is held to the limit too";
+  EXPECT_EQ(Node(ctx, outline)->block.strokeColor, noneSwatch);
+  EXPECT_EQ(Names("characterStyles"), (std::vector<std::string>{"Normal", "Outline"}));
 }
 
 TEST_F(StyleSheetBuildTest, FontsMapToSystemFacesOrToMissingFonts) {

@@ -1,6 +1,9 @@
 // The host records of a decoded block: character conversion (scale, baseline, style bits,
 // default record), paragraph conversion (flags, alignment, rules, language) and the font mapping
 // to system faces and missing fonts.
+#include <cmath>
+
+#include "Common/Vorn_CreateObject/TextAttrRanges.h"
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 #include "framework/FontLookup.h"
 #include "readdriver/ReadDriverTestSupport.h"
@@ -186,23 +189,30 @@ TEST_F(TextAttributesTest, ParagraphFlagsAlignmentRulesAndLanguage) {
   EXPECT_EQ(r.reserved1, -1);
 }
 
-TEST_F(TextAttributesTest, TheRangeCheckReplacesOnlyWhatTheHostCannotTake) {
+TEST_F(TextAttributesTest, TheRangeCheckMovesOnlyWhatTheHostCannotTakeToTheNearestValueItTakes) {
   TextAttrBlock b = Block();
   b.fontSize = kAttrUnset;  // left open: not a value
   b.horizontalScale = 0;    // not given
   b.verticalScale = kFixedOne / 10;
   b.leading = -kFixedOne;
   b.fillTint = 2 * kFixedOne;
-  b.tabCount = 2;
+  b.strokeTint = kFixedOne;  // at the limit: taken
+  b.tabCount = 3;
   b.tabs[1].position = 1e12;
-  EXPECT_EQ(CheckTextAttrRanges(ctx_, &b), 4);
+  b.tabs[2].position = std::nan("");
+  EXPECT_EQ(CheckTextAttrRanges(ctx_, &b), 5);
   EXPECT_EQ(b.fontSize, kAttrUnset);
   EXPECT_EQ(b.horizontalScale, 0);
-  EXPECT_EQ(b.verticalScale, kFixedOne);
+  EXPECT_EQ(b.verticalScale, hostapi::kMinScale);
   EXPECT_EQ(b.leading, 0);
   EXPECT_EQ(b.fillTint, kFixedOne);
-  EXPECT_EQ(b.tabs[1].position, 0);
+  EXPECT_EQ(b.strokeTint, kFixedOne);
+  EXPECT_EQ(b.tabs[1].position, 3456.0 * kFixedOne) << "48 inches";
+  EXPECT_EQ(b.tabs[2].position, 0) << "no number: no position";
   EXPECT_EQ(CheckTextAttrRanges(ctx_, &b), 0);
+  b.fontSize = 0;  // none given
+  EXPECT_EQ(CheckTextAttrRanges(ctx_, &b, "Body"), 1);
+  EXPECT_EQ(b.fontSize, 12 * kFixedOne);
 }
 
 }  // namespace

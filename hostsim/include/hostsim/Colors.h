@@ -2,7 +2,9 @@
 // their 16-bit index. A new document's list holds the host's built-in colours (white, black,
 // cyan, magenta, yellow, registration at 0, 1, 5, 6, 7, 8, never deleted) and three default
 // colours (red, green, blue at 2, 3, 4) that a user may delete. New colours take the next index
-// after the highest one ever used. Names are unique in a list whatever their case.
+// after the highest one ever used. Names are unique in a list whatever their case; the list keeps
+// an index of them by the folded name, as a host does, so a look-up by name reads no other
+// colour.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/Functions.h"
@@ -53,6 +56,8 @@ class ColorList {
   // A new colour without name or description; nullptr when the 16-bit indices are used up.
   HostColor* Add();
   bool Delete(int32_t index);
+  // Gives the colour at the index that name (the caller checked that no other colour has it).
+  void Rename(int32_t index, std::u16string name);
   // The index of the colour of that name (exactly, or in any case), hostapi::kNoColor when none.
   int32_t FindByName(std::u16string_view name, bool matchCase) const;
   // The colour walk in index order; hostapi::kNoColor at the end.
@@ -66,6 +71,7 @@ class ColorList {
 
  private:
   std::map<int16_t, HostColor> colors_;
+  std::unordered_map<std::u16string, int16_t> byFoldedName_;  // named colours only
   int32_t next_ = 9;
 };
 

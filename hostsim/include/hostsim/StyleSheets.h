@@ -2,12 +2,15 @@
 // per document, each with its character (kind 1) and paragraph (kind 2) style sheets in index
 // order. A space starts with the host's "Normal" style sheet of each kind at index 0. Names are
 // unique in a space without regard to ASCII case; records are checked the way the host checks
-// them (name, size, scale, tabs) and kept as the host's own copies.
+// them (name, size, scale, tabs) and kept as the host's own copies. As a host does, a space keeps
+// its style sheets indexed by folded name and by asset id, so that no call reads every sheet.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/TextRecords.h"
@@ -26,10 +29,19 @@ struct HostStyleSheet {
   std::vector<hostapi::HostTabRecord> tabs;
 };
 
+// The index of one kind's style sheets: the asset of each folded name, the place of each asset.
+struct StyleSheetLookup {
+  std::unordered_map<std::u16string, int32_t> assetOfName;
+  std::unordered_map<int32_t, size_t> placeOfAsset;
+};
+
 struct AssetSpace {
   int32_t id = 0;
+  // Changed only through the style-sheet functions, which keep the lookups in step.
   std::vector<HostStyleSheet> characterSheets;
   std::vector<HostStyleSheet> paragraphSheets;
+  StyleSheetLookup characterLookup;
+  StyleSheetLookup paragraphLookup;
   int32_t nextAssetId = 1;
   std::map<int32_t, int32_t> announcements;  // kind -> changes announced
   ListAssets lists;                          // kinds 11 to 13
@@ -37,6 +49,17 @@ struct AssetSpace {
   // The list of a style-sheet kind, none for other kinds.
   std::vector<HostStyleSheet>* Sheets(int32_t kind);
   const std::vector<HostStyleSheet>* Sheets(int32_t kind) const;
+  StyleSheetLookup* Lookup(int32_t kind);
+  // Adds a style sheet at the end of its kind's list (its name must be free).
+  void Append(int32_t kind, HostStyleSheet sheet);
+  // The style sheet of an asset id, none when the kind has no such asset.
+  HostStyleSheet* SheetById(int32_t kind, int32_t assetId);
+  // The asset that has the name (ASCII case folded), 0 when none.
+  int32_t AssetNamed(int32_t kind, const std::u16string& name) const;
+  // Gives a style sheet its new record's name in the index (before the record is stored).
+  void Rename(int32_t kind, const HostStyleSheet& sheet, const std::u16string& name);
+  // Removes a style sheet from its kind's list.
+  void Erase(int32_t kind, int32_t assetId);
 };
 
 class AssetSpaces {
