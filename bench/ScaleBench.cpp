@@ -1,0 +1,350 @@
+// How the cost of a whole conversion grows with the document: the scale families
+// (tests/support/scale) at N, 2N, 4N and 8N, each converted through the stand-in host with each
+// deliverable (Vorn9v6 in host 9, Vorn8v6 in host 8) and the fixes on (Fix TextBoxes, Fix
+// LinkedBoxes, AutoAdjust Tables). Every run is a process of its own (this program again, with
+// --convert-one), so that its peak memory is its own: the parent reads it from the child's
+// resource usage, and the child reports the conversion's wall time (the best of up to three
+// conversions while they take under a second together). A run that takes longer than the cap
+// is stopped, and the family's larger sizes are left out for that deliverable.
+//
+// After the runs a table gives per family and deliverable the times, the time per doubling of
+// the size (2^slope of log2(time) against log2(size), fitted over the sizes) and the peak memory
+// at the largest size, and marks the family PASS or FAIL against its targets: at most 2.3 per
+// doubling, at 8N under 2 s and 500 MB (the shared groups: 20 levels under 1 s).
+//
+//   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [gbenchmark flags]
+//   ScaleBench --write-docs DIR [--family=NAME] [--n=SIZE]   writes the documents, converts nothing
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/HostSession.h"
+#include "support/TestSupport.h"
+#include "support/scale/ScaleDocuments.h"
+
+namespace fs = std::filesystem;
+using vorn::test::ScaleFamily;
+
+namespace {
+
+// ---- Targets ----
+
+constexpr double kMaxPerDoubling = 2.3;
+constexpr double kMaxSecondsAt8N = 2.0;
+constexpr double kMaxPeakMb = 500;
+
+struct Target {
+  std::string_view family;
+  int32_t leastAt8N;       // what the largest size must hold at least
+  double maxSecondsAt8N;  // a whole conversion at the largest size
+};
+
+constexpr Target kTargets[] = {
+    {"styles", 2000, kMaxSecondsAt8N},     {"swatches", 8000, kMaxSecondsAt8N},
+    {"casenames", 1000, kMaxSecondsAt8N},  {"listruns", 2000, kMaxSecondsAt8N},
+    {"groups", 20, 1.0},                   {"subpaths", 16000, kMaxSecondsAt8N},
+    {"boxes", 4000, kMaxSecondsAt8N},      {"paragraphs", 12000, kMaxSecondsAt8N},
+    {"tables", 16000, kMaxSecondsAt8N},    {"missinglinks", 1000, kMaxSecondsAt8N},
+};
+
+const Target& TargetOf(std::string_view family) {
+  for (const Target& t : kTargets)
+    if (t.family == family) return t;
+  static const Target none{"", 0, kMaxSecondsAt8N};
+  return none;
+}
+
+// ---- Options ----
+
+struct Options {
+  std::string family;      // empty: every family
+  int32_t n = 0;           // 0: the family's sizes
+  int host = 0;            // 0: both deliverables
+  double capSeconds = 60;  // a run that takes longer is stopped
+  fs::path writeDocs;      // write the documents there and stop
+};
+
+// Takes this program's own flags out of argv (gbenchmark's stay).
+Options TakeOptions(int& argc, char** argv) {
+  Options o;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](const char* flag) -> std::optional<std::string> {
+      const std::string prefix = std::string(flag) + "=";
+      if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+      if (a == flag && i + 1 < argc) return std::string(argv[++i]);
+      return std::nullopt;
+    };
+    if (auto v = value("--family")) {
+      o.family = *v;
+    } else if (auto v2 = value("--n")) {
+      o.n = std::stoi(*v2);
+    } else if (auto v3 = value("--host")) {
+      o.host = std::stoi(*v3);
+    } else if (auto v4 = value("--cap")) {
+      o.capSeconds = std::stod(*v4);
+    } else if (auto v5 = value("--write-docs")) {
+      o.writeDocs = *v5;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return o;
+}
+
+std::vector<const ScaleFamily*> ChosenFamilies(const Options& o) {
+  std::vector<const ScaleFamily*> out;
+  for (const ScaleFamily& f : vorn::test::ScaleFamilies())
+    if (o.family.empty() || f.name == o.family) out.push_back(&f);
+  return out;
+}
+
+std::vector<int32_t> ChosenSizes(const Options& o, const ScaleFamily& f) {
+  if (o.n > 0) return {o.n};
+  return {f.sizes.begin(), f.sizes.end()};
+}
+
+std::vector<int> ChosenHosts(const Options& o) { return o.host != 0 ? std::vector<int>{o.host} : std::vector<int>{9, 8}; }
+
+// The family's document of size n in the folder, written when it is not there yet.
+fs::path Document(const fs::path& folder, const ScaleFamily& f, int32_t n) {
+  const fs::path file = folder / (std::string(f.name) + "-" + std::to_string(n) + ".indd");
+  if (!fs::exists(file)) {
+    const std::vector<uint8_t> bytes = f.build(n);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  return file;
+}
+
+// ---- One run in a process of its own ----
+
+constexpr int kResultFd = 3;
+constexpr rlim_t kChildAddressSpace = rlim_t(8) << 30;
+
+// The child: converts the file up to three times while the conversions take under a second
+// together and writes the best wall time in seconds to the result descriptor.
+int ConvertOne(const std::string& file, int hostVersion, int capSeconds) {
+  alarm(unsigned(std::max(1, capSeconds)));  // SIGALRM ends a run over the cap
+  const rlimit space{kChildAddressSpace, kChildAddressSpace};
+  setrlimit(RLIMIT_AS, &space);
+  vorn::bench::HostSession session(hostVersion, {vorn::bench::kFixTextBoxesItem, vorn::bench::kAutoAdjustTablesItem,
+                                                 vorn::bench::kFixLinkedBoxesItem});
+  double best = -1, total = 0;
+  for (int run = 0; run < 3 && total < 1.0; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    session.Convert(file);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (session.host->documents().documents().empty()) return 1;  // nothing converted
+    session.CloseDocuments();
+    best = best < 0 ? seconds : std::min(best, seconds);
+    total += seconds;
+  }
+  const std::string text = std::to_string(best) + "\n";
+  if (write(kResultFd, text.data(), text.size()) != ssize_t(text.size())) return 1;
+  std::fflush(nullptr);
+  _exit(0);  // the session's teardown is no part of the run
+}
+
+struct RunResult {
+  double seconds = -1;
+  double peakMb = -1;
+  std::string failure;  // empty: the run converted
+};
+
+RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds) {
+  RunResult r;
+  int fds[2];
+  if (pipe(fds) != 0) return {-1, -1, "no pipe"};
+  const std::string self = fs::read_symlink("/proc/self/exe").string(), input = file.string();
+  const std::string host = std::to_string(hostVersion), cap = std::to_string(int(std::ceil(capSeconds)));
+  const char* args[] = {self.c_str(), "--convert-one", input.c_str(), host.c_str(), cap.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);  // before the write end takes its number
+  posix_spawn_file_actions_adddup2(&actions, fds[1], kResultFd);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, const_cast<char* const*>(args), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return {-1, -1, "could not start"};
+  }
+  std::string text;
+  char buffer[64];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return {-1, -1, "lost"};
+  r.peakMb = double(usage.ru_maxrss) / 1024.0;
+  if (WIFSIGNALED(status)) {
+    r.failure = WTERMSIG(status) == SIGALRM ? "over the cap" : std::string("signal ") + strsignal(WTERMSIG(status));
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+    r.failure = "failed";
+  } else {
+    r.seconds = std::stod(text);
+  }
+  return r;
+}
+
+// ---- Benchmarks and the table ----
+
+struct Key {
+  std::string family;
+  int host;
+  bool operator<(const Key& o) const { return std::tie(family, host) < std::tie(o.family, o.host); }
+};
+std::map<Key, std::map<int32_t, RunResult>> gResults;
+
+void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, int32_t n, fs::path folder,
+              double capSeconds) {
+  auto& runs = gResults[{std::string(f->name), hostVersion}];
+  for (const auto& [size, result] : runs) {
+    if (size < n && !result.failure.empty()) {
+      state.SkipWithError(("left out: size " + std::to_string(size) + " " + result.failure).c_str());
+      return;
+    }
+  }
+  const fs::path file = Document(folder, *f, n);
+  for (auto _ : state) {
+    const RunResult r = RunInChild(file, hostVersion, capSeconds);
+    runs[n] = r;
+    if (!r.failure.empty()) {
+      state.SkipWithError(r.failure.c_str());
+      break;
+    }
+    state.SetIterationTime(r.seconds);
+    state.counters["n"] = double(n);
+    state.counters["peak_MB"] = r.peakMb;
+  }
+}
+
+// 2^slope of log2(seconds) against log2(size) over the sizes that converted (none: fewer than
+// two).
+std::optional<double> PerDoubling(const std::map<int32_t, RunResult>& runs) {
+  std::vector<std::pair<double, double>> points;
+  for (const auto& [n, r] : runs)
+    if (r.failure.empty() && r.seconds > 0) points.emplace_back(std::log2(double(n)), std::log2(r.seconds));
+  if (points.size() < 2) return std::nullopt;
+  double mx = 0, my = 0;
+  for (const auto& [x, y] : points) {
+    mx += x;
+    my += y;
+  }
+  mx /= double(points.size());
+  my /= double(points.size());
+  double sxy = 0, sxx = 0;
+  for (const auto& [x, y] : points) {
+    sxy += (x - mx) * (y - my);
+    sxx += (x - mx) * (x - mx);
+  }
+  return sxx > 0 ? std::optional(std::exp2(sxy / sxx)) : std::nullopt;
+}
+
+std::string Cell(const RunResult& r) {
+  if (!r.failure.empty()) return r.failure;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3fs %.0fMB", r.seconds, r.peakMb);
+  return text;
+}
+
+// Prints the table of every family and deliverable that ran.
+void PrintTable(const Options& o) {
+  std::printf("\nScale families (time: best wall time of a whole conversion; MB: peak of its process)\n");
+  std::printf("%-13s %-8s %-26s %-9s  %s\n", "family", "module", "sizes", "per 2x", "verdict: time and memory by size");
+  for (const ScaleFamily* f : ChosenFamilies(o)) {
+    const Target& target = TargetOf(f->name);
+    for (int host : ChosenHosts(o)) {
+      const auto found = gResults.find({std::string(f->name), host});
+      if (found == gResults.end() || found->second.empty()) continue;
+      const std::map<int32_t, RunResult>& runs = found->second;
+      std::string sizes, cells;
+      for (const auto& [n, r] : runs) {
+        sizes += (sizes.empty() ? "" : ",") + std::to_string(n);
+        cells += "  " + std::to_string(n) + ": " + Cell(r);
+      }
+      const std::optional<double> perDoubling = PerDoubling(runs);
+      char slope[32] = "-";
+      if (perDoubling) std::snprintf(slope, sizeof slope, "%.2f", *perDoubling);
+      std::string verdict;
+      if (o.n > 0) {
+        verdict = "one size";
+      } else {
+        std::vector<std::string> misses;
+        const int32_t largest = runs.rbegin()->first;
+        const RunResult& last = runs.rbegin()->second;
+        if (largest < target.leastAt8N) misses.push_back("8N below " + std::to_string(target.leastAt8N));
+        if (!last.failure.empty() || last.seconds < 0) misses.push_back("8N " + (last.failure.empty() ? "missing" : last.failure));
+        if (last.failure.empty() && last.seconds >= target.maxSecondsAt8N) misses.push_back("8N time");
+        if (last.peakMb >= kMaxPeakMb) misses.push_back("8N memory");
+        if (!perDoubling || *perDoubling > kMaxPerDoubling) misses.push_back("growth");
+        verdict = misses.empty() ? "PASS" : "FAIL (";
+        for (size_t i = 0; i < misses.size(); ++i) verdict += (i ? ", " : "") + misses[i];
+        if (!misses.empty()) verdict += ")";
+      }
+      std::printf("%-13s %-8s %-26s %-9s  %s%s\n", std::string(f->name).c_str(),
+                  vorn::bench::ModuleName(host).c_str(), sizes.c_str(), slope, verdict.c_str(), cells.c_str());
+    }
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--convert-one") == 0)
+    return ConvertOne(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  const Options o = TakeOptions(argc, argv);
+  if (!o.family.empty() && vorn::test::FindScaleFamily(o.family) == nullptr) {
+    std::fprintf(stderr, "ScaleBench: no family %s; the families:", o.family.c_str());
+    for (const ScaleFamily& f : vorn::test::ScaleFamilies()) std::fprintf(stderr, " %s", std::string(f.name).c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  if (!o.writeDocs.empty()) {
+    fs::create_directories(o.writeDocs);
+    for (const ScaleFamily* f : ChosenFamilies(o))
+      for (int32_t n : ChosenSizes(o, *f)) std::printf("%s\n", Document(o.writeDocs, *f, n).c_str());
+    return 0;
+  }
+  const vorn::test::TempDir folder;
+  for (const ScaleFamily* f : ChosenFamilies(o)) {
+    for (int host : ChosenHosts(o)) {
+      for (int32_t n : ChosenSizes(o, *f)) {
+        const std::string name =
+            "Scale/" + std::string(f->name) + "/" + vorn::bench::ModuleName(host) + "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(name.c_str(), ScaleRun, f, host, n, folder.path(), o.capSeconds)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintTable(o);
+  return 0;
+}
