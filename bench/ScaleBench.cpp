@@ -2,10 +2,11 @@
 // (tests/support/scale) at N, 2N, 4N and 8N, each converted through the stand-in host with each
 // deliverable (Vorn9v6 in host 9, Vorn8v6 in host 8) and the fixes on (Fix TextBoxes, Fix
 // LinkedBoxes, AutoAdjust Tables). Every run is a process of its own (this program again, with
-// --convert-one), so that its peak memory is its own: the parent reads it from the child's
-// resource usage, and the child reports the conversion's wall time (the best of up to three
-// conversions while they take under a second together). A run that takes longer than the cap
-// is stopped, and the family's larger sizes are left out for that deliverable.
+// --convert-one), so that its peak memory is its own; the child reports the conversion's wall
+// time (the best of up to three conversions while they take under a second together) and its
+// own peak resident size (VmHWM: the child's resource usage would count the parent's memory,
+// which the child shares until it starts). A run that takes longer than the cap is stopped, and
+// the family's larger sizes are left out for that deliverable.
 //
 // After the runs a table gives per family and deliverable the times, the time per doubling of
 // the size (2^slope of log2(time) against log2(size), fitted over the sizes) and the peak memory
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -140,14 +142,27 @@ fs::path Document(const fs::path& folder, const ScaleFamily& f, int32_t n) {
 constexpr int kResultFd = 3;
 constexpr rlim_t kChildAddressSpace = rlim_t(8) << 30;
 
-// The child: converts the file up to three times while the conversions take under a second
-// together and writes the best wall time in seconds to the result descriptor.
+// The peak resident size of this process's own memory in MB (-1 when unknown).
+double OwnPeakMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // in kB
+  return -1;
+}
+
+// The child: converts a small document first (what the first conversion of a process does once,
+// such as loading the system's fonts, takes about a second and is no part of any document's
+// cost), then the file up to three times while the conversions take under a second together,
+// and writes the best wall time in seconds and the peak memory in MB to the result descriptor.
 int ConvertOne(const std::string& file, int hostVersion, int capSeconds) {
   alarm(unsigned(std::max(1, capSeconds)));  // SIGALRM ends a run over the cap
   const rlimit space{kChildAddressSpace, kChildAddressSpace};
   setrlimit(RLIMIT_AS, &space);
   vorn::bench::HostSession session(hostVersion, {vorn::bench::kFixTextBoxesItem, vorn::bench::kAutoAdjustTablesItem,
                                                  vorn::bench::kFixLinkedBoxesItem});
+  const vorn::test::ScaleFamily& warmUp = *vorn::test::FindScaleFamily("paragraphs");
+  session.Convert(Document(session.dir.path(), warmUp, warmUp.small).string());
+  session.CloseDocuments();
   double best = -1, total = 0;
   for (int run = 0; run < 3 && total < 1.0; ++run) {
     const auto start = std::chrono::steady_clock::now();
@@ -158,7 +173,7 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds) {
     best = best < 0 ? seconds : std::min(best, seconds);
     total += seconds;
   }
-  const std::string text = std::to_string(best) + "\n";
+  const std::string text = std::to_string(best) + " " + std::to_string(OwnPeakMb()) + "\n";
   if (write(kResultFd, text.data(), text.size()) != ssize_t(text.size())) return 1;
   std::fflush(nullptr);
   _exit(0);  // the session's teardown is no part of the run
@@ -196,15 +211,13 @@ RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds) {
   for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
   close(fds[0]);
   int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return {-1, -1, "lost"};
-  r.peakMb = double(usage.ru_maxrss) / 1024.0;
+  if (waitpid(child, &status, 0) != child) return {-1, -1, "lost"};
   if (WIFSIGNALED(status)) {
     r.failure = WTERMSIG(status) == SIGALRM ? "over the cap" : std::string("signal ") + strsignal(WTERMSIG(status));
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
     r.failure = "failed";
   } else {
-    r.seconds = std::stod(text);
+    std::istringstream(text) >> r.seconds >> r.peakMb;
   }
   return r;
 }
@@ -223,6 +236,7 @@ void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, in
   auto& runs = gResults[{std::string(f->name), hostVersion}];
   for (const auto& [size, result] : runs) {
     if (size < n && !result.failure.empty()) {
+      runs[n] = {-1, -1, "left out"};
       state.SkipWithError(("left out: size " + std::to_string(size) + " " + result.failure).c_str());
       return;
     }

@@ -2,10 +2,13 @@
 # Runs fuzz targets for FUZZ_SECONDS seconds each (default 30) in the build folder given (default
 # build-fuzz, configured with -DVORN_FUZZ=ON and clang): the targets named, or every target.
 #   fuzz/smoke.sh [DIR] [TARGET...]      targets: reader_fuzz, conversion_fuzz, conversion_fuzz8
-# The seed corpus is written by reader_fuzz_seeds at each run, plus the real samples when
-# ../shared/samples is present (copied, never committed). Each target keeps the inputs it finds
-# in DIR/fuzz-work/TARGET/corpus for the next run; crashes, hangs and inputs over the memory
-# limits (a blow-up counts like a crash) go to DIR/fuzz-work/TARGET/artifacts. One input's
+# The seed corpus is written by reader_fuzz_seeds at each run (fixture documents of every area and
+# the scale families at a small size), plus the real samples when ../shared/samples is present
+# (copied, never committed). Each target keeps the inputs it finds in DIR/fuzz-work/TARGET/corpus
+# for the next run, so that long runs build on each other; crashes, inputs over the memory limits
+# (a blow-up counts like a crash) and inputs that take more than 5 s (every real sample converts
+# in about a second in this build, after the first conversion's start-up) go to
+# DIR/fuzz-work/TARGET/artifacts, and each becomes a regression test. One input's
 # blow-up is caught by the per-allocation limit; the process limit leaves room for the corpus,
 # which libFuzzer holds in memory and which grows past a gigabyte over long runs (inputs of
 # several megabytes, like the real samples).
@@ -29,7 +32,7 @@ for target in "${targets[@]}"; do
   out="$work/$target"
   mkdir -p "$out/corpus" "$out/artifacts"
   echo "fuzz: $target for ${seconds}s ($(ls "$work/seeds" | wc -l) seeds)"
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
     -rss_limit_mb=4096 -malloc_limit_mb=512 -max_len=4000000 -print_final_stats=1 \
     -artifact_prefix="$out/artifacts/" "$out/corpus" "$work/seeds" 2>"$out/last-run.log" || {
     tail -60 "$out/last-run.log" >&2

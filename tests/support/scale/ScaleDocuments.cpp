@@ -7,7 +7,6 @@
 
 #include "Common/ReadInDesign/Stories.h"
 #include "colors/SwatchFixture.h"
-#include "items/ItemFixture.h"
 #include "stories/StoryTestSupport.h"
 #include "support/TestPictures.h"
 #include "tables/TableFixture.h"
@@ -17,70 +16,12 @@ namespace vorn::test {
 namespace {
 
 constexpr int32_t kMajor = 7;  // the newest version the reader takes, as most real files are
-constexpr double kPageWidth = 612, kPageHeight = 792;
+constexpr double kPageWidth = kScalePageWidth, kPageHeight = kScalePageHeight;
 constexpr double kMargin = 36;
 constexpr int32_t kParagraphsPerBox = 40;
 constexpr int32_t kRunsPerBlock = 200;  // real files keep a few hundred runs to a block
 constexpr size_t kUnitsPerTextRun = 2000;
 constexpr size_t kUnitsPerPiece = 500;  // a piece counts its units in 9 bits
-
-// Document spreads of one page each with one layer of page items, on any document fixture whose
-// first layer is made. Items go on the page made last; Finish() writes the spread layers with
-// their item lists and the spreads.
-class Pages {
- public:
-  explicit Pages(DocumentFixture& doc) : doc_(doc) {}
-
-  void Next() {
-    Page p{doc_.NextUid(), doc_.NextUid(), doc_.NextUid(), doc_.NextUid(), {}};
-    doc_.model.Add(p.page, kPageClass)
-        .Attr(347, FixtureData().I32(p.spread).I32(p.pagesLayer).I32(0))
-        .Attr(340, RectData(0, 0, kPageWidth, kPageHeight))
-        .Attr(337, Translation(-kPageWidth / 2, -kPageHeight / 2));
-    doc_.ListSpread(false, p.spread);
-    pages_.push_back(std::move(p));
-  }
-
-  // A page item of the class on the current page with its content list; only items listed are
-  // on the page itself (the others are members of something).
-  FixtureObject& Item(int32_t classId, int32_t uid, const std::vector<int32_t>& content, bool listed = true) {
-    Page& p = pages_.back();
-    if (listed) p.items.push_back(uid);
-    return doc_.model.Add(uid, classId).Attr(347, FixtureData().I32(p.spread).I32(p.itemLayer).UidList(content));
-  }
-
-  // A frame of w x h points whose top-left corner is at (x, y) on the current page.
-  FixtureObject& Frame(int32_t uid, double x, double y, double w, double h, const std::vector<int32_t>& content,
-                       bool listed = true) {
-    return Item(kItemClassId, uid, content, listed).Attr(5675, RectPath(0, 0, w, h)).Attr(337, At(x, y));
-  }
-
-  // The transform that puts an item's origin at (x, y) on a page.
-  static FixtureData At(double x, double y) { return Translation(x - kPageWidth / 2, y - kPageHeight / 2); }
-
-  void Finish() {
-    const int32_t layer = doc_.layers().front();
-    for (const Page& p : pages_) {
-      doc_.model.Add(p.pagesLayer, kSpreadLayerClass)
-          .Attr(770, FixtureData().I32(layer).I16(0))
-          .Attr(771, FixtureData().I32(p.spread).I32(p.spread).UidList({p.page}));
-      doc_.model.Add(p.itemLayer, kSpreadLayerClass)
-          .Attr(770, FixtureData().I32(layer).I16(0))
-          .Attr(771, FixtureData().I32(p.spread).I32(p.spread).UidList(p.items));
-      doc_.model.Add(p.spread, kSpreadClass)
-          .Attr(1283, FixtureData().I32(p.spread).I32(0).UidList({p.pagesLayer, p.itemLayer}));
-    }
-    pages_.clear();
-  }
-
- private:
-  struct Page {
-    int32_t spread, pagesLayer, page, itemLayer;
-    std::vector<int32_t> items;
-  };
-  DocumentFixture& doc_;
-  std::vector<Page> pages_;
-};
 
 // A document of one font family and the two basic styles, with stories and pages.
 struct TextDocument {
@@ -94,7 +35,7 @@ struct TextDocument {
   StyleDocument& doc() { return story.doc; }
 
   StoryDoc story;
-  Pages pages;
+  SpreadsOfOnePage pages;
 };
 
 // Runs cut into blocks as real files keep them.
@@ -240,7 +181,7 @@ std::vector<uint8_t> SwatchesDocument(int32_t n) {
   }
   d.List(swatches);
   d.Inks(inks);
-  Pages pages(d.doc);
+  SpreadsOfOnePage pages(d.doc);
   pages.Next();
   pages.Finish();
   return d.Bytes();
@@ -262,7 +203,7 @@ std::vector<uint8_t> CaseVariantSwatchesDocument(int32_t n) {
     swatches.push_back(uid);
   }
   d.List(swatches);
-  Pages pages(d.doc);
+  SpreadsOfOnePage pages(d.doc);
   pages.Next();
   pages.Finish();
   return d.Bytes();
@@ -314,7 +255,7 @@ std::vector<uint8_t> SubpathsDocument(int32_t n) {
                          Curve(x + k, y + r, x, y + r, x - k, y + r), Curve(x - r, y + k, x - r, y, x - r, y - k)},
                         true});
   }
-  d.pages.Item(kItemClassId, d.doc().NextUid(), {}).Attr(5675, PathData(subpaths)).Attr(337, Pages::At(kMargin, kMargin));
+  d.pages.Item(kItemClassId, d.doc().NextUid(), {}).Attr(5675, PathData(subpaths)).Attr(337, SpreadsOfOnePage::At(kMargin, kMargin));
   return d.Bytes();
 }
 
@@ -387,22 +328,24 @@ constexpr int32_t kPreviewClass = 5896;
 constexpr int32_t kDataClass = 297;
 constexpr int32_t kLinkClass = 35906;
 constexpr int32_t kLinkLocationClass = 35905;
-constexpr int32_t kJpegPreviewClass = 7425;
 
-// The image of a picture frame (200 x 100 points, shown at half size) with a JPEG preview and the
-// link records of version 6 and later to the path.
-int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::vector<uint8_t>& preview) {
-  const int32_t image = doc.NextUid(), previewUid = doc.NextUid(), data = doc.NextUid(), link = doc.NextUid(),
-                location = doc.NextUid();
-  doc.model.Add(image, kImageClass)
-      .Attr(5683, RectData(0, 0, 200, 100))
-      .Attr(337, Matrix(0.5, 0, 0, 0.5, 0, 0))
-      .Attr(5901, FixtureData().I32(previewUid))
-      .Attr(36028, FixtureData().I32(0x101).I32(1).I32(link));
-  doc.model.Add(previewUid, kPreviewClass)
-      .Attr(5897, FixtureData().I32(kJpegPreviewClass))
-      .Attr(281, FixtureData().I32(data));
-  doc.model.Add(data, kDataClass).raw = preview;
+}  // namespace
+
+int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::vector<uint8_t>& preview,
+                    int32_t stored, int32_t previewClass) {
+  const int32_t image = doc.NextUid(), link = doc.NextUid(), location = doc.NextUid();
+  const int32_t previewUid = preview.empty() ? 0 : doc.NextUid(), data = preview.empty() ? 0 : doc.NextUid();
+  FixtureObject& o = doc.model.Add(image, kImageClass)
+                         .Attr(5683, RectData(0, 0, 200, 100))
+                         .Attr(337, Matrix(0.5, 0, 0, 0.5, 0, 0))
+                         .Attr(36028, FixtureData().I32(0x101).I32(1).I32(link));
+  if (previewUid != 0) {
+    o.Attr(5901, FixtureData().I32(previewUid));
+    doc.model.Add(previewUid, kPreviewClass)
+        .Attr(5897, FixtureData().I32(previewClass))
+        .Attr(281, FixtureData().I32(data));
+    doc.model.Add(data, kDataClass).raw = preview;
+  }
   const FixtureData fileId = doc.Name("file " + std::to_string(image));
   doc.model.Add(link, kLinkClass)
       .Attr(35995, FixtureData()
@@ -425,7 +368,7 @@ int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::ve
                        .I32(0x101)
                        .I32(0)
                        .I32(0)
-                       .I32(0)
+                       .I32(stored)
                        .Append(fileId)
                        .I32(0)
                        .I32(0)
@@ -434,8 +377,6 @@ int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::ve
                        .Append(doc.Name("TIFF")));
   return image;
 }
-
-}  // namespace
 
 std::vector<uint8_t> MissingLinksDocument(int32_t n) {
   static const std::vector<uint8_t> preview = TestPictureBytes("JPEG", 16, 8, 72);

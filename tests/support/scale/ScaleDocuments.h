@@ -1,16 +1,91 @@
 // Families of InDesign documents that grow with a size n, written with the fixture writer: each
 // family makes n of one kind of thing (style sheets, swatches, list runs, boxes, paragraphs,
 // table cells, ...) so that the cost of converting it can be measured at n, 2n, 4n and 8n
-// (bench/ScaleBench), checked at a small n (tests/scale) and fuzzed from (the fuzz seeds).
+// (bench/ScaleBench), checked at a small n (tests/scale) and fuzzed from (the fuzz seeds); and
+// two pieces they are built of, which the fuzz seeds use too.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "items/ItemFixture.h"
+#include "readdriver/DocumentFixture.h"
+
 namespace vorn::test {
+
+constexpr double kScalePageWidth = 612, kScalePageHeight = 792;
+
+// Document spreads of one page (612 x 792) each with one layer of page items, on any document
+// fixture whose first layer is made. Items go on the page made last; Finish() writes the spread
+// layers with their item lists and the spreads.
+class SpreadsOfOnePage {
+ public:
+  explicit SpreadsOfOnePage(DocumentFixture& doc) : doc_(doc) {}
+
+  // Starts a spread; the items made next go on its page.
+  void Next() {
+    Page p{doc_.NextUid(), doc_.NextUid(), doc_.NextUid(), doc_.NextUid(), {}};
+    doc_.model.Add(p.page, kPageClass)
+        .Attr(347, FixtureData().I32(p.spread).I32(p.pagesLayer).I32(0))
+        .Attr(340, RectData(0, 0, kScalePageWidth, kScalePageHeight))
+        .Attr(337, Translation(-kScalePageWidth / 2, -kScalePageHeight / 2));
+    doc_.ListSpread(false, p.spread);
+    pages_.push_back(std::move(p));
+  }
+
+  // A page item of the class on the current page with its content list; only items listed are
+  // on the page itself (the others are members of something).
+  FixtureObject& Item(int32_t classId, int32_t uid, const std::vector<int32_t>& content, bool listed = true) {
+    Page& p = pages_.back();
+    if (listed) p.items.push_back(uid);
+    return doc_.model.Add(uid, classId).Attr(347, FixtureData().I32(p.spread).I32(p.itemLayer).UidList(content));
+  }
+
+  // A frame of w x h points whose top-left corner is at (x, y) on the current page.
+  FixtureObject& Frame(int32_t uid, double x, double y, double w, double h, const std::vector<int32_t>& content,
+                       bool listed = true) {
+    return Item(kItemClassId, uid, content, listed).Attr(5675, RectPath(0, 0, w, h)).Attr(337, At(x, y));
+  }
+
+  // The transform that puts an item's origin at (x, y) on a page.
+  static FixtureData At(double x, double y) { return Translation(x - kScalePageWidth / 2, y - kScalePageHeight / 2); }
+
+  void Finish() {
+    const int32_t layer = doc_.layers().front();
+    for (const Page& p : pages_) {
+      doc_.model.Add(p.pagesLayer, kSpreadLayerClass)
+          .Attr(770, FixtureData().I32(layer).I16(0))
+          .Attr(771, FixtureData().I32(p.spread).I32(p.spread).UidList({p.page}));
+      doc_.model.Add(p.itemLayer, kSpreadLayerClass)
+          .Attr(770, FixtureData().I32(layer).I16(0))
+          .Attr(771, FixtureData().I32(p.spread).I32(p.spread).UidList(p.items));
+      doc_.model.Add(p.spread, kSpreadClass)
+          .Attr(1283, FixtureData().I32(p.spread).I32(0).UidList({p.pagesLayer, p.itemLayer}));
+    }
+    pages_.clear();
+  }
+
+ private:
+  struct Page {
+    int32_t spread, pagesLayer, page, itemLayer;
+    std::vector<int32_t> items;
+  };
+  DocumentFixture& doc_;
+  std::vector<Page> pages_;
+};
+
+constexpr int32_t kJpegPreviewClass = 7425;
+constexpr int32_t kPngPreviewClass = 80897;
+
+// The image of a picture frame (200 x 100 points, shown at half size) with the link records of
+// version 6 and later to the path (a TIFF file), a preview of the class when one is given, and
+// `stored`: the uid of a copy of the picture file kept in the document, or 0.
+int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::vector<uint8_t>& preview,
+                    int32_t stored = 0, int32_t previewClass = kJpegPreviewClass);
 
 struct ScaleFamily {
   std::string_view name;          // "styles"
