@@ -2,18 +2,20 @@
 // (tests/support/scale) at N, 2N, 4N and 8N, each converted through the stand-in host with each
 // deliverable (Vorn9v6 in host 9, Vorn8v6 in host 8) and the fixes on (Fix TextBoxes, Fix
 // LinkedBoxes, AutoAdjust Tables). Every run is a process of its own (this program again, with
-// --convert-one), so that its peak memory is its own; the child reports the conversion's wall
-// time (the best of up to three conversions while they take under a second together) and its
-// own peak resident size (VmHWM: the child's resource usage would count the parent's memory,
-// which the child shares until it starts). A run that takes longer than the cap is stopped, and
-// the family's larger sizes are left out for that deliverable.
-//
+// --convert-one), so that its peak memory is its own: after a small warm-up document it converts
+// the family's document once and reports the conversion's processor time and wall time, its own
+// peak resident size (VmHWM: the child's resource usage would count the parent's memory, which
+// the child shares until it starts) and the host calls the conversion made. Times are processor
+// times: the conversion runs on one thread, and on a machine that other work shares they keep
+// their meaning where wall times do not. A run that takes longer than the cap is stopped, and the
+// family's larger sizes are left out for that deliverable.//
 // After the runs a table gives per family and deliverable the times, the time per doubling of
 // the size (2^slope of log2(time) against log2(size), fitted over the sizes) and the peak memory
 // at the largest size, and marks the family PASS or FAIL against its targets: at most 2.3 per
 // doubling, at 8N under 2 s and 500 MB (the shared groups: 20 levels under 1 s).
 //
-//   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [gbenchmark flags]
+//   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [--calls] [gbenchmark flags]
+//     (--calls: also the host functions each run calls most, from the stand-in host's journal)
 //   ScaleBench --write-docs DIR [--family=NAME] [--n=SIZE]   writes the documents, converts nothing
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -81,6 +84,7 @@ struct Options {
   int host = 0;            // 0: both deliverables
   double capSeconds = 60;  // a run that takes longer is stopped
   fs::path writeDocs;      // write the documents there and stop
+  bool calls = false;      // list the host functions each run calls most
 };
 
 // Takes this program's own flags out of argv (gbenchmark's stay).
@@ -105,6 +109,8 @@ Options TakeOptions(int& argc, char** argv) {
       o.capSeconds = std::stod(*v4);
     } else if (auto v5 = value("--write-docs")) {
       o.writeDocs = *v5;
+    } else if (a == "--calls") {
+      o.calls = true;
     } else {
       argv[kept++] = argv[i];
     }
@@ -150,11 +156,19 @@ double OwnPeakMb() {
   return -1;
 }
 
+// The processor time this process has used, in seconds (user and system).
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The child: converts a small document first (what the first conversion of a process does once,
 // such as loading the system's fonts, takes about a second and is no part of any document's
-// cost), then the file up to three times while the conversions take under a second together,
-// and writes the best wall time in seconds and the peak memory in MB to the result descriptor.
-int ConvertOne(const std::string& file, int hostVersion, int capSeconds) {
+// cost), then the file once, and writes to the result descriptor the conversion's processor
+// time and wall time in seconds, the peak memory in MB and the number of host calls, then (with
+// `calls`) a line per host function, most called first: its calls and its name.
+int ConvertOne(const std::string& file, int hostVersion, int capSeconds, bool calls) {
   alarm(unsigned(std::max(1, capSeconds)));  // SIGALRM ends a run over the cap
   const rlimit space{kChildAddressSpace, kChildAddressSpace};
   setrlimit(RLIMIT_AS, &space);
@@ -163,35 +177,45 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds) {
   const vorn::test::ScaleFamily& warmUp = *vorn::test::FindScaleFamily("paragraphs");
   session.Convert(Document(session.dir.path(), warmUp, warmUp.small).string());
   session.CloseDocuments();
-  double best = -1, total = 0;
-  for (int run = 0; run < 3 && total < 1.0; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    session.Convert(file);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (session.host->documents().documents().empty()) return 1;  // nothing converted
-    session.CloseDocuments();
-    best = best < 0 ? seconds : std::min(best, seconds);
-    total += seconds;
-  }
-  const std::string text = std::to_string(best) + " " + std::to_string(OwnPeakMb()) + "\n";
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  session.Convert(file);
+  const double cpu = CpuSeconds() - cpuStart;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (session.host->documents().documents().empty()) return 1;  // nothing converted
+  std::map<std::string, size_t> byFunction;
+  if (calls)
+    for (const hostsim::JournalEntry& e : session.host->journal()) ++byFunction[e.name];
+  std::vector<std::pair<size_t, std::string>> most;
+  for (const auto& [name, count] : byFunction) most.emplace_back(count, name);
+  std::sort(most.rbegin(), most.rend());
+  std::string text = std::to_string(cpu) + " " + std::to_string(wall) + " " + std::to_string(OwnPeakMb()) + " " +
+                     std::to_string(session.host->journal().size()) + "\n";
+  for (size_t i = 0; i < most.size() && i < 12; ++i) text += std::to_string(most[i].first) + " " + most[i].second + "\n";
   if (write(kResultFd, text.data(), text.size()) != ssize_t(text.size())) return 1;
   std::fflush(nullptr);
   _exit(0);  // the session's teardown is no part of the run
 }
 
 struct RunResult {
-  double seconds = -1;
+  double seconds = -1;  // processor time of the conversion
+  double wall = -1;
   double peakMb = -1;
   std::string failure;  // empty: the run converted
+  double hostCalls = -1;
+  std::string callsByFunction;  // lines of calls and function name
 };
 
-RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds) {
+RunResult Failed(const std::string& why) { return {-1, -1, -1, why, -1, ""}; }
+
+RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds, bool calls) {
   RunResult r;
   int fds[2];
-  if (pipe(fds) != 0) return {-1, -1, "no pipe"};
+  if (pipe(fds) != 0) return Failed("no pipe");
   const std::string self = fs::read_symlink("/proc/self/exe").string(), input = file.string();
   const std::string host = std::to_string(hostVersion), cap = std::to_string(int(std::ceil(capSeconds)));
-  const char* args[] = {self.c_str(), "--convert-one", input.c_str(), host.c_str(), cap.c_str(), nullptr};
+  const char* args[] = {self.c_str(), "--convert-one", input.c_str(), host.c_str(), cap.c_str(),
+                        calls ? "calls" : nullptr, nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -204,20 +228,23 @@ RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds) {
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
-    return {-1, -1, "could not start"};
+    return Failed("could not start");
   }
   std::string text;
   char buffer[64];
   for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
   close(fds[0]);
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return {-1, -1, "lost"};
+  if (waitpid(child, &status, 0) != child) return Failed("lost");
   if (WIFSIGNALED(status)) {
     r.failure = WTERMSIG(status) == SIGALRM ? "over the cap" : std::string("signal ") + strsignal(WTERMSIG(status));
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
     r.failure = "failed";
   } else {
-    std::istringstream(text) >> r.seconds >> r.peakMb;
+    std::istringstream in(text);
+    in >> r.seconds >> r.wall >> r.peakMb >> r.hostCalls;
+    std::getline(in, r.callsByFunction);  // the rest of the first line
+    r.callsByFunction.assign(std::istreambuf_iterator<char>(in), {});
   }
   return r;
 }
@@ -232,18 +259,18 @@ struct Key {
 std::map<Key, std::map<int32_t, RunResult>> gResults;
 
 void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, int32_t n, fs::path folder,
-              double capSeconds) {
+              const Options& o) {
   auto& runs = gResults[{std::string(f->name), hostVersion}];
   for (const auto& [size, result] : runs) {
     if (size < n && !result.failure.empty()) {
-      runs[n] = {-1, -1, "left out"};
+      runs[n] = Failed("left out");
       state.SkipWithError(("left out: size " + std::to_string(size) + " " + result.failure).c_str());
       return;
     }
   }
   const fs::path file = Document(folder, *f, n);
   for (auto _ : state) {
-    const RunResult r = RunInChild(file, hostVersion, capSeconds);
+    const RunResult r = RunInChild(file, hostVersion, o.capSeconds, o.calls);
     runs[n] = r;
     if (!r.failure.empty()) {
       state.SkipWithError(r.failure.c_str());
@@ -252,6 +279,7 @@ void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, in
     state.SetIterationTime(r.seconds);
     state.counters["n"] = double(n);
     state.counters["peak_MB"] = r.peakMb;
+    state.counters["host_calls"] = r.hostCalls;
   }
 }
 
@@ -279,14 +307,16 @@ std::optional<double> PerDoubling(const std::map<int32_t, RunResult>& runs) {
 
 std::string Cell(const RunResult& r) {
   if (!r.failure.empty()) return r.failure;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3fs %.0fMB", r.seconds, r.peakMb);
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3fs (wall %.3fs) %.0fMB %.0fk calls", r.seconds, r.wall, r.peakMb,
+                r.hostCalls / 1000);
   return text;
 }
 
 // Prints the table of every family and deliverable that ran.
 void PrintTable(const Options& o) {
-  std::printf("\nScale families (time: best wall time of a whole conversion; MB: peak of its process)\n");
+  std::printf("\nScale families (time: processor time of a whole conversion; MB: peak of its process; calls: "
+              "host calls)\n");
   std::printf("%-13s %-8s %-26s %-9s  %s\n", "family", "module", "sizes", "per 2x", "verdict: time and memory by size");
   for (const ScaleFamily* f : ChosenFamilies(o)) {
     const Target& target = TargetOf(f->name);
@@ -322,14 +352,22 @@ void PrintTable(const Options& o) {
                   vorn::bench::ModuleName(host).c_str(), sizes.c_str(), slope, verdict.c_str(), cells.c_str());
     }
   }
+  if (o.calls) {
+    std::printf("\nHost calls of one conversion by function, most first\n");
+    for (const auto& [key, runs] : gResults)
+      for (const auto& [n, r] : runs)
+        if (!r.callsByFunction.empty())
+          std::printf("%s %s %d:\n%s", key.family.c_str(), vorn::bench::ModuleName(key.host).c_str(), n,
+                      r.callsByFunction.c_str());
+  }
   std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--convert-one") == 0)
-    return ConvertOne(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--convert-one") == 0)
+    return ConvertOne(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6);
   const Options o = TakeOptions(argc, argv);
   if (!o.family.empty() && vorn::test::FindScaleFamily(o.family) == nullptr) {
     std::fprintf(stderr, "ScaleBench: no family %s; the families:", o.family.c_str());
@@ -349,7 +387,7 @@ int main(int argc, char** argv) {
       for (int32_t n : ChosenSizes(o, *f)) {
         const std::string name =
             "Scale/" + std::string(f->name) + "/" + vorn::bench::ModuleName(host) + "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(name.c_str(), ScaleRun, f, host, n, folder.path(), o.capSeconds)
+        benchmark::RegisterBenchmark(name.c_str(), ScaleRun, f, host, n, folder.path(), o)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
