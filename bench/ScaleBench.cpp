@@ -133,13 +133,11 @@ std::vector<int32_t> ChosenSizes(const Options& o, const ScaleFamily& f) {
 
 std::vector<int> ChosenHosts(const Options& o) { return o.host != 0 ? std::vector<int>{o.host} : std::vector<int>{9, 8}; }
 
-// The family's document of size n in the folder, written when it is not there yet.
+// Writes the family's document of size n into the folder.
 fs::path Document(const fs::path& folder, const ScaleFamily& f, int32_t n) {
   const fs::path file = folder / (std::string(f.name) + "-" + std::to_string(n) + ".indd");
-  if (!fs::exists(file)) {
-    const std::vector<uint8_t> bytes = f.build(n);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  const std::vector<uint8_t> bytes = f.build(n);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return file;
 }
 

@@ -245,15 +245,21 @@ std::vector<uint8_t> SharedGroupsDocument(int32_t levels) {
 std::vector<uint8_t> SubpathsDocument(int32_t n) {
   TextDocument d;
   d.pages.Next();
-  // Circles of four curve points on a square grid that fills the page inside its margins.
+  // Round shapes of three curve points on a square grid that fills the page inside its margins
+  // (with the point that closes each, 16 000 of them stay within the 65 536 points of a shape).
   const int32_t columns = std::max(1, int32_t(std::ceil(std::sqrt(double(n)))));
-  const double cell = (kPageWidth - 2 * kMargin) / columns, r = 0.4 * cell, k = 0.552 * r;
+  const double cell = (kPageWidth - 2 * kMargin) / columns, r = 0.4 * cell, handle = 0.7698 * r;
+  constexpr double kThird = 2.0943951023931953;  // 120 degrees
   std::vector<SubpathDef> subpaths;
   for (int32_t i = 0; i < n; ++i) {
-    const double x = (i % columns + 0.5) * cell, y = (i / columns + 0.5) * cell;
-    subpaths.push_back({{Curve(x - k, y - r, x, y - r, x + k, y - r), Curve(x + r, y - k, x + r, y, x + r, y + k),
-                         Curve(x + k, y + r, x, y + r, x - k, y + r), Curve(x - r, y + k, x - r, y, x - r, y - k)},
-                        true});
+    const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
+    SubpathDef shape;
+    for (int32_t k = 0; k < 3; ++k) {
+      const double a = k * kThird, x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+      const double tx = -std::sin(a) * handle, ty = std::cos(a) * handle;
+      shape.points.push_back(Curve(x - tx, y - ty, x, y, x + tx, y + ty));
+    }
+    subpaths.push_back(std::move(shape));
   }
   d.pages.Item(kItemClassId, d.doc().NextUid(), {}).Attr(5675, PathData(subpaths)).Attr(337, SpreadsOfOnePage::At(kMargin, kMargin));
   return d.Bytes();

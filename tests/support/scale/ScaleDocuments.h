@@ -114,7 +114,7 @@ std::vector<uint8_t> ListRunsDocument(int32_t n);
 // two groups (or, at the bottom, the two frames) of the level below; the top group alone is on
 // the page, so 2^n paths lead from it to a frame.
 std::vector<uint8_t> SharedGroupsDocument(int32_t levels);
-// One Bezier item of n closed curved subpaths.
+// One Bezier item of n closed subpaths of three curve points each.
 std::vector<uint8_t> SubpathsDocument(int32_t n);
 // n text boxes, ten to a page, each with a story of its own.
 std::vector<uint8_t> TextBoxesDocument(int32_t n);
