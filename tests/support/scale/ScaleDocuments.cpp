@@ -151,10 +151,28 @@ std::vector<uint8_t> StyleSheetsDocument(int32_t n) {
   return d.Bytes();
 }
 
-std::vector<uint8_t> SwatchesDocument(int32_t n) {
-  SwatchDocument d(kMajor);
-  d.doc.AddFont("Arial");
+namespace {
+
+// A document of one font and one page whose swatch lists name the swatches and inks made.
+struct SwatchBook {
+  SwatchBook() : d(kMajor) { d.doc.AddFont("Arial"); }
+  std::vector<uint8_t> Bytes() {
+    d.List(swatches);
+    d.Inks(inks);
+    SpreadsOfOnePage pages(d.doc);
+    pages.Next();
+    pages.Finish();
+    return d.Bytes();
+  }
+  SwatchDocument d;
   std::vector<int32_t> swatches, inks;
+};
+
+}  // namespace
+
+std::vector<uint8_t> SwatchesDocument(int32_t n) {
+  SwatchBook book;
+  SwatchDocument& d = book.d;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t uid = d.doc.NextUid();
     const std::string name = "Swatch " + std::to_string(i + 1);
@@ -169,7 +187,7 @@ std::vector<uint8_t> SwatchesDocument(int32_t n) {
       case 7: {  // a spot colour of its own ink
         const int32_t ink = d.doc.NextUid();
         d.Ink(ink, name);
-        inks.push_back(ink);
+        book.inks.push_back(ink);
         d.Process(uid, name, a, b, 0.5, 0).Attr(7945, InkListData({ink}));
         break;
       }
@@ -177,36 +195,25 @@ std::vector<uint8_t> SwatchesDocument(int32_t n) {
         d.Process(uid, name, a, b, 1 - a, (i % 3) / 4.0);
         break;
     }
-    swatches.push_back(uid);
+    book.swatches.push_back(uid);
   }
-  d.List(swatches);
-  d.Inks(inks);
-  SpreadsOfOnePage pages(d.doc);
-  pages.Next();
-  pages.Finish();
-  return d.Bytes();
+  return book.Bytes();
 }
 
 std::vector<uint8_t> CaseVariantSwatchesDocument(int32_t n) {
   static const std::string kBases[] = {"processgreenish", "warmredcolours", "deepskyblueish", "goldenrodtones"};
-  SwatchDocument d(kMajor);
-  d.doc.AddFont("Arial");
-  std::vector<int32_t> swatches;
+  SwatchBook book;
   for (int32_t i = 0; i < n; ++i) {
     // Variant v of its name: letter k upper case where bit k of v is set.
     std::string name = kBases[i % 4];
     const int32_t v = i / 4;
     for (size_t k = 0; k < name.size(); ++k)
       if ((v >> k) & 1) name[k] = char(std::toupper(static_cast<unsigned char>(name[k])));
-    const int32_t uid = d.doc.NextUid();
-    d.Process(uid, name, (i % 100) / 100.0, (i % 7) / 7.0, 0.2, 0);
-    swatches.push_back(uid);
+    const int32_t uid = book.d.doc.NextUid();
+    book.d.Process(uid, name, (i % 100) / 100.0, (i % 7) / 7.0, 0.2, 0);
+    book.swatches.push_back(uid);
   }
-  d.List(swatches);
-  SpreadsOfOnePage pages(d.doc);
-  pages.Next();
-  pages.Finish();
-  return d.Bytes();
+  return book.Bytes();
 }
 
 std::vector<uint8_t> ListRunsDocument(int32_t n) {
