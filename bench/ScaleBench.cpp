@@ -281,12 +281,12 @@ void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, in
   }
 }
 
-// 2^slope of log2(seconds) against log2(size) over the sizes that converted (none: fewer than
-// two).
-std::optional<double> PerDoubling(const std::map<int32_t, RunResult>& runs) {
+// 2^slope of log2(value) against log2(size) over the sizes that converted (none: fewer than
+// two): what the value is multiplied by when the size doubles.
+std::optional<double> PerDoubling(const std::map<int32_t, RunResult>& runs, double RunResult::*value) {
   std::vector<std::pair<double, double>> points;
   for (const auto& [n, r] : runs)
-    if (r.failure.empty() && r.seconds > 0) points.emplace_back(std::log2(double(n)), std::log2(r.seconds));
+    if (r.failure.empty() && r.*value > 0) points.emplace_back(std::log2(double(n)), std::log2(r.*value));
   if (points.size() < 2) return std::nullopt;
   double mx = 0, my = 0;
   for (const auto& [x, y] : points) {
@@ -315,7 +315,9 @@ std::string Cell(const RunResult& r) {
 void PrintTable(const Options& o) {
   std::printf("\nScale families (time: processor time of a whole conversion; MB: peak of its process; calls: "
               "host calls)\n");
-  std::printf("%-13s %-8s %-26s %-9s  %s\n", "family", "module", "sizes", "per 2x", "verdict: time and memory by size");
+  std::printf("%-13s %-8s %-26s %-7s %-7s  %s\n", "family", "module", "sizes", "time", "calls",
+              "verdict; time, memory and calls by size");
+  std::printf("%-13s %-8s %-26s %-15s\n", "", "", "", "(each per 2x)");
   for (const ScaleFamily* f : ChosenFamilies(o)) {
     const Target& target = TargetOf(f->name);
     for (int host : ChosenHosts(o)) {
@@ -327,9 +329,11 @@ void PrintTable(const Options& o) {
         sizes += (sizes.empty() ? "" : ",") + std::to_string(n);
         cells += "  " + std::to_string(n) + ": " + Cell(r);
       }
-      const std::optional<double> perDoubling = PerDoubling(runs);
-      char slope[32] = "-";
+      const std::optional<double> perDoubling = PerDoubling(runs, &RunResult::seconds);
+      const std::optional<double> callsPerDoubling = PerDoubling(runs, &RunResult::hostCalls);
+      char slope[32] = "-", callSlope[32] = "-";
       if (perDoubling) std::snprintf(slope, sizeof slope, "%.2f", *perDoubling);
+      if (callsPerDoubling) std::snprintf(callSlope, sizeof callSlope, "%.2f", *callsPerDoubling);
       std::string verdict;
       if (o.n > 0) {
         verdict = "one size";
@@ -346,8 +350,9 @@ void PrintTable(const Options& o) {
         for (size_t i = 0; i < misses.size(); ++i) verdict += (i ? ", " : "") + misses[i];
         if (!misses.empty()) verdict += ")";
       }
-      std::printf("%-13s %-8s %-26s %-9s  %s%s\n", std::string(f->name).c_str(),
-                  vorn::bench::ModuleName(host).c_str(), sizes.c_str(), slope, verdict.c_str(), cells.c_str());
+      std::printf("%-13s %-8s %-26s %-7s %-7s  %s%s\n", std::string(f->name).c_str(),
+                  vorn::bench::ModuleName(host).c_str(), sizes.c_str(), slope, callSlope, verdict.c_str(),
+                  cells.c_str());
     }
   }
   if (o.calls) {
