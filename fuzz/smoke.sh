@@ -8,7 +8,8 @@
 # for the next run, so that long runs build on each other; crashes, inputs over the memory limits
 # (a blow-up counts like a crash) and inputs that take more than 5 s (every real sample converts
 # in about a second in this build, after the first conversion's start-up) go to
-# DIR/fuzz-work/TARGET/artifacts, and each becomes a regression test. One input's
+# DIR/fuzz-work/TARGET/artifacts, and each becomes a regression test (a time-out whose input runs
+# in time alone is put in DIR/fuzz-work/TARGET/busy instead, and the run goes on). One input's
 # blow-up is caught by the per-allocation limit; the process limit leaves room for the corpus,
 # which libFuzzer holds in memory and which grows past a gigabyte over long runs (inputs of
 # several megabytes, like the real samples).
@@ -28,16 +29,38 @@ samples=${VORN_SAMPLES_DIR:-$top/../shared/samples}
 if [ -d "$samples" ]; then
   find "$samples" -maxdepth 1 -name '*.indd' -exec cp {} "$work/seeds/" \;
 fi
+limits=(-timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512)
+
+# replays_in_time TARGET INPUT: whether the input, run alone in a fresh process (start-up included),
+# stays within the limits; so is a time-out that only a busy machine made.
+replays_in_time() {
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$1" "${limits[@]}" "$2" >/dev/null 2>&1
+}
+
 for target in "${targets[@]}"; do
   out="$work/$target"
   mkdir -p "$out/corpus" "$out/artifacts"
   echo "fuzz: $target for ${seconds}s ($(ls "$work/seeds" | wc -l) seeds)"
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
-    -rss_limit_mb=4096 -malloc_limit_mb=512 -max_len=4000000 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$out/corpus" "$work/seeds" 2>"$out/last-run.log" || {
+  deadline=$((SECONDS + seconds))
+  while left=$((deadline - SECONDS)); [ "$left" -gt 0 ]; do
+    if ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$target" -max_total_time="$left" "${limits[@]}" \
+      -max_len=4000000 -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$work/seeds" \
+      2>"$out/last-run.log"; then
+      break
+    fi
+    # A time-out whose input converts in time when it runs alone: the machine was busy (other
+    # builds and tests share it). The input is kept apart, and the run goes on for the time left.
+    input=$(sed -n 's/.*Test unit written to \(.*timeout-[0-9a-f]*\)$/\1/p' "$out/last-run.log" | tail -1)
+    if [ -n "$input" ] && grep -q "libFuzzer: timeout" "$out/last-run.log" && replays_in_time "$target" "$input"; then
+      mkdir -p "$out/busy"
+      mv "$input" "$out/busy/"
+      echo "fuzz: $target: an input ran over 5 s, but alone it converts in time (the machine was busy);" \
+        "kept in $out/busy"
+      continue
+    fi
     tail -60 "$out/last-run.log" >&2
     echo "fuzz: $target failed; the input is in $out/artifacts" >&2
     exit 1
-  }
+  done
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$out/last-run.log" || true
 done
