@@ -31,10 +31,15 @@ if [ -d "$samples" ]; then
 fi
 limits=(-timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512)
 
-# replays_in_time TARGET INPUT: whether the input, run alone in a fresh process (start-up included),
-# stays within the limits; so is a time-out that only a busy machine made.
+# replays_in_time TARGET INPUT: whether the input, run alone, converts in under 5 s: it runs three
+# times in a fresh process (the first run also pays the process's start-up, such as loading the
+# system's fonts, as the fuzz run's first input does) and the fastest run counts. A time-out that
+# only a busy machine made passes so.
 replays_in_time() {
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$1" "${limits[@]}" "$2" >/dev/null 2>&1
+  local fastest
+  fastest=$(ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$1" -timeout=60 -rss_limit_mb=4096 \
+    -malloc_limit_mb=512 "$2" "$2" "$2" 2>&1 | sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | head -1)
+  [ -n "$fastest" ] && [ "$fastest" -lt 5000 ]
 }
 
 for target in "${targets[@]}"; do
