@@ -15,7 +15,8 @@
 // doubling, at 8N under 2 s and 500 MB (the shared groups: 20 levels under 1 s).
 //
 //   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [--calls] [gbenchmark flags]
-//     (--calls: also the host functions each run calls most, from the stand-in host's journal)
+//     (--calls: also the host functions called most at each family's largest size, from the
+//     stand-in host's journal)
 //   ScaleBench --write-docs DIR [--family=NAME] [--n=SIZE]   writes the documents, converts nothing
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -84,7 +85,7 @@ struct Options {
   int host = 0;            // 0: both deliverables
   double capSeconds = 60;  // a run that takes longer is stopped
   fs::path writeDocs;      // write the documents there and stop
-  bool calls = false;      // list the host functions each run calls most
+  bool calls = false;      // list the host functions called most
 };
 
 // Takes this program's own flags out of argv (gbenchmark's stay).
@@ -356,12 +357,15 @@ void PrintTable(const Options& o) {
     }
   }
   if (o.calls) {
-    std::printf("\nHost calls of one conversion by function, most first\n");
-    for (const auto& [key, runs] : gResults)
-      for (const auto& [n, r] : runs)
-        if (!r.callsByFunction.empty())
-          std::printf("%s %s %d:\n%s", key.family.c_str(), vorn::bench::ModuleName(key.host).c_str(), n,
-                      r.callsByFunction.c_str());
+    std::printf("\nHost calls of a conversion at the largest size converted, by function, most first\n");
+    for (const auto& [key, runs] : gResults) {
+      const auto largest = std::find_if(runs.rbegin(), runs.rend(), [](const auto& run) {
+        return !run.second.callsByFunction.empty();
+      });
+      if (largest != runs.rend())
+        std::printf("%s %s %d:\n%s", key.family.c_str(), vorn::bench::ModuleName(key.host).c_str(), largest->first,
+                    largest->second.callsByFunction.c_str());
+    }
   }
   std::fflush(stdout);
 }
