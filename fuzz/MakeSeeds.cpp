@@ -2,8 +2,10 @@
 // with styles and with page items, and whole documents (root, workspace with preferences,
 // languages and fonts, layers, master spread and spread with pages and a box, a section) for the
 // conversion; documents of every area's fixture builders (swatches, lists, layers, masters and
-// sections, page items and groups, pictures); and every scale family at its small size.
+// sections, page items and groups, pictures); every scale family at its small size; and every
+// real sample document (.indd) of the samples folder, when there is one.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -536,11 +538,39 @@ void WriteFamilySeeds(const std::filesystem::path& dir, int& n) {
     Write(dir / (std::string(f.name) + std::to_string(n++) + ".indd"), f.build(f.small));
 }
 
+// Every real sample document of the folder (the samples are test data kept outside the project;
+// they are copied into the seed folder, never committed): the environment's VORN_SAMPLES_DIR, or
+// else the build's samples folder (by default the one beside the project). A missing folder is
+// told and left out.
+void WriteSampleSeeds(const std::filesystem::path& dir) {
+  const char* chosen = std::getenv("VORN_SAMPLES_DIR");
+  const std::filesystem::path samples = chosen != nullptr && *chosen != 0 ? chosen : VORN_DEFAULT_SAMPLES_DIR;
+  std::error_code error;
+  if (!std::filesystem::is_directory(samples, error)) {
+    std::fprintf(stderr, "reader_fuzz_seeds: no samples folder %s, the seeds are the fixture documents alone\n",
+                 samples.c_str());
+    return;
+  }
+  int copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(samples, error)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".indd") continue;
+    std::filesystem::copy_file(entry.path(), dir / ("sample-" + entry.path().filename().string()),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "reader_fuzz_seeds: could not copy %s: %s\n", entry.path().c_str(), error.message().c_str());
+      continue;
+    }
+    ++copied;
+  }
+  std::printf("reader_fuzz_seeds: %d sample documents from %s\n", copied, samples.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: reader_fuzz_seeds DIR\n");
+    std::fprintf(stderr, "usage: reader_fuzz_seeds DIR   (real samples from $VORN_SAMPLES_DIR, else %s)\n",
+                 VORN_DEFAULT_SAMPLES_DIR);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -578,5 +608,6 @@ int main(int argc, char** argv) {
   }
   WriteAreaSeeds(dir, n);
   WriteFamilySeeds(dir, n);
+  WriteSampleSeeds(dir);
   return 0;
 }

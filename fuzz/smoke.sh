@@ -2,10 +2,10 @@
 # Runs fuzz targets for FUZZ_SECONDS seconds each (default 30) in the build folder given (default
 # build-fuzz, configured with -DVORN_FUZZ=ON and clang): the targets named, or every target.
 #   fuzz/smoke.sh [DIR] [TARGET...]      targets: reader_fuzz, conversion_fuzz, conversion_fuzz8
-# The seed corpus is written by reader_fuzz_seeds at each run (fixture documents of every area and
-# the scale families at a small size), plus the real samples when ../shared/samples is present
-# (copied, never committed). Each target keeps the inputs it finds in DIR/fuzz-work/TARGET/corpus
-# for the next run, so that long runs build on each other; crashes, inputs over the memory limits
+# The seed corpus is written by reader_fuzz_seeds at each run (fixture documents of every area, the
+# scale families at a small size, and the real samples of $VORN_SAMPLES_DIR or ../shared/samples
+# when present: copied, never committed). Each target keeps the inputs it finds in
+# DIR/fuzz-work/TARGET/corpus for the next run, so that long runs build on each other; crashes, inputs over the memory limits
 # (a blow-up counts like a crash) and inputs that take more than 5 s (every real sample converts
 # in about a second in this build, after the first conversion's start-up) go to
 # DIR/fuzz-work/TARGET/artifacts, and each becomes a regression test (a time-out whose input runs
@@ -19,16 +19,11 @@ dir=${1:-build-fuzz}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(reader_fuzz conversion_fuzz conversion_fuzz8)
 seconds=${FUZZ_SECONDS:-30}
-top=$(cd "$(dirname "$0")/.." && pwd)
 cmake --build "$dir" --target "${targets[@]}" reader_fuzz_seeds >/dev/null
 work="$dir/fuzz-work"
 rm -rf "$work/seeds"
 mkdir -p "$work/seeds"
 "$dir/fuzz/reader_fuzz_seeds" "$work/seeds"
-samples=${VORN_SAMPLES_DIR:-$top/../shared/samples}
-if [ -d "$samples" ]; then
-  find "$samples" -maxdepth 1 -name '*.indd' -exec cp {} "$work/seeds/" \;
-fi
 limits=(-timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512)
 
 # replays_in_time TARGET INPUT: whether the input, run alone, converts in under 5 s: it runs three
@@ -58,6 +53,11 @@ for target in "${targets[@]}"; do
     input=$(sed -n 's/.*Test unit written to \(.*timeout-[0-9a-f]*\)$/\1/p' "$out/last-run.log" | tail -1)
     if [ -n "$input" ] && grep -q "libFuzzer: timeout" "$out/last-run.log" && replays_in_time "$target" "$input"; then
       mkdir -p "$out/busy"
+      # The same bytes in the seeds or the corpus (a real sample, whose first conversion in a
+      # process is the slowest) would time out again at each restart: they wait in busy too.
+      for same in "$work/seeds"/* "$out/corpus"/*; do
+        if [ -f "$same" ] && cmp -s "$same" "$input"; then mv "$same" "$out/busy/"; fi
+      done
       mv "$input" "$out/busy/"
       echo "fuzz: $target: an input ran over 5 s, but alone it converts in time (the machine was busy);" \
         "kept in $out/busy"
