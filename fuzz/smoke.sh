@@ -29,10 +29,12 @@ limits=(-timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512)
 # replays_in_time TARGET INPUT: whether the input, run alone, converts in under 5 s: it runs three
 # times in a fresh process (the first run also pays the process's start-up, such as loading the
 # system's fonts, as the fuzz run's first input does) and the fastest run counts. A time-out that
-# only a busy machine made passes so.
+# only a busy machine made passes so. The leak check is off there: run on a file, libFuzzer counts
+# in its time a second run of the input and the leak scan (some 3x the conversion for a large
+# sample), which the fuzz loop's time-out does not.
 replays_in_time() {
   local fastest
-  fastest=$(ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$dir/fuzz/$1" -timeout=60 -rss_limit_mb=4096 \
+  fastest=$(ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:detect_leaks=0 "$dir/fuzz/$1" -timeout=60 -rss_limit_mb=4096 \
     -malloc_limit_mb=512 "$2" "$2" "$2" 2>&1 | sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | head -1)
   [ -n "$fastest" ] && [ "$fastest" -lt 5000 ]
 }
