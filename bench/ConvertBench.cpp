@@ -18,75 +18,28 @@
 #include <filesystem>
 #include <memory>
 
-#include "hostsim/Host.h"
-#include "platform/Answerer.h"
+#include "bench/HostSession.h"
 #include "support/TestSupport.h"
-#include "hostsim/Documents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the file dialog with one file and every question with its default.
-class OneFileAnswerer : public platform::Answerer {
- public:
-  std::string file;
-  int Answer(const platform::Question& q) override { return q.buttons.empty() ? IDOK : q.buttons.front(); }
-  platform::FileChoice ChooseFiles(const platform::Question&) override { return platform::FileChoice::Files({file}); }
-};
+using vorn::bench::ModuleName;
+using Session = vorn::bench::HostSession;
 
-std::string ModuleName(int hostVersion) { return hostVersion == 8 ? "Vorn8v6" : "Vorn9v6"; }
-
-// The Conversion Options dialog's check boxes of Fix TextBoxes and Fix LinkedBoxes.
-constexpr int32_t kFixOptionItems[] = {220, 1017};
-
-struct Session {
-  vorn::test::TempDir dir;
-  std::shared_ptr<OneFileAnswerer> answers = std::make_shared<OneFileAnswerer>();
-  std::unique_ptr<hostsim::Host> host;
-  explicit Session(int hostVersion) {
-    setenv("ALLUSERSPROFILE", (dir.path() / "ProgramData").c_str(), 1);
-    fs::create_directories(dir.path() / "ProgramData" / "Corvenal" / "Plugins" / "Logs");
-    platform::SetAnswerer(answers);
-    host = std::make_unique<hostsim::Host>(hostVersion);
-    host->SetPreferencesFolder((dir.path() / "Preferences").string());
-    host->app().dialogDriver = [](const hostsim::PluginDialogView& v) {
-      for (int32_t item : kFixOptionItems) {
-        auto it = v.values.find(item);
-        if (it == v.values.end() || it->second == 0) return hostsim::DialogAction::Hit(item);
-      }
-      return hostsim::DialogAction::Confirm();
-    };
-    std::string error;
-    if (!host->LoadModule((vorn::test::ModuleDir() / (ModuleName(hostVersion) + ".so")).string(), &error)) std::abort();
-    host->Activate();
-    host->Initialise();
-    hostapi::MenuSetupRecord menus{host->app().hostMenu()};
-    host->Fire(hostapi::kCbAddMenuItems, &menus);
-  }
-};
-
-// One host runs at a time: the session of the other version ends before this one starts.
+// One host runs at a time: the session of the other version ends before this one starts. The
+// text-box fixes (Fix TextBoxes, Fix LinkedBoxes) are on.
 Session& TheSession(int hostVersion) {
   static std::unique_ptr<Session> session;
   static int version = 0;
   if (version != hostVersion) {
     session.reset();
-    session = std::make_unique<Session>(hostVersion);
+    session = std::make_unique<Session>(hostVersion, std::initializer_list<int32_t>{vorn::bench::kFixTextBoxesItem,
+                                                                                   vorn::bench::kFixLinkedBoxesItem});
     version = hostVersion;
   }
   return *session;
-}
-
-// Closes every document the host holds, and empties the records the stand-in host and system
-// keep for tests (the journal of calls, the questions asked, the dialogs run), which would
-// otherwise grow with every conversion.
-void CloseDocuments(hostsim::Host& host) {
-  hostsim::DocumentModel& documents = host.documents();
-  while (!documents.documents().empty()) documents.CloseDocument(documents.documents().back()->ref);
-  host.ClearJournal();
-  host.app().dialogsRun.clear();
-  platform::ClearAskedQuestions();
 }
 
 // The peak memory in MB of the command-line host converting the file alone with the deliverable
@@ -115,14 +68,12 @@ double PeakOfOneConversion(const fs::path& file, int hostVersion) {
 
 void ConvertSample(benchmark::State& state, int hostVersion, const fs::path& file, double peakMb) {
   Session& s = TheSession(hostVersion);
-  s.answers->file = file.string();
   size_t growSteps = 0;
   for (auto _ : state) {
-    s.host->ChooseMenuItem(u"Convert InDesign\u00ae Document");
-    s.host->Idle();
+    s.Convert(file.string());
     state.PauseTiming();
     growSteps = s.host->CountCalls<hostapi::fn::XTRecomposeChanged>();
-    CloseDocuments(*s.host);
+    s.CloseDocuments();
     state.ResumeTiming();
   }
   const double fileMb = double(fs::file_size(file)) / (1024.0 * 1024.0);

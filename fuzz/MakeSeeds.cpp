@@ -1,18 +1,27 @@
 // Writes the fuzz seed corpus: small files of both container formats and data orders, documents
 // with styles and with page items, and whole documents (root, workspace with preferences,
 // languages and fonts, layers, master spread and spread with pages and a box, a section) for the
-// conversion.
+// conversion; documents of every area's fixture builders (swatches, lists, layers, masters and
+// sections, page items and groups, pictures); every scale family at its small size; and every
+// real sample document (.indd) of the samples folder, when there is one.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Common/ReadInDesign/Stories.h"
-#include "stories/StoryFixture.h"
-#include "styles/StyleFixture.h"
-#include "tables/TableFixture.h"
+#include "colors/SwatchFixture.h"
+#include "items/ItemFixture.h"
+#include "layout/LayoutDocument.h"
 #include "readdriver/DocumentFixture.h"
+#include "stories/StoryFixture.h"
+#include "stories/StoryTestSupport.h"
+#include "styles/StyleFixture.h"
 #include "support/IndesignFixture.h"
+#include "support/TestPictures.h"
+#include "support/scale/ScaleDocuments.h"
+#include "tables/TableFixture.h"
 
 namespace {
 
@@ -296,11 +305,272 @@ void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// ---- Documents of the per-area fixture builders ----
+
+// Swatches of every kind: process, RGB and Lab colours, a spot colour of its ink, mixed inks and a
+// tint of one, a tint, a gradient, a smooth shade, a colour-library colour, the None swatch, an
+// ink without colour, and names that differ only in case.
+std::vector<uint8_t> SwatchSeed(ByteOrder order) {
+  using namespace vorn::test;
+  SwatchDocument d(7, order);
+  d.doc.AddFont("Arial");
+  d.Ink(7, "Process Cyan");
+  d.Ink(8, "Process Black");
+  d.Ink(9, "Spot Red");
+  d.Process(100, "Gold", 0, 0.2, 1, 0);
+  d.Process(101, "gold", 0, 0.3, 1, 0);
+  d.Process(102, "GOLD", 0, 0.4, 1, 0);
+  d.Add(103).Attr(7952, d.Named("Violet")).Attr(7937, RgbData(0.5, 0, 0.5));
+  d.Add(104).Attr(7952, d.Named("Clay")).Attr(7937, LabData(50, 20, -10));
+  d.Process(105, "Spot Red", 0, 1, 1, 0).Attr(7945, InkListData({9}));
+  d.Add(106).Attr(7952, d.Named("Mix")).Attr(7945, InkListData({7, 9})).Attr(7937, ColorData(9, {0.5, 0}));
+  d.Add(107)
+      .Attr(7952, d.Named("Mix tint"))
+      .Attr(279, FixtureData().I32(106))
+      .Attr(7945, InkListData({7, 7}))
+      .Attr(7937, ColorData(9, {0.3, 0.6}));
+  d.Add(108).Attr(7952, d.Named("", 5)).Attr(279, FixtureData().I32(100)).Attr(7972, TintData(40));
+  d.Add(109, kGradientClassId).Attr(21763, GradientData({100, 103}, {0, 1, 0.5, 0.5}, 1)).Attr(21765, d.doc.Name(""));
+  d.Add(110, kSmoothShadeClassId)
+      .Attr(21810, FixtureData().Bytes(std::vector<uint8_t>(92, 0)))
+      .Attr(21809, d.doc.Name("").I32(5));
+  d.Add(111).Attr(7952, d.Named("PANTONE 185 C", 15, 0x7B00 + 12)).Attr(7937, CmykData(0, 0.9, 0.8, 0));
+  d.Add(112, kNoneClassId).Attr(7984, d.doc.Name("None"));
+  d.Add(113).Attr(7949, d.doc.Name("Named, no colour"));
+  d.Inks({7, 8, 9});
+  d.List({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113});
+  return d.Bytes();
+}
+
+// Paragraph styles with lists (numbers on two levels, bullets of a character and of a glyph, a
+// number with its own character style) and a story through two chained text boxes whose
+// paragraphs use them, with local lists under a style without one and a list that restarts.
+std::vector<uint8_t> ListSeed() {
+  using namespace vorn::test;
+  StoryDoc d({FixtureFormat::kPaged, ByteOrder::kLittle, 7});
+  StyleDocument& doc = d.doc;
+  const int32_t family = doc.AddFontFamily("Arial", {"Regular", "Bold"}, 0);
+  const int32_t strong = doc.AddStyle(false, {"Strong", d.noCharacterStyle, 0, {Int16Value(6954, 1)}});
+  const auto numbered = [&](const char* format, int32_t level, double indent) {
+    return std::vector<AttrValue>{Int32Value(107521, 2), Int32Value(107544, level), Int32Value(107531, 107639),
+                                  RecordValue(107555, 107707, doc.Name(format)), DoubleValue(6934, indent),
+                                  Int32Value(107552, strong)};
+  };
+  const int32_t first = doc.AddStyle(true, {"Steps", d.noParagraphStyle, 0, numbered("^#.^t", 1, 18)});
+  const int32_t second = doc.AddStyle(true, {"Substeps", first, 0, numbered("^1.^#^t", 2, 36)});
+  const int32_t dots = doc.AddStyle(
+      true, {"Dots", d.noParagraphStyle, 0,
+             {Int32Value(107521, 1), RecordValue(107526, 107571, FixtureData().I32(0).I32(0x2022)),
+              RecordValue(107556, 107708, doc.Name("^t")), Int32Value(107551, strong)}});
+  const int32_t glyphs = doc.AddStyle(
+      true, {"Glyphs", d.noParagraphStyle, 0,
+             {Int32Value(107521, 1), RecordValue(107526, 107571, FixtureData().I32(2).I32(200)),
+              Int32Value(107539, family), RecordValue(107556, 107708, doc.Name(" ^e"))}});
+  const int32_t body = doc.AddStyle(true, {"Body", d.noParagraphStyle, 0, {DoubleValue(6915, 11)}});
+  const std::vector<AttrValue> local = {Int32Value(107521, 2), Int32Value(107531, 107640),
+                                        RecordValue(107555, 107707, doc.Name("(^#)")), Int32Value(107527, 4),
+                                        Int32Value(107549, 1)};
+  const std::u16string text = u"one\rtwo\rtwo a\rtwo b\rthree\rdot\rglyph\rplain\rlocal\rlocal again\r";
+  const int32_t story = d.stories.Add({{{Text(text)}},
+                                       {{{4, first, {}},
+                                         {4, first, {}},
+                                         {6, second, {}},
+                                         {6, second, {}},
+                                         {6, first, {}},
+                                         {4, dots, {}},
+                                         {6, glyphs, {}},
+                                         {6, body, {}},
+                                         {6, body, local},
+                                         {12, body, local}}},
+                                       {{{3, strong, {}}, {int32_t(text.size()) - 3, d.noCharacterStyle, {}}}},
+                                       {},
+                                       {}});
+  SpreadsOfOnePage pages(doc);
+  const int32_t frames[] = {doc.NextUid(), doc.NextUid()};
+  const int32_t thread = d.stories.Thread(story, {frames[0], frames[1]});
+  for (int32_t frame : frames) {
+    pages.Next();
+    pages.Frame(doc.NextUid(), 36, 36, 200, 40, {d.stories.FrameContent(frame, thread)});
+  }
+  pages.Finish();
+  return doc.Bytes();
+}
+
+// Layers with their flags, facing pages, two named masters (one of two pages) with margins and
+// columns applied to the pages of spreads of one, two and three pages with frames, and sections
+// with prefixes, markers and start numbers.
+std::vector<uint8_t> LayoutSeed(int32_t major) {
+  using namespace vorn::test;
+  LayoutDocument doc(major);
+  doc.AddFont("Arial");
+  doc.SetFacing(true);
+  doc.AddLayer(LayerSpec{"Base", 1, 1, 1, 0, 1});
+  doc.AddLayer(LayerSpec{"Notes", 1, 0, 0, 1, 0});
+  doc.AddLayer(LayerSpec{"Notes", 0});
+  PageSpec margined;
+  margined.margins = {36, 36, 48, 54};
+  margined.columnValues = 3;
+  SpreadSpec a = Spread({SizedPage(612, 792, -612, -396), margined});
+  a.name = {"A", "Master"};
+  const int32_t masterA = doc.AddLayoutSpread(true, a);
+  SpreadSpec b = Spread({PageSpec{}});
+  b.name = {"B", "Chapter"};
+  b.showsMasterItems = 0;
+  const int32_t masterB = doc.AddLayoutSpread(true, b);
+  PageSpec onA = SizedPage(612, 792, -612, -396), onB;
+  onA.appliedMaster = masterA;
+  onB.appliedMaster = masterB;
+  std::vector<int32_t> pages;
+  SpreadSpec first = Spread({onB});
+  first.rectangles = {{{10, 10, 200, 100}}, {{-100, 300, 50, 400}}};
+  doc.AddLayoutSpread(false, first, &pages);
+  doc.AddLayoutSpread(false, Spread({onA, onB}));
+  std::vector<int32_t> gatefold;
+  doc.AddLayoutSpread(false, Spread({onA, onB, SizedPage(300, 792, 612, -396)}), &gatefold);
+  doc.AddSectionData("", "", pages.front(), 1, 0);
+  doc.AddSectionData("B-", "Part", gatefold.front(), 7, 2);
+  return doc.Bytes();
+}
+
+// Page items of every kind on one spread: outlines (line, rectangle, oval, open and closed
+// paths, two subpaths), turned, skewed and flipped frames with stroke and fill, a text frame with
+// its settings and text on a path, picture and empty frames, a frame holding another, guides,
+// nested groups, groups sharing members, and a group that holds itself.
+std::vector<uint8_t> ItemSeed(FixtureFormat format, ByteOrder order) {
+  using namespace vorn::test;
+  OneSpread one(5, order, format);
+  ItemDocument& doc = one.doc;
+  doc.AddFont("Arial");
+  const double k = 0.5523 * 50;
+  const std::vector<PointDef> circle = {Curve(-k, -50, 0, -50, k, -50), Curve(50, -k, 50, 0, 50, k),
+                                        Curve(k, 50, 0, 50, -k, 50), Curve(-50, k, -50, 0, -50, -k)};
+  const std::vector<SubpathDef> paths[] = {
+      {{{Corner(30, 5), Corner(0, 25)}, false}},
+      {{{Corner(0, 0), Corner(0, 30), Corner(40, 30), Corner(40, 0)}}},
+      {{circle}},
+      {{{Corner(0, 0), Corner(40, 0), Corner(40, 30)}, false}},
+      {{{Corner(0, 0), Corner(40, 30), Corner(0, 30), Corner(40, 0)}}},
+      {{{Corner(0, 0), Corner(40, 0), Corner(40, 30)}}, {{Corner(5, 5), Corner(9, 9)}, false}},
+  };
+  const FixtureData graphics = GraphicAttrs({{28260, {Int(12)}}, {28264, {Dbl(9)}}, {67606, {Dbl(50)}}});
+  double y = -390;
+  for (const auto& path : paths) {
+    one.Frame(doc.NextUid(), PathData(path), Translation(-300, y)).Attr(28163, graphics);
+    y += 60;
+  }
+  one.Frame(doc.NextUid(), RectPath(-50, -25, 50, 25), Matrix(0.866, 0.5, -0.5, 0.866, 0, 0));
+  one.Frame(doc.NextUid(), RectPath(0, 0, 50, 25), Matrix(1, 0, 0.3, 1, 100, 0));
+  one.Frame(doc.NextUid(), RectPath(0, 0, 50, 25), Matrix(-1, 0, 0, 1, 200, 0));
+  const int32_t text = doc.NextUid(), frame = doc.NextUid(), pathItem = doc.NextUid();
+  doc.model.Add(frame, kTextFrameClassId)
+      .Attr(14128, FixtureData().I16(1))
+      .Attr(721, FixtureData().I32(3).F64(9))
+      .Attr(718, FixtureData().I16(2).I16(3).F64(4.5).F64(6));
+  one.Frame(text, RectPath(0, 0, 100, 50), Translation(0, 100), {frame})
+      .Attr(14115, FixtureData().F64(0).I32(0).F64(1).F64(2).F64(3).F64(4))
+      .Attr(45834, FixtureData().I32(0).I32(0).I16(4).I16(2).I16(3).I16(0).I16(7));
+  one.Frame(pathItem, PathData({{{Corner(0, 0), Corner(50, 20), Corner(90, 0)}, false}}), Translation(0, 200), {frame})
+      .Attr(45834, FixtureData().I32(pathItem).I32(0).I16(5).I16(3).I16(2).I16(0).I16(7));
+  const int32_t image = doc.NextUid();
+  doc.model.Add(image, kImageClassId).Attr(5683, RectData(0, 0, 10, 10));
+  one.Frame(doc.NextUid(), RectPath(0, 0, 100, 50), Translation(100, 100), {image}).Attr(5667, FixtureData().I16(1));
+  one.Frame(doc.NextUid(), RectPath(0, 0, 100, 50), Translation(100, 200), {image}).Attr(5667, FixtureData().I16(0));
+  const int32_t inner = doc.NextUid();
+  one.Frame(doc.NextUid(), RectPath(0, 0, 60, 60), Translation(200, 100), {inner}).Attr(5667, FixtureData().I16(1));
+  doc.AddItem(one.spread, kItemClassId, inner, {}, 0, false).Attr(5675, RectPath(0, 0, 10, 10)).Attr(337, Translation(210, 110));
+  doc.AddItem(one.spread, kGuideClassId, doc.NextUid()).Attr(13064, FixtureData().F64(-206).I32(one.spread.pages[0]).I16(0));
+  doc.AddItem(one.spread, kGuideClassId, doc.NextUid()).Attr(13064, FixtureData().F64(-96).I32(one.spread.uid).I16(1));
+  // Groups: an outer group holding a frame and an inner group; two groups that share both their
+  // members (a frame and a group); a group that holds itself.
+  const int32_t leafA = doc.NextUid(), leafB = doc.NextUid(), leafC = doc.NextUid();
+  for (int32_t leaf : {leafA, leafB, leafC})
+    doc.AddItem(one.spread, kItemClassId, leaf, {}, 0, false).Attr(5675, RectPath(0, 0, 10, 10)).Attr(337, Translation(-100, 300));
+  const int32_t outer = doc.NextUid(), nested = doc.NextUid(), shareA = doc.NextUid(), shareB = doc.NextUid(),
+                self = doc.NextUid();
+  doc.AddItem(one.spread, kGroupClassId, nested, {leafB, leafC}, 0, false).Attr(1037, Matrix(2, 0, 0, 2, 0, 50));
+  doc.AddItem(one.spread, kGroupClassId, outer, {leafA, nested}).Attr(1037, Translation(100, 0));
+  doc.AddItem(one.spread, kGroupClassId, shareA, {leafA, nested});
+  doc.AddItem(one.spread, kGroupClassId, shareB, {shareA, leafA, nested});
+  doc.AddItem(one.spread, kGroupClassId, self, {leafC, self});
+  return doc.Write();
+}
+
+// Picture boxes: a link found nowhere with a JPEG preview, one with a PNG preview, one with a copy
+// of the file kept in the document, and one without a preview.
+std::vector<uint8_t> PictureSeed() {
+  using namespace vorn::test;
+  DocumentFixture doc(7);
+  doc.AddLayer({});
+  doc.AddSpread(true, {PageBounds{}});
+  doc.AddFont("Arial");
+  SpreadsOfOnePage pages(doc);
+  pages.Next();
+  const int32_t stored = doc.NextUid();
+  doc.model.Add(stored, 297).raw = TestPictureBytes("PNG", 12, 10, 144);
+  const int32_t images[] = {
+      LinkedImage(doc, "file:C:/Pictures/missing.tif", TestPictureBytes("JPEG", 16, 8, 72)),
+      LinkedImage(doc, "file:/Volumes/Disk/Art/logo.png", TestPictureBytes("PNG", 8, 8, 72), 0, kPngPreviewClass),
+      LinkedImage(doc, "file:C:/Pictures/kept.png", TestPictureBytes("JPEG", 16, 8, 72), stored),
+      LinkedImage(doc, "file:C:/Pictures/bare.tif", {}),
+  };
+  double y = 36;
+  for (int32_t image : images) {
+    pages.Frame(doc.NextUid(), 36, y, 100, 50, {image}).Attr(5667, FixtureData().I16(1));
+    y += 80;
+  }
+  pages.Finish();
+  return doc.Bytes();
+}
+
+void WriteAreaSeeds(const std::filesystem::path& dir, int& n) {
+  for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig})
+    Write(dir / ("swatches" + std::to_string(n++) + ".indd"), SwatchSeed(order));
+  Write(dir / ("lists" + std::to_string(n++) + ".indd"), ListSeed());
+  for (int32_t major : {5, 7}) Write(dir / ("layout" + std::to_string(n++) + ".indd"), LayoutSeed(major));
+  Write(dir / ("pageitems" + std::to_string(n++) + ".indd"), ItemSeed(FixtureFormat::kPaged, ByteOrder::kLittle));
+  Write(dir / ("pageitems" + std::to_string(n++) + ".indd"), ItemSeed(FixtureFormat::kOld, ByteOrder::kBig));
+  Write(dir / ("pictures" + std::to_string(n++) + ".indd"), PictureSeed());
+}
+
+// Every scale family at its small size.
+void WriteFamilySeeds(const std::filesystem::path& dir, int& n) {
+  for (const vorn::test::ScaleFamily& f : vorn::test::ScaleFamilies())
+    Write(dir / (std::string(f.name) + std::to_string(n++) + ".indd"), f.build(f.small));
+}
+
+// Every real sample document of the folder (the samples are test data kept outside the project;
+// they are copied into the seed folder, never committed): the environment's VORN_SAMPLES_DIR, or
+// else the build's samples folder (by default the one beside the project). A missing folder is
+// told and left out.
+void WriteSampleSeeds(const std::filesystem::path& dir) {
+  const char* chosen = std::getenv("VORN_SAMPLES_DIR");
+  const std::filesystem::path samples = chosen != nullptr && *chosen != 0 ? chosen : VORN_DEFAULT_SAMPLES_DIR;
+  std::error_code error;
+  if (!std::filesystem::is_directory(samples, error)) {
+    std::fprintf(stderr, "reader_fuzz_seeds: no samples folder %s, the seeds are the fixture documents alone\n",
+                 samples.c_str());
+    return;
+  }
+  int copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(samples, error)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".indd") continue;
+    std::filesystem::copy_file(entry.path(), dir / ("sample-" + entry.path().filename().string()),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "reader_fuzz_seeds: could not copy %s: %s\n", entry.path().c_str(), error.message().c_str());
+      continue;
+    }
+    ++copied;
+  }
+  std::printf("reader_fuzz_seeds: %d sample documents from %s\n", copied, samples.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: reader_fuzz_seeds DIR\n");
+    std::fprintf(stderr, "usage: reader_fuzz_seeds DIR   (real samples from $VORN_SAMPLES_DIR, else %s)\n",
+                 VORN_DEFAULT_SAMPLES_DIR);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -336,5 +606,8 @@ int main(int argc, char** argv) {
       Write(dir / ("tables" + std::to_string(n++) + ".indd"), TableSeed(major, order));
     }
   }
+  WriteAreaSeeds(dir, n);
+  WriteFamilySeeds(dir, n);
+  WriteSampleSeeds(dir);
   return 0;
 }
