@@ -7,6 +7,7 @@
 
 #include "Public/HostWrappers.h"
 #include "hostsim/Host.h"
+#include "LayoutHost.h"
 #include "support/BoundHost.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -340,6 +341,41 @@ TEST_F(HostPictures, PictureSettingsAreSaved) {
   EXPECT_EQ(saved["fileType"], "GIFf");
   EXPECT_FALSE(saved["negative"]);
   EXPECT_FALSE(saved["content"]["placeholder"]);
+}
+
+// A picture box copied into text (a box anchored in a text box) shows the picture of the box it
+// was copied from, linked to the same file; so does a copy pasted onto the spread.
+class AnchoredPictures : public vorn::test::LayoutHost {
+ protected:
+  void SetUp() override { MakeDocument(false); }
+  vorn::test::TempDir dir;
+};
+
+TEST_F(AnchoredPictures, ACopyOfAPictureBoxKeepsItsPicture) {
+  const std::string path = (dir.path() / "logo.bmp").string();
+  ASSERT_TRUE(WriteTestPicture(path, "BMP", 30, 20, 72));
+  const int32_t picture = Install(10, 10, 50, 50, hostapi::kShapeRectangle, hostapi::kContentPicture);
+  ASSERT_EQ(Import(picture, path), 0);
+  const int32_t text = TextBox(100, 10, 200, 300, u"ab");
+  const int32_t clipboard = vorn::XTDocumentRefOfId(hostapi::kClipboardDocumentId);
+  ASSERT_EQ(vorn::XTCopyBox(picture, doc, clipboard, 1), 0);
+  int32_t story = 0;
+  ASSERT_EQ(vorn::XTGetBoxText(text, &story, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(vorn::XTSetTextSelection(story, 1, 1, 0), 0);
+  ASSERT_EQ(vorn::XTSetCurrentBox(text), 0);
+  ASSERT_EQ(vorn::XTPasteClipboard(clipboard, 1), 0);
+  const int32_t anchored = vorn::XTAnchoredBoxAt(story, 1, text);
+  ASSERT_NE(anchored, 0);
+  ASSERT_NE(anchored, picture);
+  const nlohmann::json original = host.host().pictures().PictureJson(picture);
+  const nlohmann::json copy = host.host().pictures().PictureJson(anchored);
+  ASSERT_FALSE(copy["content"].is_null()) << "the anchored copy lost its picture";
+  EXPECT_EQ(copy, original);
+  EXPECT_EQ(copy["content"]["kind"], "BMP");
+  EXPECT_EQ(copy["file"], path);
+  // The copies are pictures of their own: deleting the original leaves the copy's picture.
+  ASSERT_EQ(vorn::XTDeleteBox(picture, 0), 0);
+  EXPECT_EQ(host.host().pictures().PictureJson(anchored)["content"]["pixelWidth"], 30);
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ class PictureModel {
   // Picture ids, as the picture functions take them (kPictureBase + the box id).
   static int32_t PictureId(int32_t box);
   void ForgetBox(int32_t box) { pictures_.erase(box); }
+  // A copy of a box (the clipboard's, a box pasted into text) shows the same picture, linked to
+  // the same file.
+  void CopyPicture(int32_t from, int32_t to);
 
   // The state of a box's picture now (hostapi kPictureState...): the linked file is looked at.
   int32_t StateOf(int32_t box) const;
