@@ -429,6 +429,7 @@ BOOL DeleteFileA(const char* fileName) {
   for (const auto& [h, f] : t.files)
     if (f.id == id && !(f.share & FILE_SHARE_DELETE)) return Fail(ERROR_SHARING_VIOLATION, FALSE);
   if (::unlink(native.c_str()) != 0) return Fail(ErrorFromErrno(errno, native), FALSE);
+  if (t.diskLeft >= 0 && st.st_nlink <= 1) t.diskLeft += st.st_size;  // its room is free again
   return Fail(ERROR_SUCCESS, TRUE);
 }
 

@@ -144,6 +144,7 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->hostLanguageCode = 0;
   ctx->modelUids.clear();
   ctx->missingPictures.clear();
+  ctx->linkFolders.clear();
   static_cast<ConversionState&>(*ctx) = ConversionState{};
 }
 

@@ -265,6 +265,13 @@ TEST_F(FilesTest, AFullDiskWritesWhatFitsAndReportsTheFailure) {
   EXPECT_TRUE(WriteFile(h, "h", 1, &n, nullptr));
   EXPECT_TRUE(CloseHandle(h));
   EXPECT_EQ(Get("full.bin"), "abcdh");
+  // Deleting a file gives its room back.
+  platform::SetDiskSpaceLimit(0);
+  EXPECT_TRUE(DeleteFileA(Win("full.bin").c_str()));
+  const HANDLE again = CreateFileA(Win("again.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+  EXPECT_FALSE(WriteFile(again, "123456", 6, &n, nullptr));
+  EXPECT_EQ(n, 5u);
+  EXPECT_TRUE(CloseHandle(again));
 }
 
 // ---- sharing ----
