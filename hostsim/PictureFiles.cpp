@@ -63,6 +63,7 @@ PictureRead Bitmap(std::string kind, int64_t w, int64_t h, double xdpi, double y
 struct ReaderModules {
   std::mutex mutex;
   std::string folder = VORN_PICTURE_READER_DIR;
+  bool fallBack = false;  // a module not in the folder is looked for in the build's
   std::map<std::string, VornReadPictureFunction> loaded;  // by module name; null: could not be loaded
 };
 
@@ -77,8 +78,13 @@ VornReadPictureFunction Reader(const std::string& module) {
   ReaderModules& m = Modules();
   std::lock_guard lock(m.mutex);
   if (auto it = m.loaded.find(module); it != m.loaded.end()) return it->second;
-  const std::string path = (std::filesystem::path(m.folder) / ("vornpictures_" + module + ".so")).string();
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string name = "vornpictures_" + module + ".so";
+  void* library = nullptr;
+  for (const std::string& folder : {m.folder, std::string(VORN_PICTURE_READER_DIR)}) {
+    if (library != nullptr || folder.empty()) continue;
+    library = dlopen((std::filesystem::path(folder) / name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m.fallBack) break;
+  }
   auto read = library != nullptr ? reinterpret_cast<VornReadPictureFunction>(dlsym(library, kVornReadPictureSymbol))
                                  : nullptr;
   m.loaded[module] = read;
@@ -322,10 +328,11 @@ bool IsBinaryPnm(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-void SetPictureReaderFolder(const std::string& folder) {
+void SetPictureReaderFolder(const std::string& folder, bool fallBack) {
   ReaderModules& m = Modules();
   std::lock_guard lock(m.mutex);
   m.folder = folder;
+  m.fallBack = fallBack;
   m.loaded.clear();
 }
 

@@ -121,8 +121,9 @@ nlohmann::json DataTagsJson(const HostBox& box);
 // their own ("vornpictures_<kind>.so"), loaded from this folder the first time a picture of their
 // kind is read, as a host loads its filters; the build's module folder unless set. A module that
 // cannot be loaded leaves the host without a filter for its kind (import error 68). Setting the
-// folder looks every module up again there (a library loaded before stays loaded).
-void SetPictureReaderFolder(const std::string& folder);
+// folder looks every module up again there (a library loaded before stays loaded), and, with
+// fallBack, in the build's module folder when it is not there.
+void SetPictureReaderFolder(const std::string& folder, bool fallBack = false);
 std::string PictureReaderFolder();
 // The reader modules loaded so far in this process ("jpeg", "pdf", ...), by name.
 std::vector<std::string> LoadedPictureReaders();
