@@ -103,6 +103,9 @@ std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, 
 
 std::vector<std::string> WarningsOfFile(const std::vector<ReportEntry>& entries, int missingFonts) {
   static const std::regex kPictures(R"(^Linked pictures not found: .* \((\d+) files?; (.*); see the log\)\.$)");
+  // "...: "NAME" (TAG: why), ... and N more. Install ..." (the first few named, the rest counted).
+  static const std::regex kColours(R"(^Colour-library colours without values \((.*)\): (.*?)(?: and (\d+) more)?\. )"
+                                   R"(Install .*$)");
   std::vector<std::string> named;
   int others = 0;
   for (const ReportEntry& e : entries) {
@@ -110,6 +113,11 @@ std::vector<std::string> WarningsOfFile(const std::vector<ReportEntry>& entries,
     std::smatch m;
     if (!e.lines.empty() && std::regex_match(e.lines.front(), m, kPictures)) {
       named.push_back(Plural(std::stoi(m[1]), "linked picture", "linked pictures") + " missing (" + m[2].str() + ")");
+    } else if (!e.lines.empty() && std::regex_match(e.lines.front(), m, kColours)) {
+      int colours = m[3].matched ? std::stoi(m[3]) : 0;
+      const std::string shown = m[2];
+      for (size_t at = shown.find("\" ("); at != std::string::npos; at = shown.find("\" (", at + 1)) ++colours;
+      named.push_back(Plural(colours, "library colour", "library colours") + " without values (" + m[1].str() + ")");
     } else {
       ++others;
     }

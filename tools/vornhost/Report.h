@@ -9,8 +9,12 @@
 //   converted          when a document was made and no error names it (warnings may),
 //   partly converted   when a document was made and an error names it,
 //   not converted      when no document was made.
+// The text of an entry never decides: an entry the plug-in writes under "-- Error --" is an error
+// whatever it says (the colour-library colours without values are a warning only when their entry
+// has the warning header).
 // The line of a converted file names its warnings: the linked pictures not found and what stands
-// in their boxes, the fonts the system lacks (from the saved document), other warnings counted.
+// in their boxes, the colour-library colours without values, the fonts the system lacks (from the
+// saved document), other warnings counted.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -46,8 +50,8 @@ std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, 
 int MissingFonts(const nlohmann::json& saved);
 
 // The warnings of a converted file as the line names them ("11 linked pictures missing
-// (previews used)", "2 fonts missing", "1 other warning"), from its entries and the fonts its
-// saved document lacks.
+// (previews used)", "5 library colours without values (grey stand-ins used)", "2 fonts missing",
+// "1 other warning"), from its entries and the fonts its saved document lacks.
 std::vector<std::string> WarningsOfFile(const std::vector<ReportEntry>& entries, int missingFonts);
 
 }  // namespace vornhost
