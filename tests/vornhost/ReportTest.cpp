@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct SplitCase {
   bool warning;
   std::vector<std::string> named;  // the converted line's warnings (when a warning)
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
 
 class ReportSplit : public testing::TestWithParam<SplitCase> {};
 
