@@ -90,6 +90,9 @@ void ShowErrorReport(const char* caption) {
   if (ErrorCount() == 0 || HostAlertShowing()) return;
   ErrorList taken = TakeList();
   const std::string summary = Summary(taken);
+  if (taken.text.size() > kSummaryTextLimit)  // the summary sends the user to the log for the rest
+    logEx1(nullptr, 0, false, false,
+           std::string(kWholeReportTitle) + FormatString(" (%d entries):", taken.count) + taken.text);
   if (ShowHostAlert(caption != nullptr ? caption : kDefaultCaption, summary.c_str()) == 0)
     RestoreList(std::move(taken));
 }
@@ -229,15 +232,27 @@ std::string DocumentReportName(const FileRecord* document) {
   return document != nullptr ? RecordText(document->name) : std::string();
 }
 
-const char* DocumentErrorHeader(const ConversionContext*, const FileRecord* document) {
+namespace {
+
+const char* DocumentHeader(const FileRecord* document, const char* kind) {
   std::string name;
   if (document != nullptr) {
     TextRec shown = document->name;
     StripLeafExtensionW(&shown);
     name = RecordText(shown);
   }
-  Buffers().documentHeader = "\nDocument: " + name + "\n-- Error --";
+  Buffers().documentHeader = "\nDocument: " + name + "\n" + kind;
   return Buffers().documentHeader.c_str();
+}
+
+}  // namespace
+
+const char* DocumentErrorHeader(const ConversionContext*, const FileRecord* document) {
+  return DocumentHeader(document, "-- Error --");
+}
+
+const char* DocumentWarningHeader(const ConversionContext*, const FileRecord* document) {
+  return DocumentHeader(document, "-- Warning --");
 }
 
 const char* ComposeErrorLines(const ConversionContext* ctx, int32_t code, int32_t hostCode) {

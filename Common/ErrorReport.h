@@ -32,8 +32,10 @@ const char* ComposeErrorSummary();
 // Shows the summary of the list in one host alert with the caption ("Vorn Conversion Error"
 // when null); nothing when the list is empty. The list is emptied only when the alert was
 // shown: while another alert of this report is up, or when the host cannot show it, the list
-// stays for the next time.
+// stays for the next time. A summary that is cut ("See log to view all") has the whole list
+// written to the log first, as one entry: kWholeReportTitle, " (N entries):", then the text.
 void ShowErrorReport(const char* caption);
+inline constexpr const char* kWholeReportTitle = "The whole error report";
 // Shows the report when the list is not empty; answers the number of entries it held.
 int32_t FlushErrorReport();
 
@@ -66,6 +68,15 @@ const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* 
 template <typename Context>
 const char* DocumentErrorHeader(const Context* ctx) {
   return DocumentErrorHeader(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr);
+}
+
+// The same with "-- Warning --": an entry of the report that tells what the conversion did in
+// place of something the document names (linked pictures not found, ...), where the document
+// itself converted. Every other entry is an error.
+const char* DocumentWarningHeader(const ConversionContext* ctx, const FileRecord* document);
+template <typename Context>
+const char* DocumentWarningHeader(const Context* ctx) {
+  return DocumentWarningHeader(ctx, ctx != nullptr ? &ctx->fileRecord : nullptr);
 }
 
 // "\n" + the code's text + the host's text for the host code (when there is one).

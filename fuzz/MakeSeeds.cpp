@@ -97,7 +97,7 @@ FixtureDoc ItemsModel(FixtureFormat format, ByteOrder order) {
   doc.Add(20, 1295)
       .Attr(347, list(10, {}))
       .Attr(340, FixtureData().F64(0).F64(0).F64(612).F64(792))
-      .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(-306).F64(-396))
+      .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(100).F64(100))
       .Attr(5124, FixtureData().I32(1).I32(1).I32(40).I32(1).I32(21));
   FixtureData graphics;
   graphics.I32(2).I32(28260).I16(12).I16(1).I32(0).I16(4).I32(7);
@@ -297,6 +297,36 @@ std::vector<uint8_t> TableSeed(int32_t major, ByteOrder order) {
   two.blocks.push_back({UniformRow(2, 40, 12)});
   two.rows = 3;
   AddTable(doc, two);
+  return doc.Bytes();
+}
+
+// A whole document whose page holds a picture frame with a preview of the class and bytes (a
+// Photoshop file, a GIF), so that the conversion reaches the host's readers of those kinds.
+std::vector<uint8_t> PictureSeed(int32_t previewClass, std::vector<uint8_t> preview) {
+  DocumentFixture doc(7, ByteOrder::kLittle);
+  doc.AddLayer({});
+  doc.AddSpread(true, {vorn::test::PageBounds{}});
+  doc.AddSpread(false, {vorn::test::PageBounds{}}, true);
+  doc.AddSection();
+  doc.AddFont("Minion Pro");
+  int32_t frame = 0;  // the spread's last page item becomes the picture frame
+  for (const vorn::test::FixtureObject& o : doc.model.objects)
+    if (o.classId == vorn::test::kPageClass) frame = o.uid;
+  const int32_t image = doc.NextUid(), previewObject = doc.NextUid(), data = doc.NextUid();
+  FixtureData path;
+  path.I32(1).I32(4);
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.0, 50.0}, {80.0, 50.0}, {80.0, 0.0}}) path.I32(2).F64(x).F64(y);
+  doc.Object(frame).classId = 25089;
+  doc.Object(frame)
+      .Attr(347, FixtureData().I32(0).I32(0).UidList({image}))
+      .Attr(5675, path.I16(0))
+      .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(100).F64(100))
+      .Attr(5667, FixtureData().I16(1));
+  doc.model.Add(image, 5890)
+      .Attr(5683, FixtureData().F64(0).F64(0).F64(80).F64(50))
+      .Attr(5901, FixtureData().I32(previewObject));
+  doc.model.Add(previewObject, 5896).Attr(5897, FixtureData().I32(previewClass)).Attr(281, FixtureData().I32(data));
+  doc.model.Add(data, 297).raw = std::move(preview);
   return doc.Bytes();
 }
 
@@ -606,6 +636,12 @@ int main(int argc, char** argv) {
       Write(dir / ("tables" + std::to_string(n++) + ".indd"), TableSeed(major, order));
     }
   }
+  vorn::test::PhotoshopOptions psd;
+  psd.runLength = true;
+  psd.dpi = 144;
+  Write(dir / ("pictures" + std::to_string(n++) + ".indd"), PictureSeed(37377, vorn::test::PhotoshopFile(8, 5, psd)));
+  Write(dir / ("pictures" + std::to_string(n++) + ".indd"),
+        PictureSeed(15105, vorn::test::TestPictureBytes("GIF", 8, 5, 72)));
   WriteAreaSeeds(dir, n);
   WriteFamilySeeds(dir, n);
   WriteSampleSeeds(dir);

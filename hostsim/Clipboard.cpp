@@ -1,8 +1,8 @@
 // The stand-in host's clipboard and anchored boxes, and its mode.
 //
 // The clipboard is the document of id 25: copying a box replaces what it holds with a copy of the
-// box (a group with copies of its members, a text box with a copy of its story), kept off every
-// spread. Pasting while a text box is current puts a copy into that box's text at its insertion
+// box (a group with copies of its members, a text box with a copy of its story, a picture box with
+// a copy of its picture), kept off every spread. Pasting while a text box is current puts a copy into that box's text at its insertion
 // point (in place of a selected range): a unit U+FFFC is inserted there and the copy is anchored
 // at it, standing on the text box's spread with its top-left corner at the text box's inner
 // top-left corner (AnchorPlace). Otherwise the copy goes onto the spread of the current page, where the
@@ -61,6 +61,7 @@ int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx,
   added = std::move(copy);
   const int32_t id = added.id;
   Stories().CopyStory(box, id, documentRef);
+  Host::Current().pictures().CopyPicture(box, id);
   if (spread != nullptr) spread->boxes.push_back(id);
   CopyTableOfBox(box, id, documentRef, dx, dy, depth);
   std::vector<int32_t> members;

@@ -1,9 +1,10 @@
 // What the stand-in host reads of a picture file when it imports it: the kind (from the file's
 // first bytes, as the host's import filters decide), the pixel size and resolution of a bitmap,
-// the size in points of a vector picture (EPS by its bounding box, PDF by its first page). The
-// formats are read by their libraries: libjpeg, libpng, libtiff, poppler, and GraphicsMagick for
-// BMP, GIF and PCX files; only the EPS header comments are read here. This host has no import
-// filter for Photoshop files (the system's GraphicsMagick is built without one).
+// the size in points of a vector picture (EPS by its bounding box, PDF by its first page).
+// BMP, GIF and binary PNM files are read with stb_image, Photoshop files (8- and 16-bit
+// composite images) and the EPS header comments here; JPEG, PNG, TIFF, PDF and PCX files by
+// reader modules that link the format's library (libjpeg, libpng, libtiff, poppler,
+// GraphicsMagick), each loaded the first time a picture of its kind is imported.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace hostsim {
 
 struct PictureFacts {
-  std::string kind;        // "JPEG", "PNG", "TIFF", "BMP", "GIF", "PCX", "EPS", "PDF"
+  std::string kind;        // "JPEG", "PNG", "TIFF", "BMP", "GIF", "PSD", "PNM", "PCX", "EPS", "PDF"
   int32_t pixelWidth = 0;  // bitmaps only
   int32_t pixelHeight = 0;
   double xResolution = 0;  // pixels per inch, bitmaps only

@@ -42,6 +42,14 @@ const HostPicture* PictureModel::FindPicture(int32_t box) const {
 
 int32_t PictureModel::PictureId(int32_t box) { return kPictureBase + box; }
 
+void PictureModel::CopyPicture(int32_t from, int32_t to) {
+  const HostPicture* original = FindPicture(from);
+  if (original == nullptr || from == to) return;
+  HostPicture copy = *original;
+  copy.box = to;
+  pictures_[to] = std::move(copy);
+}
+
 std::string LinkedFileLocation(const std::string& link) {
   const bool drive = link.size() > 2 && std::isalpha(static_cast<unsigned char>(link[0])) && link[1] == ':' &&
                      (link[2] == '\\' || link[2] == '/');

@@ -136,20 +136,23 @@ std::string NativeOf(const char* path) {
   return platform::ToNativePath(path);
 }
 
+// The open never waits: a FIFO without a writer would block an open for reading (O_NONBLOCK is
+// cleared again once the file turned out to be a plain file).
 int OpenFlags(DWORD access, DWORD disposition, bool truncate) {
   const bool read = (access & GENERIC_READ) != 0;
   const bool write = (access & GENERIC_WRITE) != 0 || truncate;
-  int flags = O_CLOEXEC | (write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY);
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY);
   if (disposition == CREATE_NEW) flags |= O_CREAT | O_EXCL;
   if (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) flags |= O_CREAT;
   if (truncate) flags |= O_TRUNC;
   return flags;
 }
 
-// The checks of CreateFileA on a file that exists (st): answers the error, or 0.
+// The checks of CreateFileA on a file that exists (st): answers the error, or 0. Only plain files
+// open: a folder, a FIFO, a socket or a device is refused.
 DWORD CheckExisting(const Table& t, const struct stat& st, DWORD access, DWORD share, DWORD disposition,
                     bool truncate) {
-  if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
   const DWORD effective = access | (truncate ? GENERIC_WRITE : 0);
   if (!SharingAllows(t, FileId{st.st_dev, st.st_ino}, effective, share)) return ERROR_SHARING_VIOLATION;
@@ -300,7 +303,7 @@ HANDLE CreateFileA(const char* fileName, DWORD access, DWORD shareMode, void*, D
   }
   const int fd = ::open(native.c_str(), OpenFlags(access, disposition, truncate), 0666);
   if (fd < 0) return Fail(ErrorFromErrno(errno, native), INVALID_HANDLE_VALUE);
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
   }
@@ -426,6 +429,7 @@ BOOL DeleteFileA(const char* fileName) {
   for (const auto& [h, f] : t.files)
     if (f.id == id && !(f.share & FILE_SHARE_DELETE)) return Fail(ERROR_SHARING_VIOLATION, FALSE);
   if (::unlink(native.c_str()) != 0) return Fail(ErrorFromErrno(errno, native), FALSE);
+  if (t.diskLeft >= 0 && st.st_nlink <= 1) t.diskLeft += st.st_size;  // its room is free again
   return Fail(ERROR_SUCCESS, TRUE);
 }
 

@@ -145,6 +145,7 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->modelUids.clear();
   ctx->missingPictures.clear();
   ctx->hostNames = HostNameIndex{};
+  ctx->linkFolders.clear();
   static_cast<ConversionState&>(*ctx) = ConversionState{};
 }
 

@@ -17,6 +17,7 @@
 
 #include "Common/ReadInDesign/DocFile.h"
 #include "Common/ReadInDesign/DocumentModel.h"
+#include "Common/ReadInDesign/MissingPictures.h"
 #include "Common/ReadInDesign/ObjectStore.h"
 #include "Common/ReadInDesign/TextAttrBlock.h"
 #include "Common/Vorn_CreateObject/HostNameIndex.h"
@@ -228,9 +229,11 @@ struct ConversionContext : DocFile, ConversionState {
   // sections, font families): every list reader takes an object once (TakeUid), so that a list
   // naming an object many times cannot make the model grow without end.
   std::unordered_set<int32_t> modelUids;
-  // Linked pictures found nowhere (their paths as the document names them, UTF-8), reported
-  // under the document's header at its end.
-  std::vector<std::string> missingPictures;
+  // Linked pictures found nowhere (their paths as the document names them, UTF-8) with what
+  // stands in their boxes, reported under the document's header at its end; the folders they
+  // were looked for in, listed once.
+  MissingPictureList missingPictures;
+  LinkFolders linkFolders;
   // The names taken in the host document's colour and style-sheet lists, kept by the builder in
   // step with what it makes there.
   HostNameIndex hostNames;

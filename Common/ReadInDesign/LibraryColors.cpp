@@ -310,7 +310,7 @@ void ReportLibraryStandIns(ConversionContext* ctx) {
   for (const std::string& entry : named) all += "\n" + entry;
   VORN_LOG("%s\nColour-library colours without values of their own, given a grey stand-in:%s",
            DocumentErrorHeader(ctx), all.c_str());
-  std::string report = std::string(DocumentErrorHeader(ctx)) + "\nColour-library colours without values (grey " +
+  std::string report = std::string(DocumentWarningHeader(ctx)) + "\nColour-library colours without values (grey " +
                        "stand-ins used): ";
   for (size_t i = 0; i < named.size() && i < kStandInsNamed; ++i) report += (i > 0 ? ", " : "") + named[i];
   if (named.size() > kStandInsNamed) report += " and " + std::to_string(named.size() - kStandInsNamed) + " more";

@@ -9,6 +9,7 @@
 #include "Win/FileRecords.h"
 #include "framework/KVPathText.h"
 #include "framework/KVUrl.h"
+#include "platform/Files.h"
 
 namespace vorn {
 namespace {
@@ -174,24 +175,66 @@ std::u16string_view LinkFileName(std::u16string_view path) {
   return name;
 }
 
-int32_t LocatePictureFile(const ConversionContext* ctx, FileRecord* link) {
-  if (ctx == nullptr || link == nullptr) return -1;
-  const std::u16string_view path = UnitsOf(&link->path);
-  if (IsDirectLookupPath(path)) return LocateLinkedFile(ctx, link);
-  const std::string name = PathText(LinkFileName(path));
+namespace {
+
+// The document's folder in Windows form, as files in it are named when relinked; "" without one.
+std::string DocumentFolder(const ConversionContext* ctx) {
   const std::string document = PathText(UnitsOf(&ctx->fileRecord.path));
-  if (name.empty() || document.empty()) return -1;
-  KVUrl* folder = new KVUrl(document.c_str());
-  KVUrl* candidate = new KVUrl(folder, name.c_str());
+  if (document.empty()) return {};
+  KVUrl* base = new KVUrl(document.c_str());
+  KVUrl* candidate = new KVUrl(base, "x");
   KVString* native = candidate->NativePath(true, false);
-  FileRecord found{};
-  TextRecFromPath(&found.path, native->Data());
+  std::string folder = native->Data();
   native->Release();
   candidate->Release();
-  folder->Release();
-  if (LocateLinkedFile(ctx, &found) != 0) return -1;
-  TextRecCopy(&link->name, &found.path);
-  TextRecCopy(&link->path, &found.path);
+  base->Release();
+  folder.pop_back();  // the "x"
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
+// Whether the file at a path can be opened for reading (counted: each is one try of the system).
+bool Opens(ConversionContext* ctx, const std::string& path) {
+  ctx->linkFolders.CountTry();
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+// Where a link's file is: a full local path as it stands, else a file of its name in the
+// document's folder or, failing that, in one of its immediate subfolders; "" when nowhere.
+std::string FindLink(ConversionContext* ctx, std::u16string_view path) {
+  if (IsDirectLookupPath(path)) {
+    const std::string text = PathText(path);
+    if (text.empty()) return {};
+    if (Opens(ctx, text)) return text;
+  }
+  const std::string name = PathText(LinkFileName(path));
+  const std::string folder = DocumentFolder(ctx);
+  if (name.empty() || folder.empty()) return {};
+  for (const std::string& place : ctx->linkFolders.PlacesOf(folder, name))
+    if (Opens(ctx, place)) return place;
+  return {};
+}
+
+}  // namespace
+
+int32_t LocatePictureFile(ConversionContext* ctx, FileRecord* link) {
+  if (ctx == nullptr || link == nullptr) return -1;
+  const std::u16string_view path = UnitsOf(&link->path);
+  const std::string key = PathUnitsToText(path.data(), int32_t(path.size()));
+  std::optional<std::string> found = ctx->linkFolders.Located(key);
+  if (!found) {
+    found = FindLink(ctx, path);
+    ctx->linkFolders.Remember(key, *found);
+  }
+  if (found->empty()) return -1;
+  const bool direct = IsDirectLookupPath(path);
+  if (direct && *found == PathText(path)) return 0;  // where the link says: the record stays
+  // A full path relinked keeps the file's name as its name, any other the path found.
+  TextRecFromPath(&link->name, direct ? found->substr(found->find_last_of('\\') + 1).c_str() : found->c_str());
+  TextRecFromPath(&link->path, found->c_str());
   return 0;
 }
 

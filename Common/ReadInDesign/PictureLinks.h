@@ -45,9 +45,12 @@ bool IsDirectLookupPath(std::u16string_view path);
 std::u16string_view LinkFileName(std::u16string_view path);
 
 // Finds a linked picture: a full local path is looked up as it stands and relinked next to the
-// document when missing (LocateLinkedFile); any other path only by its file name in the
-// document's folder and its subfolders. On success the record's name and path name the file
-// found. Answers 0 when found, -1 when not (the record is left as it was).
-int32_t LocatePictureFile(const ConversionContext* ctx, FileRecord* link);
+// document when missing (as LocateLinkedFile does: a file of its name in the document's folder,
+// else in the first of its immediate subfolders that has one); any other path only by its file
+// name there. On success the record's name and path name the file found. Answers 0 when found,
+// -1 when not (the record is left as it was). The folders are listed once per document and each
+// link is looked for once (ConversionContext::linkFolders), so that a document naming many
+// missing links costs one listing of each folder, not one per link.
+int32_t LocatePictureFile(ConversionContext* ctx, FileRecord* link);
 
 }  // namespace vorn

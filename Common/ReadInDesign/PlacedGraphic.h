@@ -8,6 +8,7 @@
 
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/DocFile.h"
+#include "Common/ReadInDesign/MissingPictures.h"
 #include "Common/ReadInDesign/ObjectStore.h"
 
 namespace vorn {
@@ -37,14 +38,19 @@ void ReadPictureLink(ConversionContext* ctx, const AttrRecord* image, int32_t im
 
 // Once the picture box exists: imports what the document holds of its picture, the stored copy
 // of the picture file when there is one, else the preview (the grey placeholder with the grey
-// flag, for picture handling "Gray Preview", or when the preview cannot be read).
+// flag, for picture handling "Gray Preview", or when the preview cannot be read). A stored copy
+// the host refuses gives way to the preview when there is one (else to the placeholder). What
+// then stands in the box is noted for a link found nowhere.
 void LoadEmbeddedPicture(ConversionContext* ctx, BoxRecord* box, int32_t grey);
 
 // Notes a linked picture found nowhere (by the path its record names; each path once).
 void NoteMissingPicture(ConversionContext* ctx, const FileRecord* picture);
-// Reports the pictures noted, in one entry under the document's header naming the first files
-// ("Linked pictures not found: a.jpg, b.tif and 3 more (previews used; see the log).") and logs
-// every path; nothing when there are none.
+// Notes what stands in a box whose picture is the record's; nothing for a link that was found.
+void NotePictureStandIn(ConversionContext* ctx, const FileRecord* picture, PictureStandIn shown);
+// Reports the pictures noted as one warning under the document's header, naming the first files
+// and what stands in their boxes ("Linked pictures not found: a.jpg, b.tif and 3 more (previews
+// used; see the log)."), and logs every path whole with what stands in its boxes; nothing when
+// there are none.
 void ReportMissingPictures(ConversionContext* ctx);
 
 }  // namespace vorn

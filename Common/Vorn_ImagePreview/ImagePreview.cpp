@@ -50,9 +50,14 @@ std::array<uint8_t, hostapi::kHostFileRecordSize> HostFileRecord(int32_t box) {
   return r;
 }
 
-// Lets the host import the file at path into the box. Answers the import error (0 when the
-// picture was imported or the host gave no import error).
-int16_t ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::string& path) {
+// What the host made of a file: whether it imported it, and its import error.
+struct FileImport {
+  bool imported = false;
+  int16_t importError = 0;
+};
+
+// Lets the host import the file at path into the box.
+FileImport ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::string& path) {
   FileRecord file{};
   TextRecFromPath(&file.path, path.c_str());
   XTDescribeFile(0, 0, path.c_str(), &file);
@@ -69,6 +74,7 @@ int16_t ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::
   hostapi::HostFileHandle handle = 0;
   const int16_t e = int16_t(XioCreateFileHandle(record.data(), &handle));
   int16_t importError = 0;
+  bool imported = false;
   if (e != 0) {
     ReportPreviewProblem(ctx, e, fileText, "XioCreateFileHandle() returned OSERR.", kLineNoHandle);
     handle = 0;
@@ -76,7 +82,8 @@ int16_t ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::
     const bool named = box.picture != nullptr && TextRecLength(&box.picture->name) > 0;
     const int32_t options = named ? hostapi::kImportLinkedPreview : hostapi::kImportPastedPicture;
     const int32_t s = XTImportPictureFromHandle(box.hostBoxId, handle, 0, options, &importError);
-    if (s != 0 || importError != 0) {
+    imported = s == 0 && importError == 0;
+    if (!imported) {
       const int32_t s2 = XTUpdatePicture(box.hostBoxId, 0);
       if (s2 != 0 && importError != 0)
         ReportPreviewProblem(ctx, importError, fileText, "Unable to Import Preview!", kLineNotImported);
@@ -84,7 +91,33 @@ int16_t ImportFile(ConversionContext* ctx, const PreviewTarget& box, const std::
   }
   XTDisposeFileSpec(spec);
   if (handle != 0) XioDisposeFileHandle(&handle);
-  return importError;
+  return {imported, importError};
+}
+
+// A temporary file that could not be made is reported once per batch, under the header of the
+// document it first happened in, and logged.
+void ReportTempFileFailure(ConversionContext* ctx) {
+  if (!TakeTempFileFailureReport()) return;
+  const TempFileFailure& f = LastTempFileFailure();
+  std::string text;
+  switch (f.problem) {
+    case TempFileProblem::kNoFolder:
+      text = "Pictures could not be imported: no folder for temporary files could be made in " + f.folder + ".";
+      break;
+    case TempFileProblem::kPathTooLong:
+      text = "Pictures could not be imported: the temporary folder " + f.folder +
+             " is too long a path for the host's file records.";
+      break;
+    case TempFileProblem::kNotWritten:
+      text = "A picture could not be written into the temporary folder " + f.folder +
+             " (its placeholder is used where it can be).";
+      break;
+    case TempFileProblem::kNone:
+      return;
+  }
+  const std::string report = std::string(DocumentErrorHeader(ctx)) + "\n" + text + " Reported once per batch.";
+  ReportError(report.c_str());
+  VORN_LOG("%s", report.c_str());
 }
 
 // Makes the placeholder picture of the box and answers a SizedBlock copy of it (the box's
@@ -157,7 +190,9 @@ PreviewTarget PreviewTargetOf(BoxRecord* box, uint32_t type) {
   return t;
 }
 
-void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes) {
+PictureImport ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes,
+                                 bool placeholderOnRefusal) {
+  PictureImport result = PictureImport::kNothing;
   bool retried = false;
   void* placeholder = nullptr;
   uint32_t type = bytes != nullptr ? CheckedPreviewType(box.previewType, bytes) : 0;
@@ -165,27 +200,44 @@ void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* 
     if (bytes == nullptr) {
       FreeSizedBlock(placeholder);
       placeholder = PlaceholderCopy(ctx, box);
-      if (placeholder == nullptr) return;
+      if (placeholder == nullptr) break;
       bytes = placeholder;
       type = kTypeBMP;  // the placeholder is a Windows bitmap
     }
-    const std::string path = WritePreviewTempFile(ctx, bytes, type, box.picture);
-    if (path.empty()) break;
-    const int16_t importError = ImportFile(ctx, box, path);
-    DeletePictureTempFile(path);
-    const bool refused = importError == kRetryUnknownKind || importError == kRetryDamaged;
     const bool placeholderMade = box.placeholderFlag != nullptr && *box.placeholderFlag != 0;
-    if (!refused || placeholderMade || retried) break;
+    const bool mayRetry = !retried && !placeholderMade && placeholder == nullptr;
+    const std::string path = WritePreviewTempFile(ctx, bytes, type, box.picture);
+    if (path.empty()) {
+      ReportTempFileFailure(ctx);
+      // A file that could not be written may be too large: the small placeholder is tried.
+      if (!mayRetry || LastTempFileFailure().problem != TempFileProblem::kNotWritten) break;
+      retried = true;
+      bytes = nullptr;
+      continue;
+    }
+    const FileImport imported = ImportFile(ctx, box, path);
+    DeletePictureTempFile(path);
+    if (imported.imported) {
+      result = placeholder != nullptr ? PictureImport::kPlaceholder : PictureImport::kBytes;
+      break;
+    }
+    const bool refused = imported.importError == kRetryUnknownKind || imported.importError == kRetryDamaged;
+    if (!refused || !mayRetry) break;
+    if (!placeholderOnRefusal) {
+      result = PictureImport::kRefused;
+      break;
+    }
     retried = true;
     bytes = nullptr;
   }
   FreeSizedBlock(placeholder);
+  return result;
 }
 
-void ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes) {
-  if (box == nullptr) return;
+PictureImport ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes) {
+  if (box == nullptr) return PictureImport::kNothing;
   PreviewTarget target = PreviewTargetOf(box, uint32_t(box->picture.previewType));
-  ImportPictureBytes(ctx, target, bytes);
+  return ImportPictureBytes(ctx, target, bytes, true);
 }
 
 }  // namespace vorn

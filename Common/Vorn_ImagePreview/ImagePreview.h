@@ -45,12 +45,21 @@ struct PreviewTarget {
 // The import's view of a picture box's record, with the type its bytes are written as.
 PreviewTarget PreviewTargetOf(BoxRecord* box, uint32_t type);
 
+// What an import put into the box: nothing, the bytes given, the placeholder, or nothing because
+// the host refused the bytes and the caller asked to decide what comes next.
+enum class PictureImport { kNothing, kBytes, kPlaceholder, kRefused };
+
 // Imports the bytes (a SizedBlock, which stays the caller's) into the box as a picture of the
-// target's preview type, or the placeholder when bytes is none.
-void ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes);
+// target's preview type, or the placeholder when bytes is none. When the host refuses the bytes
+// as a kind it cannot read or as damaged, or their temporary file cannot be written, the
+// placeholder is tried once instead (not when one was made for the box before); a refusal
+// answers kRefused without that try when placeholderOnRefusal is false. A temporary file that
+// cannot be made is reported once per batch.
+PictureImport ImportPictureBytes(ConversionContext* ctx, PreviewTarget& box, const void* bytes,
+                                 bool placeholderOnRefusal = true);
 
 // Imports a picture box's embedded preview (a SizedBlock, which stays the caller's) into its host
 // box, as the record's preview type; no bytes import the box's grey placeholder.
-void ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes);
+PictureImport ImportPreviewImage(ConversionContext* ctx, BoxRecord* box, const void* bytes);
 
 }  // namespace vorn

@@ -22,6 +22,9 @@ struct BatchFiles {
   std::string folder;              // "" until made
   int32_t sequence = 0;            // of the last file named
   std::vector<std::string> files;  // written and not deleted yet
+  TempFileFailure failure;         // of the last write
+  bool failureReported = false;
+  bool noFolder = false;  // the folder could not be made: not tried again in this batch
 };
 
 BatchFiles& Batch() {
@@ -37,18 +40,21 @@ bool IsSafeAscii(char16_t u) {
 // Makes the batch's folder, new, in the system's temporary folder.
 bool MakeFolder(BatchFiles& b) {
   if (!b.folder.empty()) return true;
+  if (b.noFolder) return false;
+  b.noFolder = true;
   char temp[kTempPathBufferSize] = {};
   const DWORD n = GetTempPathA(kTempPathBufferSize, temp);
+  b.failure.folder = n > 0 && n < kTempPathBufferSize ? std::string(temp, n) : std::string();
   if (n == 0 || n >= kTempPathBufferSize) return false;
   for (int32_t i = 1; i <= kFolderTries; ++i) {
     const std::string folder = std::string(temp, n) + kFolderPrefix + std::to_string(i);
     if (CreateDirectoryA(folder.c_str(), nullptr) != 0) {
       b.folder = folder + "\\";
+      b.noFolder = false;
       return true;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  VORN_LOG("No folder for temporary pictures in %s", temp);
   return false;
 }
 
@@ -81,22 +87,50 @@ std::string TempNameStem(std::u16string_view name) {
   return stem.empty() ? kEmptyStem : stem;
 }
 
+namespace {
+
+std::string Fail(BatchFiles& b, TempFileProblem problem) {
+  b.failure.problem = problem;
+  return {};
+}
+
+}  // namespace
+
 std::string WritePictureTempFile(std::string_view stem, std::string_view extension,
                                  std::span<const uint8_t> bytes) {
   BatchFiles& b = Batch();
-  if (!MakeFolder(b)) return {};
+  b.failure.problem = TempFileProblem::kNone;
+  if (!MakeFolder(b)) {
+    VORN_LOG("No folder for temporary pictures in %s", b.failure.folder.c_str());
+    return Fail(b, TempFileProblem::kNoFolder);
+  }
+  b.failure.folder = b.folder;
   char number[16];
   std::snprintf(number, sizeof number, "%04d_", int(++b.sequence % 1000000));
   std::string path = b.folder + number;
-  path.append(stem);
+  const size_t fixed = path.size() + 1 + extension.size();  // all but the stem
+  if (fixed + 1 > kHostFilePathMax) {
+    VORN_LOG("The temporary folder %s leaves no room for a file name the host can take", b.folder.c_str());
+    return Fail(b, TempFileProblem::kPathTooLong);
+  }
+  path.append(stem.substr(0, kHostFilePathMax - fixed));  // the stem is ASCII: one byte a character
   path += '.';
   path.append(extension);
   if (!WriteNewFile(path, bytes)) {
     VORN_LOG("The temporary picture %s could not be written", path.c_str());
-    return {};
+    return Fail(b, TempFileProblem::kNotWritten);
   }
   b.files.push_back(path);
   return path;
+}
+
+const TempFileFailure& LastTempFileFailure() { return Batch().failure; }
+
+bool TakeTempFileFailureReport() {
+  BatchFiles& b = Batch();
+  if (b.failure.problem == TempFileProblem::kNone || b.failureReported) return false;
+  b.failureReported = true;
+  return true;
 }
 
 bool DeletePictureTempFile(const std::string& path) {

@@ -307,6 +307,8 @@ TEST_F(LibraryReports, ColoursWithoutValuesAreReportedOnceAsAWarningWithTheirLib
   EXPECT_NE(report.find("PANTONE 186 U"), std::string::npos) << report;
   EXPECT_NE(report.find("grey stand-ins"), std::string::npos) << report;
   EXPECT_EQ(report.find("damaged"), std::string::npos) << "a warning, not damage: " << report;
+  EXPECT_NE(report.find("-- Warning --"), std::string::npos) << "under a warning header: " << report;
+  EXPECT_EQ(report.find("-- Error --"), std::string::npos) << report;
   EXPECT_FALSE(ctx.problems.damaged);
   EXPECT_EQ(ctx.problemFlags.swatchProblems[0], 0);
   for (const char16_t* name : {u"PANTONE 185 U", u"PANTONE 999 C", u"PANTONE 186 U"}) {

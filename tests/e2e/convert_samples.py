@@ -33,8 +33,8 @@ if not samples.is_dir():
 # The version-8 file is rejected; the damaged stub becomes an empty document, reported.
 REJECTED = {"tika_testINDD": ("not converted", "Unreconized Document Format."),
             "exiftool_InDesign": ("partly converted", "The pages could not be read")}
-# Samples that link pictures found nowhere here: reported under their header, converted with previews.
-MISSING_PICTURES = {"anitah_portfolio", "tinananzala_trifold_brochure"}
+# Samples that link pictures found nowhere here: a warning under their header; converted with previews.
+MISSING_PICTURES = {"anitah_portfolio": 11, "tinananzala_trifold_brochure": 4}
 
 
 class Sample:
@@ -89,8 +89,11 @@ with tempfile.TemporaryDirectory() as tmp:
                              timeout=600)
         out = run.stdout
         fail = lambda text: failures.append(f"host {host}: {text}")
-        if run.returncode == 0:
-            fail("exit status 0 although two samples cannot be converted")
+        if run.returncode != 3:
+            fail(f"exit status {run.returncode}, not 3, although two samples cannot be converted")
+        for line in out.splitlines():
+            if not any(line.startswith(f"{f}: ") for f in files):
+                fail(f"standard output holds more than the lines of the files: {line!r}")
         log_path = out_dir / f"{module}.log"
         if not log_path.exists():
             fail("the log was not copied into the output folder")
@@ -108,11 +111,14 @@ with tempfile.TemporaryDirectory() as tmp:
             if not saved.exists():
                 fail(f"{stem}: no saved document")
                 continue
-            # Samples whose linked pictures are not on this machine are reported for them (the report
-            # shown holds its first entries only: the log has them all).
-            verdicts = ["converted", "partly converted"] if stem in MISSING_PICTURES else ["converted"]
-            if not any(f"{stem}.indd: {verdict} " in out for verdict in verdicts):
-                fail(f"{stem}: not reported as converted")
+            # Samples whose linked pictures are not on this machine convert with a warning that names
+            # them (the report shown holds its first entries only: the command line reads the log).
+            line = next((l for l in out.splitlines() if l.startswith(f"{samples / stem}.indd: ")), "")
+            missing = MISSING_PICTURES.get(stem)
+            if not line.split(": ", 1)[-1].startswith("converted"):
+                fail(f"{stem}: not reported as converted: {line!r}")
+            elif missing and f"converted, {missing} linked pictures missing (previews used)" not in line:
+                fail(f"{stem}: the missing linked pictures are not named: {line!r}")
             doc = json.loads(saved.read_text())
             try:
                 jsonschema.validate(doc, schema)

@@ -54,13 +54,13 @@ with tempfile.TemporaryDirectory() as t:
     terminal = quiet.stdout + quiet.stderr
     expect(quiet.returncode == 3, f"exit status {quiet.returncode}, not 3 (one file is not converted)")
     for stem in ("Café", "日本語"):
-        expect(f"{stem}.indd: converted -> " in quiet.stdout, f"{stem}.indd is not reported as converted")
+        expect(f"{stem}.indd: converted, 1 font missing -> " in quiet.stdout, f"{stem}.indd is not reported as converted")
         saved = tmp / "out" / f"{stem}.qxp.json"
         expect(saved.exists() and json.loads(saved.read_text(encoding="utf-8"))["name"] == f"{stem}.qxp",
                f"no saved document named {stem}.qxp")
     header = f"Document: {windows_path(docs / '古い版')}\n-- Error --\nUnreconized Document Format."
-    expect(header in quiet.stdout, "the error report does not name 古い版 as it is:\n" + quiet.stdout)
-    expect("古い版.indd: not converted (see the error report above)" in quiet.stdout,
+    expect(header in quiet.stderr, "the error report does not name 古い版 as it is:\n" + quiet.stderr)
+    expect("古い版.indd: not converted (see the error report)" in quiet.stdout,
            "古い版.indd is not tied to the error report")
     log_path = tmp / "out" / "Vorn9v6.log"
     log = log_path.read_text(encoding="utf-8", errors="replace") if log_path.exists() else ""

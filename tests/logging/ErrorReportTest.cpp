@@ -75,6 +75,26 @@ TEST_F(ErrorReport, FlushShowsOneHostAlertAndEmptiesTheList) {
   EXPECT_EQ(host_.liveStrings(), 0u);
 }
 
+// A summary cut short sends the user to the log ("See log to view all"): the whole list is
+// written there before the alert shows, as one entry; a summary shown whole writes nothing.
+TEST_F(ErrorReport, ACutSummaryHasTheWholeListInTheLog) {
+  AddErrorText("short");
+  FlushErrorReport();
+  EXPECT_EQ(ReadFile(LogFile()).find(kWholeReportTitle), std::string::npos);
+  const std::string first = "\nDocument: C:\\a\n-- Error --\n" + std::string(600, 'x');
+  const std::string last = "\nDocument: C:\\b\n-- Warning --\nthe last entry";
+  AddErrorText(first.c_str());
+  AddErrorText(last.c_str());
+  EXPECT_EQ(FlushErrorReport(), 2);
+  ASSERT_EQ(answerer_.questions().size(), 2u);
+  EXPECT_EQ(answerer_.questions()[1].text.find("the last entry"), std::string::npos);
+  const std::string log = ReadFile(LogFile());
+  const size_t at = log.find(std::string(kWholeReportTitle) + " (2 entries):");
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.find("the last entry", at), std::string::npos);
+  EXPECT_NE(debugOutput_.find("the last entry"), std::string::npos);
+}
+
 TEST_F(ErrorReport, CaptionCanBeChosen) {
   AddErrorText("x");
   ShowErrorReport("Vorn Startup");

@@ -1,6 +1,7 @@
 // Picture links: decoding, the local path of each link form, which paths are looked up, and
 // finding a moved picture next to its document; the picture type tables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -104,6 +105,34 @@ TEST_F(LocatePictures, MovedPicturesAreFoundByNameNextToTheDocument) {
   EXPECT_NE(Locate(u"\\\\server\\share\\photo.jpg").find("Links"), std::string::npos);
   EXPECT_EQ(Locate(u"C:\\Elsewhere\\absent.tif"), "(missing)");
   EXPECT_EQ(Locate(u"\\\\server\\share\\CON"), "(missing)");
+}
+
+// The document's folder comes first, then its subfolders in the order the system lists them; a
+// folder or a file that does not open is passed over.
+TEST_F(LocatePictures, TheFirstPlaceThatHoldsTheFileWins) {
+  const std::filesystem::path docs = dir.path() / "docs";
+  for (const char* sub : {"B", "A", "C"}) std::filesystem::create_directories(docs / sub);
+  vorn::test::WriteText(docs / "B" / "both.tif", "x");
+  vorn::test::WriteText(docs / "C" / "both.tif", "x");
+  vorn::test::WriteText(docs / "Links" / "top.tif", "x");
+  vorn::test::WriteText(docs / "top.tif", "x");
+  std::filesystem::create_directories(docs / "A" / "folder.tif");  // a folder of that name
+  vorn::test::WriteText(docs / "C" / "folder.tif", "x");
+  const auto found = [&](const std::u16string& link) { return platform::ToNativePath(Locate(link)); };
+  EXPECT_EQ(found(u"C:\\Elsewhere\\both.tif"), (docs / "B" / "both.tif").string());
+  EXPECT_EQ(found(u"Disk:top.tif"), (docs / "top.tif").string());
+  EXPECT_EQ(found(u"C:\\Elsewhere\\folder.tif"), (docs / "C" / "folder.tif").string());
+}
+
+// A link that names a FIFO (or finds one of its name next to the document) is not found, and
+// looking for it does not wait for a writer.
+TEST_F(LocatePictures, AFifoIsNoPictureFileAndLookingForItNeverWaits) {
+  const std::filesystem::path fifo = dir.path() / "docs" / "pipe.tif";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::u16string direct;
+  for (char c : platform::ToWindowsPath(fifo.string())) direct.push_back(char16_t(c));
+  EXPECT_EQ(Locate(direct), "(missing)");
+  EXPECT_EQ(Locate(u"C:\\Elsewhere\\pipe.tif"), "(missing)");
 }
 
 TEST_F(LocatePictures, RelativeLinksAreNotLookedUpFromTheWorkingFolder) {

@@ -2,7 +2,9 @@
 // placeholder, the single retry, and where temporary files may go.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/BoxRecord.h"
@@ -10,6 +12,7 @@
 #include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "framework/KVPathText.h"
 #include "pictures/PictureFixture.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "support/TestPictures.h"
 
@@ -242,6 +245,75 @@ TEST_F(PreviewImport, CraftedNamesCannotLeaveTheTemporaryFolder) {
   }
   EXPECT_EQ(vorn::test::ReadBytes(bait).size(), 7u);  // the bait beside the folder is untouched
   EXPECT_EQ(TempFiles(), std::vector<std::string>{"0001_evil.jpg"});
+}
+
+// A temporary folder that cannot be made is reported once in a batch, under the header of the
+// document it happened in; the boxes stay empty. (Nothing said why every picture box was empty.)
+TEST_F(PreviewImport, ATemporaryFolderThatCannotBeMadeIsReportedOncePerBatch) {
+  Block bytes(vorn::test::TestPictureBytes("JPEG", 4, 4, 72));
+  setenv("TMPDIR", (temp() / "gone").c_str(), 1);
+  for (int i = 0; i < 3; ++i) {
+    PictureBox picture(box, kTypeJPEG, "C:\\Pictures\\a.jpg");
+    EXPECT_EQ(ImportPictureBytes(nullptr, picture.Target(), bytes.data), PictureImport::kNothing);
+  }
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_NE(ErrorListText().find("-- Error --\nPictures could not be imported: no folder for temporary files "
+                                 "could be made in " +
+                                 platform::ToWindowsPath((temp() / "gone").string())),
+            std::string::npos)
+      << ErrorListText();
+  EXPECT_EQ(Imports(), 0u);
+  EndPictureTempBatch();  // the next batch reports it again
+  PictureBox picture(box, kTypeJPEG, "C:\\Pictures\\a.jpg");
+  ImportPictureBytes(nullptr, picture.Target(), bytes.data);
+  EXPECT_EQ(ErrorCount(), 2);
+}
+
+// The host's file record holds a path of 255 bytes: a long picture name is cut to fit; a folder
+// that leaves no room for a name is reported once.
+TEST_F(PreviewImport, TemporaryPathsFitTheHostsFileRecord) {
+  Block bytes(vorn::test::TestPictureBytes("JPEG", 4, 4, 72));
+  const std::string longName = "C:\\Pictures\\" + std::string(60, 'n') + ".jpg";
+  const auto deep = [&](size_t length) {
+    std::filesystem::path p = temp();
+    while (platform::ToWindowsPath(p.string()).size() < length) p /= std::string(20, 'd');
+    std::filesystem::create_directories(p);
+    return p;
+  };
+  // Room for the number and part of the name.
+  const std::filesystem::path roomy = deep(170);
+  setenv("TMPDIR", roomy.c_str(), 1);
+  PictureBox picture(box, kTypeJPEG, longName.c_str());
+  EXPECT_EQ(ImportPictureBytes(nullptr, picture.Target(), bytes.data), PictureImport::kBytes);
+  EXPECT_EQ(Saved(box)["content"]["kind"], "JPEG");
+  for (const auto& e : host.journal()) {
+    if (e.name != "XTDescribeFile") continue;
+    EXPECT_EQ(e.note.size(), kHostFilePathMax) << e.note;  // cut to fit exactly
+    EXPECT_NE(e.note.find("_nnn"), std::string::npos) << e.note;
+  }
+  EXPECT_EQ(ErrorCount(), 0);
+  EndPictureTempBatch();
+  // No room for a name at all.
+  setenv("TMPDIR", deep(250).c_str(), 1);
+  for (int i = 0; i < 2; ++i) {
+    PictureBox again(box, kTypeJPEG, longName.c_str());
+    EXPECT_EQ(ImportPictureBytes(nullptr, again.Target(), bytes.data), PictureImport::kNothing);
+  }
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_NE(ErrorListText().find("is too long a path for the host's file records"), std::string::npos);
+}
+
+// A preview that cannot be written (the disk is full) gives way to the small placeholder.
+TEST_F(PreviewImport, APreviewThatCannotBeWrittenGivesWayToThePlaceholder) {
+  Block bytes(vorn::test::TestPictureBytes("BMP", 200, 200, 72));  // 120 000 bytes
+  PictureBox picture(box, kTypeBMP, "C:\\Pictures\\big.bmp");
+  platform::SetDiskSpaceLimit(20000);
+  EXPECT_EQ(ImportPictureBytes(nullptr, picture.Target(), bytes.data), PictureImport::kPlaceholder);
+  platform::SetDiskSpaceLimit(-1);
+  EXPECT_TRUE(Saved(box)["content"]["placeholder"]);
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_NE(ErrorListText().find("A picture could not be written into the temporary folder"), std::string::npos);
+  EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST(TempNames, AreSafeLeavesOfAtMost64Characters) {

@@ -1,7 +1,11 @@
 // The stand-in file layer: Win32 file calls on Windows-style paths.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -112,6 +116,27 @@ TEST_F(FilesTest, OpeningWhatIsNotAFileFailsWithTheSystemsError) {
   EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0), INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileA("", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A FIFO without a writer, a socket or a device is no file: the open is refused at once instead
+// of waiting for a writer (or reading without end).
+TEST_F(FilesTest, OnlyPlainFilesOpenAndTheOpenNeverWaits) {
+  ASSERT_EQ(::mkfifo(Native("pipe").c_str(), 0600), 0);
+  for (const std::string& path : {Win("pipe"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    for (DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE), DWORD(0)}) {
+      auto open = std::async(std::launch::async, [&] {
+        return CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+      });
+      if (open.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::ofstream(Native("pipe")) << "x";  // lets a waiting open go on, then fails
+        FAIL() << "the open waited";
+      }
+      EXPECT_EQ(open.get(), INVALID_HANDLE_VALUE);
+    }
+    EXPECT_EQ(OpenRead(path), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  }
 }
 
 // ---- paths ----
@@ -240,6 +265,13 @@ TEST_F(FilesTest, AFullDiskWritesWhatFitsAndReportsTheFailure) {
   EXPECT_TRUE(WriteFile(h, "h", 1, &n, nullptr));
   EXPECT_TRUE(CloseHandle(h));
   EXPECT_EQ(Get("full.bin"), "abcdh");
+  // Deleting a file gives its room back.
+  platform::SetDiskSpaceLimit(0);
+  EXPECT_TRUE(DeleteFileA(Win("full.bin").c_str()));
+  const HANDLE again = CreateFileA(Win("again.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+  EXPECT_FALSE(WriteFile(again, "123456", 6, &n, nullptr));
+  EXPECT_EQ(n, 5u);
+  EXPECT_TRUE(CloseHandle(again));
 }
 
 // ---- sharing ----

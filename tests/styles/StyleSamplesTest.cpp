@@ -76,7 +76,7 @@ TEST_P(StyleSample, StylesDecodeAndBecomeStyleSheets) {
   // Nothing is reported but the linked pictures the samples' authors had on their machines.
   std::istringstream lines(ErrorListText());
   for (std::string line; std::getline(lines, line);) {
-    const bool expected = line.empty() || line.starts_with("Document: ") || line == "-- Error --" ||
+    const bool expected = line.empty() || line.starts_with("Document: ") || line == "-- Warning --" ||
                           line.starts_with("Linked pictures not found: ");
     EXPECT_TRUE(expected) << line;
   }

@@ -2,6 +2,7 @@
 
 #include <magick/api.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,31 +19,61 @@ void PutBE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
+}  // namespace
+
 // A Photoshop file (GraphicsMagick reads them but does not write them): header, no colour mode
-// data, no image resources (so no resolution), no layers, then raw grey RGB channels.
-std::vector<uint8_t> PhotoshopFile(int32_t width, int32_t height) {
+// data, the resolution resource when asked for, no layers, then grey channels, raw or in runs.
+std::vector<uint8_t> PhotoshopFile(int32_t width, int32_t height, const PhotoshopOptions& o) {
   std::vector<uint8_t> out = {'8', 'B', 'P', 'S'};
-  PutBE(out, 1, 2);  // version
+  PutBE(out, uint32_t(o.version), 2);
   PutBE(out, 0, 6);  // reserved
-  PutBE(out, 3, 2);  // channels
+  PutBE(out, uint32_t(o.channels), 2);
   PutBE(out, uint32_t(height), 4);
   PutBE(out, uint32_t(width), 4);
-  PutBE(out, 8, 2);  // bits per channel
-  PutBE(out, 3, 2);  // RGB
+  PutBE(out, uint32_t(o.depth), 2);
+  PutBE(out, uint32_t(o.mode), 2);
   PutBE(out, 0, 4);  // colour mode data
-  PutBE(out, 0, 4);  // image resources
+  if (o.dpi > 0) {
+    PutBE(out, 28, 4);                            // image resources: one block
+    out.insert(out.end(), {'8', 'B', 'I', 'M'});  // signature
+    PutBE(out, 0x03ED, 2);                        // resolution info
+    PutBE(out, 0, 2);                             // empty name, padded
+    PutBE(out, 16, 4);
+    for (int i = 0; i < 2; ++i) {
+      PutBE(out, uint32_t(o.dpi * 65536), 4);  // pixels per inch, 16.16
+      PutBE(out, 1, 2);                        // shown in pixels per inch
+      PutBE(out, 1, 2);                        // and inches
+    }
+  } else {
+    PutBE(out, 0, 4);  // image resources
+  }
   PutBE(out, 0, 4);  // layers and masks
-  PutBE(out, 0, 2);  // raw data
-  out.insert(out.end(), size_t(width) * size_t(height) * 3, 0x80);
+  const size_t rowBytes = size_t(width) * size_t(o.depth) / 8;
+  const size_t rows = size_t(height) * size_t(o.channels);
+  PutBE(out, o.runLength ? 1 : 0, 2);
+  if (!o.runLength) {
+    out.insert(out.end(), rows * rowBytes, 0x80);
+    return out;
+  }
+  // One run of 128 bytes at most per packet: a count of 1 - n and the byte.
+  std::vector<uint8_t> row;
+  for (size_t left = rowBytes; left > 0;) {
+    const size_t n = std::min<size_t>(left, 128);
+    row.push_back(uint8_t(257 - n));
+    row.push_back(0x80);
+    left -= n;
+  }
+  for (size_t r = 0; r < rows; ++r) PutBE(out, row.size(), 2);
+  for (size_t r = 0; r < rows; ++r) out.insert(out.end(), row.begin(), row.end());
   return out;
 }
-
-}  // namespace
 
 bool WriteTestPicture(const std::filesystem::path& path, const std::string& format, int32_t width,
                       int32_t height, double dpi) {
   if (format == "PSD") {
-    const std::vector<uint8_t> bytes = PhotoshopFile(width, height);
+    PhotoshopOptions options;
+    options.dpi = dpi;
+    const std::vector<uint8_t> bytes = PhotoshopFile(width, height, options);
     WriteBytes(path, bytes.data(), bytes.size());
     return true;
   }

@@ -54,9 +54,14 @@ std::string UsageText() {
          "  --prefs-dir DIR             the host's preferences folder (default ~/.vorn/Preferences)\n"
          "  --color-libraries DIR       the folder of the colour-library tables (PnCo.txt, ...; see the\n"
          "                              README), kept in the plug-in's preferences (\"\" for none)\n"
-                  "  --module-dir DIR            folder of the plug-in modules\n"
+         "  --module-dir DIR            folder of the plug-in modules (and the host's picture readers)\n"
          "  --verbose                   show the plug-in's debug output (its start-up lines and\n"
-         "                              every log entry) on standard error\n";
+         "                              every log entry) on standard error\n"
+         "  Standard output holds one line per file: converted (naming its warnings: linked pictures\n"
+         "  missing, fonts missing, ...), partly converted, or not converted; the error report and\n"
+         "  the plug-in's questions go to standard error. Exit status: 0 when every file converted\n"
+         "  (warnings included), 3 when a file was partly converted or not converted, 1 when the\n"
+         "  plug-in could not be started, 2 for a wrong command line.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {

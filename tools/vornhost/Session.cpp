@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "Report.h"
 #include "platform/Dialogs.h"
 
 namespace vornhost {
@@ -37,9 +38,16 @@ int CommandLineAnswerer::Answer(const platform::Question& q) {
     if (b != kButtons.end() && std::find(q.buttons.begin(), q.buttons.end(), b->second) != q.buttons.end())
       answer = b->second;
   }
-  if (q.caption == "Vorn Conversion Error") errorReports_.push_back(q.text);
-  std::fprintf(stdout, "\n[%s]\n%s\n  -> %s\n", q.caption.c_str(), q.text.c_str(), ButtonName(answer));
+  if (q.caption == "Vorn Conversion Error") {
+    errorReports_.push_back(IsCutSummary(q.text) && wholeReport_ ? *wholeReport_ : q.text);
+    wholeReport_.reset();
+  }
+  std::fprintf(stderr, "\n[%s]\n%s\n  -> %s\n", q.caption.c_str(), q.text.c_str(), ButtonName(answer));
   return answer;
+}
+
+void CommandLineAnswerer::NoteLogEntry(const std::string& entry) {
+  if (std::optional<std::string> whole = WholeReportOfLogEntry(entry)) wholeReport_ = std::move(whole);
 }
 
 platform::FileChoice CommandLineAnswerer::ChooseFiles(const platform::Question&) {

@@ -2,6 +2,7 @@
 // files to open, the options dialog) and the terminal's progress bar.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,24 @@
 namespace vornhost {
 
 // Answers questions from the command line: files for the open dialog, buttons by caption
-// (--answer), the default button otherwise; every message box is printed.
+// (--answer), the default button otherwise; every message box is printed on standard error.
 class CommandLineAnswerer : public platform::Answerer {
  public:
   explicit CommandLineAnswerer(const Options& options) : options_(options) {}
   void SetFilesToOpen(std::vector<std::string> files) { files_ = std::move(files); }
   int Answer(const platform::Question& q) override;
   platform::FileChoice ChooseFiles(const platform::Question& q) override;
-  // The texts of the error reports shown so far.
+  // One entry of the plug-in's log, as its debug output shows it: the whole error report the
+  // plug-in writes there when it cuts the alert's summary is kept for that alert.
+  void NoteLogEntry(const std::string& entry);
+  // The error reports shown so far, whole (a cut summary replaced by the list from the log).
   const std::vector<std::string>& errorReports() const { return errorReports_; }
 
  private:
   const Options& options_;
   std::vector<std::string> files_;
   std::vector<std::string> errorReports_;
+  std::optional<std::string> wholeReport_;
 };
 
 // Plays the person in the Conversion Options dialog: hits the items that make the dialog show

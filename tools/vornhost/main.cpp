@@ -2,6 +2,7 @@
 // as the host does, chooses its convert item with the given files, answers the Conversion
 // Options dialog from the command line, lets idle time show the error report, saves every
 // converted document as JSON and the plug-in's log into the output folder, and quits.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "Options.h"
+#include "Report.h"
 #include "Session.h"
 #include "hostsim/Host.h"
+#include "hostsim/Pictures.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 
@@ -66,45 +69,58 @@ bool SaveColorLibraryFolder(const vornhost::Options& o, const hostsim::Host& hos
   return bool(out);
 }
 
+// A saved document: its file and the fonts it lacks.
+struct SavedDocument {
+  fs::path file;
+  int missingFonts = 0;
+};
+
 // Saves each document the batch made as NAME.json; answers the saved files by document name.
-std::map<std::string, fs::path> SaveDocuments(hostsim::Host& host, const fs::path& out) {
-  std::map<std::string, fs::path> saved;
+std::map<std::string, SavedDocument> SaveDocuments(hostsim::Host& host, const fs::path& out) {
+  std::map<std::string, SavedDocument> saved;
   for (const auto& doc : host.documents().documents()) {
     const nlohmann::json j = host.documents().DocumentJson(*doc);
     const std::string name = j["name"].get<std::string>();
     fs::path file = out / (name + ".json");
     for (int n = 2; fs::exists(file); ++n) file = out / (name + "-" + std::to_string(n) + ".json");
     std::ofstream(file) << j.dump(2) << '\n';
-    saved.emplace(name, file);
+    saved.emplace(name, SavedDocument{file, vornhost::MissingFonts(j)});
   }
   return saved;
 }
 
-// True when the batch's error report names the file (its document header holds the file's name).
-bool Reported(const vornhost::CommandLineAnswerer& answers, const std::string& file) {
-  for (const std::string& report : answers.errorReports())
-    if (report.find(Stem(file)) != std::string::npos) return true;
-  return false;
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : separator) + p;
+  return text;
 }
 
-// One line per file: converted (and where it was saved), partly converted, or why not. Only
-// files converted without a reported problem count as converted.
-int Summarise(const vornhost::Options& o, const std::map<std::string, fs::path>& saved,
+// One line per file on standard output: converted (with its warnings), partly converted or not
+// converted (Report.h). Answers the number of files not converted whole.
+int Summarise(const vornhost::Options& o, const std::map<std::string, SavedDocument>& saved,
               const vornhost::CommandLineAnswerer& answers) {
+  std::vector<vornhost::ReportEntry> entries;
+  for (const std::string& report : answers.errorReports()) {
+    auto parsed = vornhost::ParseErrorReport(report);
+    entries.insert(entries.end(), parsed.begin(), parsed.end());
+  }
   int failures = 0;
   for (const std::string& file : o.files) {
     std::error_code ec;
     const auto it = saved.find(Stem(file) + ".qxp");
-    const bool reported = Reported(answers, file);
+    const std::vector<vornhost::ReportEntry> mine = vornhost::EntriesOfFile(entries, file);
+    const bool errors = std::any_of(mine.begin(), mine.end(), [](const auto& e) { return !e.warning; });
     if (!fs::is_regular_file(file, ec)) {
       std::printf("%s: error: no such file\n", file.c_str());
-    } else if (it != saved.end() && !reported) {
-      std::printf("%s: converted -> %s\n", file.c_str(), it->second.c_str());
+    } else if (it != saved.end() && !errors) {
+      const std::string warnings = Joined(vornhost::WarningsOfFile(mine, it->second.missingFonts), ", ");
+      std::printf("%s: converted%s%s -> %s\n", file.c_str(), warnings.empty() ? "" : ", ", warnings.c_str(),
+                  it->second.file.c_str());
       continue;
     } else if (it != saved.end()) {
-      std::printf("%s: partly converted -> %s (see the error report above)\n", file.c_str(), it->second.c_str());
+      std::printf("%s: partly converted -> %s (see the error report)\n", file.c_str(), it->second.file.c_str());
     } else {
-      std::printf("%s: not converted%s\n", file.c_str(), reported ? " (see the error report above)" : "");
+      std::printf("%s: not converted%s\n", file.c_str(), mine.empty() ? "" : " (see the error report)");
     }
     ++failures;
   }
@@ -131,8 +147,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path logs = LogsFolder();
-  // The debug output is dropped, as on a machine without a debugger, unless asked for.
-  if (options.verbose) platform::SetDebugOutputSink([](const std::string& text) { std::fputs(text.c_str(), stderr); });
+  auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
+  // The debug output (the plug-in's own lines and a copy of every log entry) is shown only when
+  // asked for; the whole error report the plug-in logs when it cuts its alert is kept.
+  const bool verbose = options.verbose;
+  platform::SetDebugOutputSink([answerer, verbose](const std::string& text) {
+    answerer->NoteLogEntry(text);
+    if (verbose) std::fputs(text.c_str(), stderr);
+  });
   for (const std::string& file : options.fontFiles) {
     if (!hostsim::InstallFontsFile(file, &error)) {
       std::fprintf(stderr, "vornhost: %s\n", error.c_str());
@@ -141,7 +163,6 @@ int main(int argc, char** argv) {
   }
   for (const std::string& font : options.fonts) hostsim::InstallFontSpec(font);
 
-  auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   platform::SetAnswerer(answerer);
   hostsim::Host host(options.hostVersion);
   if (!options.prefsDir.empty()) host.SetPreferencesFolder(options.prefsDir);
@@ -150,6 +171,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string module = ModulePath(options, argv[0]);
+  hostsim::SetPictureReaderFolder(fs::path(module).parent_path().string(), true);  // beside the plug-in
   if (!host.LoadModule(module, &error)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());
     return 1;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hostapi/Functions.h"
 
@@ -14,7 +15,7 @@ namespace hostsim {
 
 // What an imported picture shows (read from a file by the host's import filters).
 struct PictureContent {
-  std::string kind;  // "JPEG", "PNG", "TIFF", "BMP", "GIF", "PCX", "EPS", "PDF"
+  std::string kind;  // "JPEG", "PNG", "TIFF", "BMP", "GIF", "PSD", "PNM", "PCX", "EPS", "PDF"
   int32_t pixelWidth = 0;
   int32_t pixelHeight = 0;
   double xResolution = 0;  // pixels per inch
@@ -86,6 +87,9 @@ class PictureModel {
   // Picture ids, as the picture functions take them (kPictureBase + the box id).
   static int32_t PictureId(int32_t box);
   void ForgetBox(int32_t box) { pictures_.erase(box); }
+  // A copy of a box (the clipboard's, a box pasted into text) shows the same picture, linked to
+  // the same file.
+  void CopyPicture(int32_t from, int32_t to);
 
   // The state of a box's picture now (hostapi kPictureState...): the linked file is looked at.
   int32_t StateOf(int32_t box) const;
@@ -112,6 +116,17 @@ constexpr uint32_t kTagPicturePath = 0x48545049;
 constexpr size_t kBlendTagSize = 42;
 // A box's data tags as the saved document shows them.
 nlohmann::json DataTagsJson(const HostBox& box);
+
+// The host's import filters that need a large library (JPEG, PNG, TIFF, PDF, PCX) are modules of
+// their own ("vornpictures_<kind>.so"), loaded from this folder the first time a picture of their
+// kind is read, as a host loads its filters; the build's module folder unless set. A module that
+// cannot be loaded leaves the host without a filter for its kind (import error 68). Setting the
+// folder looks every module up again there (a library loaded before stays loaded), and, with
+// fallBack, in the build's module folder when it is not there.
+void SetPictureReaderFolder(const std::string& folder, bool fallBack = false);
+std::string PictureReaderFolder();
+// The reader modules loaded so far in this process ("jpeg", "pdf", ...), by name.
+std::vector<std::string> LoadedPictureReaders();
 
 // Where a link's file is on this system: its native path, or "" for a path the host does not
 // look up (a relative path, a share or device path).
