@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <string>
 #include <unordered_set>
@@ -133,6 +134,10 @@ struct NumberingState {
   int32_t lastLevel = 0;          // level of the previous numbered paragraph
 };
 
+// The numbering code's look-ups of its records and of the document's list asset names
+// (Common/Vorn_CreateObject/BulletsNumbering.h).
+struct NumberingLookups;
+
 // Problems met while reading, beside the container's own (DocFile::problems: the damage flag
 // and the bad index pages). Only the salvage flag steers the conversion; the read driver
 // reports the others to the user once the stages have run.
@@ -230,6 +235,8 @@ struct ConversionContext : DocFile, ConversionState {
   // Linked pictures found nowhere (their paths as the document names them, UTF-8), reported
   // under the document's header at its end.
   std::vector<std::string> missingPictures;
+  // Made on first use by the numbering code, dropped with its lists (FreeBnStyleLists).
+  std::shared_ptr<NumberingLookups> numberingLookups;
 };
 
 // The context of the document being converted, none between documents.
