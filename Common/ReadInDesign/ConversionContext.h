@@ -119,7 +119,7 @@ struct StoryLists {
   int32_t footnotes = 0;          // footnotes numbered so far in the document
   MemHandle chains = 0;           // StoryChainState per story met through its frames
   int32_t paragraphChanged = 0;   // a paragraph attribute was sent for the current run
-  MemHandle textEdits = 0;        // TextEdit: units the builder inserted or deleted while formatting
+  MemHandle textEdits = 0;        // TextShift: the builder's edits of the text, as shifts
 };
 
 // Bullets and numbering across a document (host 9): the numbering, outline and entry-list
