@@ -130,6 +130,21 @@ TEST_P(StoryRuns, TheLargestLeadingOfAParagraphsRunsBecomesItsLeading) {
   EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 13.0) << "the run reaches into it";
 }
 
+// Drop caps are on when the paragraph's drop cap has characters, whatever their count.
+TEST_P(StoryRuns, DropCapsFollowTheirCharacterCount) {
+  for (const int32_t characters : {0, 1, 2, 3, 4}) {
+    StoryDoc doc(GetParam());
+    const int32_t story = doc.stories.Add(
+        {{{Text(u"Drop\r")}}, {{{5, doc.noParagraphStyle, {Int32Value(6926, characters), Int32Value(6925, 3)}}}}, {}, {}, {}});
+    const nlohmann::json saved = ReadInto(doc, story);
+    ASSERT_EQ(saved["paragraphs"].size(), 1u);
+    const nlohmann::json& a = saved["paragraphs"][0]["attributes"];
+    EXPECT_EQ(a["dropCaps"], characters > 0) << characters;
+    EXPECT_EQ(a["dropCapCharacters"], characters) << characters;
+    EXPECT_EQ(a["dropCapLines"], 3) << characters;
+  }
+}
+
 TEST_P(StoryRuns, AStoryOfVeryManyParagraphsIsFormattedOnlyWhenTheUserSaysYes) {
   struct Case {
     const char* answer;
