@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Win/Prefs.h"
@@ -133,6 +134,24 @@ TEST_P(StoryRuns, TheLargestLeadingOfAParagraphsRunsBecomesItsLeading) {
   EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 13.0) << "the run reaches into it";
 }
 
+// A run over several paragraphs gives each of them its leading; a paragraph takes the largest of
+// the runs that touch it, wherever they start.
+TEST_P(StoryRuns, ALeadingRunOverSeveralParagraphsReachesEachOfThem) {
+  StoryDoc doc(GetParam());
+  const int32_t story = doc.stories.Add({{{Text(u"a\rb\rc\rd\re\r")}},
+                                         {},
+                                         {{{1, doc.noCharacterStyle, {DoubleValue(6939, 10)}},
+                                           {5, doc.noCharacterStyle, {DoubleValue(6939, 16)}},
+                                           {3, doc.noCharacterStyle, {DoubleValue(6939, 11)}},
+                                           {1, doc.noCharacterStyle, {}}}},
+                                         {},
+                                         {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  std::vector<nlohmann::json> leading;
+  for (const nlohmann::json& p : saved["paragraphs"]) leading.push_back(p["attributes"]["leading"]);
+  EXPECT_EQ(leading, (std::vector<nlohmann::json>{16.0, 16.0, 16.0, 11.0, 11.0}));
+}
+
 // A lead-in record of the first paragraph ("[" and "?", 5 characters): its character style over
 // the story's first 4 characters once the character runs are done, but only when their walk
 // reached its end: a walk that a damaged block ended leaves the story's start as the runs made it.
@@ -143,15 +162,17 @@ TEST_P(StoryRuns, ALeadInAppliesItsStyleOnlyAfterACharacterWalkThatWasNotCutShor
     const int32_t body = doc.doc.AddStyle(true, {"Body", 0, 0, {DoubleValue(6915, 12)}});
     FixtureData leadIn;  // uid, style, a counted text of the codes "[^?)" and the count's digits
     leadIn.I32(1).I32(lead).I32(5).I16(0x4005).Text("[^?)5");
-    const int32_t story = doc.stories.Add({{{Text(u"Hello world\r")}},
-                                           {{{12, body, {RecordValue(7029, 7096, leadIn)}}}},
-                                           {{{12, doc.noCharacterStyle, {}}}, {{0, doc.noCharacterStyle, {}}}},
-                                           {},
-                                           {}});
+    const int32_t story =
+        doc.stories.Add({{{Text(u"Hello world\r")}},
+                         {{{12, body, {RecordValue(7029, 7096, leadIn)}}}},
+                         {{{12, doc.noCharacterStyle, {}}}, {{0, doc.noCharacterStyle, {}}}},
+                         {},
+                         {}});
     if (damaged) {
       // The character-run list's last block, written just before the list, without data.
       auto& objects = doc.doc.model.objects;
-      const auto list = std::find_if(objects.begin(), objects.end(), [](const FixtureObject& o) { return o.classId == 565; });
+      const auto list = std::find_if(objects.begin(), objects.end(),
+                                     [](const FixtureObject& o) { return o.classId == 565; });
       ASSERT_NE(list, objects.begin());
       std::prev(list)->attrs.clear();
     }
@@ -174,8 +195,12 @@ TEST_P(StoryRuns, ALeadInAppliesItsStyleOnlyAfterACharacterWalkThatWasNotCutShor
 TEST_P(StoryRuns, DropCapsFollowTheirCharacterCount) {
   for (const int32_t characters : {0, 1, 2, 3, 4}) {
     StoryDoc doc(GetParam());
-    const int32_t story = doc.stories.Add(
-        {{{Text(u"Drop\r")}}, {{{5, doc.noParagraphStyle, {Int32Value(6926, characters), Int32Value(6925, 3)}}}}, {}, {}, {}});
+    const int32_t story =
+        doc.stories.Add({{{Text(u"Drop\r")}},
+                         {{{5, doc.noParagraphStyle, {Int32Value(6926, characters), Int32Value(6925, 3)}}}},
+                         {},
+                         {},
+                         {}});
     const nlohmann::json saved = ReadInto(doc, story);
     ASSERT_EQ(saved["paragraphs"].size(), 1u);
     const nlohmann::json& a = saved["paragraphs"][0]["attributes"];
