@@ -29,7 +29,9 @@ std::u16string Folded(std::u16string name) {
   return name;
 }
 
-ListAssetIndex& IndexOf(AssetSpace& s, int32_t kind) { return s.lists.index[kind - hostapi::kAssetNumberingStyle]; }
+ListAssetIndex& IndexOf(AssetSpace& s, int32_t kind) {
+  return s.lists.index[kind - hostapi::kAssetNumberingStyle];
+}
 const ListAssetIndex& IndexOf(const AssetSpace& s, int32_t kind) {
   return s.lists.index[kind - hostapi::kAssetNumberingStyle];
 }
@@ -38,7 +40,8 @@ const ListAssetIndex& IndexOf(const AssetSpace& s, int32_t kind) {
 template <typename Asset>
 const Asset* AssetById(const std::vector<Asset>& list, const ListAssetIndex& index, int32_t assetId) {
   const auto it = index.placeOfId.find(assetId);
-  const bool found = it != index.placeOfId.end() && it->second < list.size() && list[it->second].assetId == assetId;
+  const bool found =
+      it != index.placeOfId.end() && it->second < list.size() && list[it->second].assetId == assetId;
   return found ? &list[it->second] : nullptr;
 }
 

@@ -20,9 +20,9 @@ size_t HashOf(const CharFormat& f) {
 }
 
 size_t HashOf(const ParaFormat& f) {
-  return std::hash<std::string_view>{}(BytesOf(&f.record, sizeof f.record)) ^
-         std::hash<std::string_view>{}(BytesOf(f.tabs.data(), f.tabs.size() * sizeof(hostapi::HostTabRecord))) * 31 ^
-         size_t(f.styleSheet) ^ (size_t(f.outlineLevel) << 8);
+  const size_t tabs = std::hash<std::string_view>{}(BytesOf(f.tabs.data(), f.tabs.size() * sizeof f.tabs[0]));
+  return std::hash<std::string_view>{}(BytesOf(&f.record, sizeof f.record)) ^ tabs * 31 ^ size_t(f.styleSheet) ^
+         (size_t(f.outlineLevel) << 8);
 }
 
 // The number of a format, added when the story has no equal one; found by its hash, as a host

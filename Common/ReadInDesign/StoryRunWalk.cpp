@@ -67,7 +67,8 @@ TextShift* LockTextShifts(MemHandle shifts, int32_t* n) {
 
 // The number of entries whose `after` lies below the position: those that move it.
 int32_t EntriesBelow(const TextShift* s, int32_t n, int32_t position) {
-  return int32_t(std::lower_bound(s, s + n, position, [](const TextShift& e, int32_t p) { return e.after < p; }) - s);
+  return int32_t(
+      std::lower_bound(s, s + n, position, [](const TextShift& e, int32_t p) { return e.after < p; }) - s);
 }
 
 }  // namespace
@@ -82,9 +83,10 @@ void NoteTextEdit(ConversionContext* ctx, int32_t position, int32_t delta) {
   // lies at `position` or below.
   int32_t n = 0;
   TextShift* s = LockTextShifts(shifts, &n);
-  const int32_t k = int32_t(std::partition_point(s, s + n, [position](const TextShift& e) {
-                              return int64_t(e.after) + 1 + e.total <= position;
-                            }) - s);
+  const int32_t k = int32_t(
+      std::partition_point(
+          s, s + n, [position](const TextShift& e) { return int64_t(e.after) + 1 + e.total <= position; }) -
+      s);
   const int32_t total = k > 0 ? s[k - 1].total : 0;
   const int32_t after = k < n ? std::min(position - total, s[k].after) : position - total;
   const bool known = k < n && s[k].after == after;

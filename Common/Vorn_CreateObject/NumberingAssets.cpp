@@ -92,7 +92,9 @@ int32_t CurrentAssetSpace() {
   return XTAssetSpaceOf(document);
 }
 
-std::u16string UnitsOf(const TextRec& text) { return std::u16string(text.units, size_t(TextRecUnitsInUse(&text))); }
+std::u16string UnitsOf(const TextRec& text) {
+  return std::u16string(text.units, size_t(TextRecUnitsInUse(&text)));
+}
 
 // The text of a host string; false when the host gives none.
 bool HostStringUnits(hostapi::HostString s, std::u16string* out) {
@@ -113,8 +115,8 @@ std::u16string FoldedName(std::u16string name) {
 // met; every asset the conversion adds later is noted by NoteAssetAdded. A name the host does
 // not give leaves its asset out.
 NumberingLookups::AssetNames& AssetNamesOf(ConversionContext* ctx, int32_t space, int32_t kind) {
-  NumberingLookups::AssetNames& names = Lookups(ctx).names[std::clamp(kind, kBnNumberingKind, kBnEntryListKind) -
-                                                           kBnNumberingKind];
+  NumberingLookups::AssetNames& names =
+      Lookups(ctx).names[std::clamp(kind, kBnNumberingKind, kBnEntryListKind) - kBnNumberingKind];
   if (names.space == space) return names;
   names = NumberingLookups::AssetNames{};
   names.space = space;
@@ -142,9 +144,10 @@ int32_t AssetIdOfName(ConversionContext* ctx, const std::u16string& name, int32_
 // The record index that a map of the look-ups gives for the key, when the list's record there
 // fits (fits(record)); -1 otherwise.
 template <typename Record, typename Key, typename Fits>
-int32_t IndexedRecord(MemHandle list, const std::unordered_map<Key, int32_t>& map, const Key& key, Fits fits) {
+int32_t IndexedRecord(MemHandle list, const std::unordered_map<Key, int32_t>& map, const Key& key,
+                      Fits fits) {
   const auto it = map.find(key);
-  if (it == map.end()) return -1;
+  if (it == map.end() || it->second < 0 || it->second >= MemHandleCount(list)) return -1;
   const auto* r = static_cast<const Record*>(MemHandleElementAt(list, it->second, 1));
   if (r == nullptr) return -1;
   const bool fit = fits(*r);
@@ -274,8 +277,8 @@ void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
 }
 
 // Notes an asset the conversion added under a name, and the record it was made for.
-void NoteAssetAdded(ConversionContext* ctx, int32_t space, int32_t kind, const std::u16string& name, int32_t id,
-                    int32_t position) {
+void NoteAssetAdded(ConversionContext* ctx, int32_t space, int32_t kind, const std::u16string& name,
+                    int32_t id, int32_t position) {
   if (id <= 0) return;
   NumberingLookups& l = Lookups(ctx);
   AssetNamesOf(ctx, space, kind).ids.emplace(FoldedName(name), id);
@@ -332,7 +335,8 @@ void PutBnStyleAsset(ConversionContext* ctx, NumberingStyleRecord* numbering, Ou
   int32_t position = 0;
   if (numbering != nullptr) {
     NumberingAsset asset(*numbering, name);
-    put = numbering->assetId = PutAsset<fn::XTAddNumberingStyle, fn::XTSetNumberingStyle>(space, id, &asset.record);
+    put = numbering->assetId =
+        PutAsset<fn::XTAddNumberingStyle, fn::XTSetNumberingStyle>(space, id, &asset.record);
     numbering->lastPut = numbering->assetId;
     position = numbering->position;
   } else if (outline != nullptr) {
@@ -399,8 +403,9 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
 
 int32_t FindNumberingRecordIndex(ConversionContext* ctx, int32_t assetId) {
   if (assetId <= 0) return -1;
-  return IndexedRecord<NumberingStyleRecord>(ctx->numbering.numberingStyles, Lookups(ctx).numberingByAsset, assetId,
-                                             [assetId](const NumberingStyleRecord& r) { return r.assetId == assetId; });
+  return IndexedRecord<NumberingStyleRecord>(
+      ctx->numbering.numberingStyles, Lookups(ctx).numberingByAsset, assetId,
+      [assetId](const NumberingStyleRecord& r) { return r.assetId == assetId; });
 }
 
 namespace {
@@ -408,9 +413,9 @@ namespace {
 // The outline record of an asset id, locked (the caller unlocks the list); none when there is none.
 OutlineStyleRecord* OutlineOfAsset(ConversionContext* ctx, int32_t assetId) {
   if (assetId <= 0) return nullptr;
-  const int32_t index =
-      IndexedRecord<OutlineStyleRecord>(ctx->numbering.outlineStyles, Lookups(ctx).outlineByAsset, assetId,
-                                        [assetId](const OutlineStyleRecord& o) { return o.assetId == assetId; });
+  const int32_t index = IndexedRecord<OutlineStyleRecord>(
+      ctx->numbering.outlineStyles, Lookups(ctx).outlineByAsset, assetId,
+      [assetId](const OutlineStyleRecord& o) { return o.assetId == assetId; });
   return index >= 0 ? OutlineRecordAt(ctx, index) : nullptr;
 }
 

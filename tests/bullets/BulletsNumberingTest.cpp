@@ -215,7 +215,8 @@ TEST_F(BulletsNumbering, StylesOfOneNameGiveNumberedNames) {
   doc.doc.AddStyle(true, {"steps", 0, 0, Numbered(doc.doc, "^#-")});
   doc.doc.AddStyle(true, {"Steps", 0, 0, Numbered(doc.doc, "^#.")});
   ConvertOnly(doc);
-  EXPECT_EQ(ListNames(), (std::vector<std::string>{"Steps", "Steps 2", "steps 3", "Steps", "Steps 2", "steps 3"}));
+  EXPECT_EQ(ListNames(),
+            (std::vector<std::string>{"Steps", "Steps 2", "steps 3", "Steps", "Steps 2", "steps 3"}));
   EXPECT_EQ(List("Steps")["textAfter"], ".");
   EXPECT_EQ(List("Steps 2")["textAfter"], ":");
   EXPECT_EQ(List("steps 3")["textAfter"], "-");

@@ -55,8 +55,10 @@ TEST_F(ListCost, ParagraphsOfOneListOfTheirOwnShareOneNumberingStyle) {
   EXPECT_EQ(c.nameReads, 0u) << "the names of the assets the conversion made are known to it";
   const json saved = SavedDocument();
   std::vector<std::string> names;
-  for (const json& l : saved["lists"]) names.push_back(l["kind"].get<std::string>() + " " + l["name"].get<std::string>());
-  EXPECT_EQ(names, (std::vector<std::string>{"numbering Steps", "numbering Plain", "outline Steps", "outline Plain"}));
+  for (const json& l : saved["lists"])
+    names.push_back(l["kind"].get<std::string>() + " " + l["name"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"numbering Steps", "numbering Plain", "outline Steps",
+                                             "outline Plain"}));
   ASSERT_EQ(saved["stories"].size(), 1u);
   const json& paragraphs = saved["stories"][0]["paragraphs"];
   ASSERT_EQ(paragraphs.size(), 48u);
@@ -87,7 +89,8 @@ TEST_F(ListCost, HostCallsGrowWithTheDocument) {
       counts.push_back(ConvertList(spec));
     }
     for (size_t i = 1; i < counts.size(); ++i) {
-      EXPECT_LE(double(counts[i].calls), 2.05 * double(counts[i - 1].calls)) << (own ? "own lists " : "style lists ") << i;
+      EXPECT_LE(double(counts[i].calls), 2.05 * double(counts[i - 1].calls))
+          << (own ? "own lists " : "style lists ") << i;
       EXPECT_EQ(counts[i].numberingStyles, counts[0].numberingStyles);
       EXPECT_EQ(counts[i].outlineStyles, counts[0].outlineStyles);
       EXPECT_EQ(counts[i].nameReads, 0u);
@@ -107,7 +110,10 @@ TEST_F(ListCost, DifferentListsOfOneStyleGetNumberedNamesWithoutReadingNames) {
   constexpr int32_t kLists = 30;
   for (int32_t i = 0; i < kLists; ++i) {
     text += u"x\r";
-    runs.push_back({2, plain, {Int32Value(107521, 1), RecordValue(107526, 107571, FixtureData().I32(0).I32(0x2460 + i))}});
+    runs.push_back(
+        {2,
+         plain,
+         {Int32Value(107521, 1), RecordValue(107526, 107571, FixtureData().I32(0).I32(0x2460 + i))}});
   }
   const int32_t story = doc.stories.Add({{{Text(text)}}, {runs}, {}, {}, {}});
   host_->host().ClearJournal();

@@ -17,15 +17,16 @@ constexpr int32_t kPieceUnits = 500;             // units of a text piece: at mo
 
 // The list attributes of a numbered list with a format text.
 inline std::vector<AttrValue> NumberedList(StyleDocument& d, const std::string& format) {
-  return {Int32Value(107521, 2), Int32Value(107531, kArabicNumberFormat), RecordValue(107555, 107707, d.Name(format))};
+  return {Int32Value(107521, 2), Int32Value(107531, kArabicNumberFormat),
+          RecordValue(107555, 107707, d.Name(format))};
 }
 
 struct ListDocumentSpec {
-  int32_t listRuns = 10;           // runs of list paragraphs, each followed by one plain paragraph
-  int32_t paragraphsPerRun = 5;    // list paragraphs of a run
-  bool listsOfTheirOwn = true;     // the paragraphs' own attributes, under a style without a list
-  std::string format = "^#.^t";    // the number format
-  int32_t runsPerBlock = 1000;     // paragraph and character runs of a list block
+  int32_t listRuns = 10;         // runs of list paragraphs, each followed by one plain paragraph
+  int32_t paragraphsPerRun = 5;  // list paragraphs of a run
+  bool listsOfTheirOwn = true;   // the paragraphs' own attributes, under a style without a list
+  std::string format = "^#.^t";  // the number format
+  int32_t runsPerBlock = 1000;   // paragraph and character runs of a list block
 };
 
 // The text of a list document: "item n" and "note n" paragraphs.
@@ -34,7 +35,8 @@ class ListDocument {
   explicit ListDocument(const ListDocumentSpec& spec) : spec_(spec), doc_(kDocumentKinds[0]) {
     StyleDocument& d = doc_.doc;
     plain_ = d.AddStyle(true, {"Plain", 0, 0, {DoubleValue(6915, 12)}});
-    listed_ = d.AddStyle(true, {"Steps", 0, 0, Append({DoubleValue(6915, 12)}, NumberedList(d, spec.format))});
+    listed_ =
+        d.AddStyle(true, {"Steps", 0, 0, Append({DoubleValue(6915, 12)}, NumberedList(d, spec.format))});
     std::u16string text;
     std::vector<FormatRunSpec> paragraphs, characters;
     const std::vector<AttrValue> own = NumberedList(d, spec.format);
@@ -80,7 +82,8 @@ class ListDocument {
   std::vector<std::vector<FormatRunSpec>> Blocks(const std::vector<FormatRunSpec>& runs) const {
     std::vector<std::vector<FormatRunSpec>> blocks;
     for (size_t at = 0; at < runs.size(); at += size_t(spec_.runsPerBlock))
-      blocks.emplace_back(runs.begin() + long(at), runs.begin() + long(std::min(runs.size(), at + size_t(spec_.runsPerBlock))));
+      blocks.emplace_back(runs.begin() + long(at),
+                          runs.begin() + long(std::min(runs.size(), at + size_t(spec_.runsPerBlock))));
     return blocks;
   }
 
@@ -111,7 +114,8 @@ class ListDocument {
     d.model.Add(itemLayer, kSpreadLayerClass)
         .Attr(770, FixtureData().I32(layer).I16(0))
         .Attr(771, FixtureData().I32(spread).I32(spread).UidList({item}));
-    d.model.Add(spread, kSpreadClass).Attr(1283, FixtureData().I32(spread).I32(0).UidList({pagesLayer, itemLayer}));
+    d.model.Add(spread, kSpreadClass)
+        .Attr(1283, FixtureData().I32(spread).I32(0).UidList({pagesLayer, itemLayer}));
     d.ListSpread(false, spread);
   }
 

@@ -72,7 +72,8 @@ TEST_F(TextEdits, AnyOrderOfEditsGivesWhatTheEditsInTurnGive) {
     const bool ascending = round % 2 == 0;
     int32_t at = 0;
     for (int i = 0; i < 30; ++i) {
-      const int32_t position = ascending ? (at += int32_t(random() % 3)) : int32_t(random() % uint32_t(length + 1));
+      const int32_t position =
+          ascending ? (at += int32_t(random() % 3)) : int32_t(random() % uint32_t(length + 1));
       const int32_t delta = random() % 3 == 0 && length > 0 ? -1 : 1;
       Note(&edits, std::min(position, length), delta);
       length += delta;
