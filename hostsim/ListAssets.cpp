@@ -23,11 +23,33 @@ constexpr int16_t kHostOwnFlags = 0x0007;
 
 AssetSpace* Space(int32_t id) { return Host::Current().assets().SpaceFor(Host::Current(), id); }
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+std::u16string Folded(std::u16string name) {
+  for (char16_t& c : name)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return name;
+}
 
-bool SameName(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
+ListAssetIndex& IndexOf(AssetSpace& s, int32_t kind) {
+  return s.lists.index[kind - hostapi::kAssetNumberingStyle];
+}
+const ListAssetIndex& IndexOf(const AssetSpace& s, int32_t kind) {
+  return s.lists.index[kind - hostapi::kAssetNumberingStyle];
+}
+
+// The asset of an id, found through the kind's index; none when there is none.
+template <typename Asset>
+const Asset* AssetById(const std::vector<Asset>& list, const ListAssetIndex& index, int32_t assetId) {
+  const auto it = index.placeOfId.find(assetId);
+  const bool found =
+      it != index.placeOfId.end() && it->second < list.size() && list[it->second].assetId == assetId;
+  return found ? &list[it->second] : nullptr;
+}
+
+// The id of the kind's asset of a name (compared without ASCII case), 0 when there is none.
+int32_t IdOfName(const AssetSpace& space, int32_t kind, const std::u16string& name) {
+  const ListAssetIndex& index = IndexOf(space, kind);
+  const auto it = index.idOfName.find(Folded(name));
+  return it != index.idOfName.end() ? it->second : 0;
 }
 
 // A text the record names: 0 is the empty text; false for a string the host never made or one
@@ -49,11 +71,8 @@ int32_t NameStatus(const AssetSpace& space, int32_t kind, HostString nameId, int
   if (s == nullptr) return hostapi::kErrBadId;
   if (s->empty() || s->size() > size_t(hostapi::kMaxStyleSheetName) || s->find(u'\0') != std::u16string::npos)
     return hostapi::kErrBadParam;
-  for (int32_t id : ListAssetIds(space, kind)) {
-    std::u16string other;
-    if (id != replacedId && ListAssetName(space, kind, id, &other) && SameName(other, *s))
-      return hostapi::kErrStyleNameInUse;
-  }
+  const int32_t holder = IdOfName(space, kind, *s);
+  if (holder != 0 && holder != replacedId) return hostapi::kErrStyleNameInUse;
   *name = *s;
   return 0;
 }
@@ -142,18 +161,24 @@ int32_t PutAsset(int32_t spaceId, int32_t kind, int32_t assetId, const Record* r
   if (s == nullptr) return hostapi::kErrBadId;
   if (record == nullptr || (assetId == 0 && out == nullptr)) return hostapi::kErrBadParam;
   std::vector<Asset>& list = ListsOf<Asset>(*s);
-  auto it = std::find_if(list.begin(), list.end(), [&](const Asset& a) { return a.assetId == assetId; });
-  if (assetId != 0 && it == list.end()) return hostapi::kErrBadId;
+  const Asset* found = assetId != 0 ? AssetById(list, IndexOf(*s, kind), assetId) : nullptr;
+  if (assetId != 0 && found == nullptr) return hostapi::kErrBadId;
+  auto it = list.begin() + (found != nullptr ? found - list.data() : 0);
   Asset a;
   if (const int32_t status = NameStatus(*s, kind, record->name, assetId, &a.name)) return status;
   if (const int32_t status = read(*s, *record, &a)) return status;
+  ListAssetIndex& index = IndexOf(*s, kind);
   if (assetId != 0) {
+    index.idOfName.erase(Folded(it->name));
+    index.idOfName[Folded(a.name)] = assetId;
     a.assetId = assetId;
     *it = std::move(a);
     return 0;
   }
   a.assetId = s->nextAssetId++;
   *out = a.assetId;
+  index.placeOfId[a.assetId] = list.size();
+  index.idOfName[Folded(a.name)] = a.assetId;
   list.push_back(std::move(a));
   return 0;
 }
@@ -238,12 +263,9 @@ std::vector<int32_t> ListAssetIds(const AssetSpace& space, int32_t kind) {
 
 bool ListAssetName(const AssetSpace& space, int32_t kind, int32_t assetId, std::u16string* name) {
   const auto find = [&](const auto& list) {
-    for (const auto& a : list) {
-      if (a.assetId != assetId) continue;
-      *name = a.name;
-      return true;
-    }
-    return false;
+    const auto* a = AssetById(list, IndexOf(space, kind), assetId);
+    if (a != nullptr) *name = a->name;
+    return a != nullptr;
   };
   if (kind == hostapi::kAssetNumberingStyle) return find(space.lists.numberingStyles);
   if (kind == hostapi::kAssetOutlineStyle) return find(space.lists.outlineStyles);
@@ -252,15 +274,11 @@ bool ListAssetName(const AssetSpace& space, int32_t kind, int32_t assetId, std::
 }
 
 const NumberingStyleAsset* FindNumberingStyle(const AssetSpace& space, int32_t assetId) {
-  for (const NumberingStyleAsset& a : space.lists.numberingStyles)
-    if (a.assetId == assetId) return &a;
-  return nullptr;
+  return AssetById(space.lists.numberingStyles, IndexOf(space, hostapi::kAssetNumberingStyle), assetId);
 }
 
 const OutlineStyleAsset* FindOutlineStyle(const AssetSpace& space, int32_t assetId) {
-  for (const OutlineStyleAsset& a : space.lists.outlineStyles)
-    if (a.assetId == assetId) return &a;
-  return nullptr;
+  return AssetById(space.lists.outlineStyles, IndexOf(space, hostapi::kAssetOutlineStyle), assetId);
 }
 
 bool ValidParagraphList(const AssetSpace* space, int32_t assetId, int32_t kind) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "hostsim/Host.h"
 
@@ -12,11 +13,31 @@ namespace {
 
 constexpr char16_t kParagraphEnd = 13;
 
+std::string_view BytesOf(const void* p, size_t n) { return std::string_view(static_cast<const char*>(p), n); }
+
+size_t HashOf(const CharFormat& f) {
+  return std::hash<std::string_view>{}(BytesOf(&f.record, sizeof f.record)) ^ size_t(f.styleSheet);
+}
+
+size_t HashOf(const ParaFormat& f) {
+  const size_t tabs = std::hash<std::string_view>{}(BytesOf(f.tabs.data(), f.tabs.size() * sizeof f.tabs[0]));
+  return std::hash<std::string_view>{}(BytesOf(&f.record, sizeof f.record)) ^ tabs * 31 ^ size_t(f.styleSheet) ^
+         (size_t(f.outlineLevel) << 8);
+}
+
+// The number of a format, added when the story has no equal one; found by its hash, as a host
+// finds a format among many.
 template <typename T>
-uint32_t Intern(std::vector<T>& formats, const T& f) {
-  auto it = std::find(formats.begin(), formats.end(), f);
-  if (it != formats.end()) return uint32_t(it - formats.begin());
+uint32_t Intern(std::vector<T>& formats, std::unordered_multimap<size_t, uint32_t>& byHash, const T& f) {
+  if (byHash.size() != formats.size()) {
+    byHash.clear();
+    for (size_t i = 0; i < formats.size(); ++i) byHash.emplace(HashOf(formats[i]), uint32_t(i));
+  }
+  const size_t hash = HashOf(f);
+  for (auto [it, end] = byHash.equal_range(hash); it != end; ++it)
+    if (formats[it->second] == f) return it->second;
   formats.push_back(f);
+  byHash.emplace(hash, uint32_t(formats.size() - 1));
   return uint32_t(formats.size() - 1);
 }
 
@@ -34,8 +55,8 @@ bool ParaFormat::operator==(const ParaFormat& o) const {
          (tabs.empty() || SameBytes(tabs.data(), o.tabs.data(), tabs.size() * sizeof tabs[0]));
 }
 
-uint32_t HostStory::InternChar(const CharFormat& f) { return Intern(charFormats, f); }
-uint32_t HostStory::InternPara(const ParaFormat& f) { return Intern(paraFormats, f); }
+uint32_t HostStory::InternChar(const CharFormat& f) { return Intern(charFormats, charFormatsByHash, f); }
+uint32_t HostStory::InternPara(const ParaFormat& f) { return Intern(paraFormats, paraFormatsByHash, f); }
 
 void HostStory::ParagraphAt(int32_t p, int32_t* start, int32_t* end) const {
   const int32_t n = length();

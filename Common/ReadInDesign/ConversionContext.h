@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <string>
 #include <unordered_set>
@@ -120,7 +121,7 @@ struct StoryLists {
   int32_t footnotes = 0;          // footnotes numbered so far in the document
   MemHandle chains = 0;           // StoryChainState per story met through its frames
   int32_t paragraphChanged = 0;   // a paragraph attribute was sent for the current run
-  MemHandle textEdits = 0;        // TextEdit: units the builder inserted or deleted while formatting
+  MemHandle textEdits = 0;        // TextShift: the builder's edits of the text, as shifts
 };
 
 // Bullets and numbering across a document (host 9): the numbering, outline and entry-list
@@ -134,6 +135,10 @@ struct NumberingState {
   int32_t runningTotal = 0;       // first-level numbered paragraphs so far
   int32_t lastLevel = 0;          // level of the previous numbered paragraph
 };
+
+// The numbering code's look-ups of its records and of the document's list asset names
+// (Common/Vorn_CreateObject/BulletsNumbering.h).
+struct NumberingLookups;
 
 // Problems met while reading, beside the container's own (DocFile::problems: the damage flag
 // and the bad index pages). Only the salvage flag steers the conversion; the read driver
@@ -237,6 +242,8 @@ struct ConversionContext : DocFile, ConversionState {
   // The names taken in the host document's colour and style-sheet lists, kept by the builder in
   // step with what it makes there.
   HostNameIndex hostNames;
+  // Made on first use by the numbering code, dropped with its lists (FreeBnStyleLists).
+  std::shared_ptr<NumberingLookups> numberingLookups;
 };
 
 // The context of the document being converted, none between documents.

@@ -97,17 +97,21 @@ struct StoryPositions {
   int32_t Map(int32_t filePosition) const;
 };
 
-// A unit the builder inserted (delta 1) or deleted (delta -1) at a host position while it
-// formatted the story (the tab after a number, returns at the end of a numbered list).
-struct TextEdit {
-  int32_t position;
-  int32_t delta;
+// What the builder's edits of the current story's text (the tab after a number, returns at the
+// end of a numbered list) did to the positions of the text as it was read: a position above
+// `after` moves by `total`, unless a later entry (of a higher `after`) takes it over. The entries
+// are kept in ascending order of `after`, each total the sum of the deltas of its own and every
+// earlier entry, so a position is shifted with one binary search however many edits there were.
+struct TextShift {
+  int32_t after;
+  int32_t total;
 };
-// Notes an edit of the current story's text (kept until the story is done).
+// Notes an edit of the current story's text (kept until the story is done): delta units (1 an
+// insertion, -1 a deletion) at a host position of the text as it is now.
 void NoteTextEdit(ConversionContext* ctx, int32_t position, int32_t delta);
-// A host position of the text as it was read, moved by the edits noted since, in their order: an
-// insertion at p moves the positions after p, a deletion at p those after p back. A run that
-// starts where a unit was inserted thus takes the inserted unit in.
+// A host position of the text as it was read, moved by the edits noted since, as if each were
+// applied in its turn: an insertion at p moves the positions after p, a deletion at p those after
+// p back. A run that starts where a unit was inserted thus takes the inserted unit in.
 int32_t ShiftByTextEdits(const ConversionContext* ctx, int32_t position);
 // The host position of a file position of the current story.
 inline int32_t HostPositionOf(const ConversionContext* ctx, const StoryPositions& positions, int32_t filePosition) {

@@ -147,13 +147,15 @@ void ReadAnchoredItem(ConversionContext* ctx, int32_t uid, int32_t box, int32_t 
   FreeAttrList(object);
 }
 
-// Whether the table marker list holds the tag at the position.
+// Whether the table marker list holds the tag at the position. The markers are listed in the
+// order of their tags ("TM" + 0, "TM" + 1, ...), so the tag's number is its place.
 bool HasTableMarker(MemHandle markers, int32_t tag, int32_t position) {
-  const int32_t n = MemHandleCount(markers);
-  const auto* m = n > 0 ? static_cast<const StoryMarker*>(LockMemHandle(markers)) : nullptr;
-  bool found = false;
-  for (int32_t i = 0; m != nullptr && i < n && !found; ++i) found = m[i].tag == tag && m[i].value == position;
-  if (m != nullptr) UnlockMemHandle(markers);
+  const int64_t index = int64_t(tag) - kTagTable;
+  if (index < 0 || index >= MemHandleCount(markers)) return false;
+  const auto* m = static_cast<const StoryMarker*>(MemHandleElementAt(markers, int32_t(index), 1));
+  if (m == nullptr) return false;
+  const bool found = m->tag == tag && m->value == position;
+  UnlockMemHandle(markers);
   return found;
 }
 

@@ -53,18 +53,63 @@ int32_t StoryPositions::Map(int32_t filePosition) const {
   return filePosition - int32_t(before - dropped.begin());
 }
 
+namespace {
+
+// The entries of the text edits, locked, and their count (nullptr and 0 when there are none).
+TextShift* LockTextShifts(MemHandle shifts, int32_t* n) {
+  *n = MemHandleCount(shifts);
+  if (*n <= 0) {
+    *n = 0;
+    return nullptr;
+  }
+  return static_cast<TextShift*>(LockMemHandle(shifts));
+}
+
+// The number of entries whose `after` lies below the position: those that move it.
+int32_t EntriesBelow(const TextShift* s, int32_t n, int32_t position) {
+  return int32_t(
+      std::lower_bound(s, s + n, position, [](const TextShift& e, int32_t p) { return e.after < p; }) - s);
+}
+
+}  // namespace
+
 void NoteTextEdit(ConversionContext* ctx, int32_t position, int32_t delta) {
-  AppendStoryElement(&ctx->storyLists.textEdits, TextEdit{position, delta});
+  MemHandle& shifts = ctx->storyLists.textEdits;
+  if (shifts == 0) shifts = NewMemHandle(int32_t(sizeof(TextShift)), 0, 256, 1);
+  if (shifts == 0) return;
+  // The edit moves the positions that now lie above `position`: as read, those above the highest
+  // position t that now lies at `position` or below. Between entries k - 1 and k a position x as
+  // read now lies at x + total(k - 1); t lies there for the last k whose first position still
+  // lies at `position` or below.
+  int32_t n = 0;
+  TextShift* s = LockTextShifts(shifts, &n);
+  const int32_t k = int32_t(
+      std::partition_point(
+          s, s + n, [position](const TextShift& e) { return int64_t(e.after) + 1 + e.total <= position; }) -
+      s);
+  const int32_t total = k > 0 ? s[k - 1].total : 0;
+  const int32_t after = k < n ? std::min(position - total, s[k].after) : position - total;
+  const bool known = k < n && s[k].after == after;
+  if (s != nullptr) UnlockMemHandle(shifts);
+  if (!known) {
+    auto* made = static_cast<TextShift*>(InsertMemHandleElements(shifts, k, 1));
+    if (made == nullptr) return;
+    *made = TextShift{after, total};
+    UnlockMemHandle(shifts);
+  }
+  // The entry of t and every later one move by delta.
+  s = LockTextShifts(shifts, &n);
+  for (int32_t i = k; i < n; ++i) s[i].total += delta;
+  if (s != nullptr) UnlockMemHandle(shifts);
 }
 
 int32_t ShiftByTextEdits(const ConversionContext* ctx, int32_t position) {
-  const MemHandle edits = ctx->storyLists.textEdits;
-  const int32_t n = MemHandleCount(edits);
-  const auto* e = n > 0 ? static_cast<const TextEdit*>(LockMemHandle(edits)) : nullptr;
-  for (int32_t i = 0; e != nullptr && i < n; ++i)
-    if (position > e[i].position) position += e[i].delta;
-  if (e != nullptr) UnlockMemHandle(edits);
-  return position;
+  int32_t n = 0;
+  const TextShift* s = LockTextShifts(ctx->storyLists.textEdits, &n);
+  const int32_t k = EntriesBelow(s, n, position);
+  const int32_t shifted = position + (k > 0 ? s[k - 1].total : 0);
+  if (s != nullptr) UnlockMemHandle(ctx->storyLists.textEdits);
+  return shifted;
 }
 
 MemHandle TopRunRanges(const ConversionContext* ctx) {

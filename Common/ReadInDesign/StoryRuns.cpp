@@ -75,7 +75,7 @@ void ApplyStoryRuns(ConversionContext* ctx, int32_t listUid, bool paragraph,
   auto block = std::make_unique<TextAttrBlock>();
   int32_t p = 0;
   int32_t runs = 0;
-  ForEachStoryRun(
+  const bool walked = ForEachStoryRun(
       ctx, listUid, paragraph ? StoryRunKind::kParagraph : StoryRunKind::kCharacter,
       [&](int32_t characters, ByteCursor& run) {
         ++runs;
@@ -97,7 +97,8 @@ void ApplyStoryRuns(ConversionContext* ctx, int32_t listUid, bool paragraph,
         ApplyCharacterRun(ctx, first, end, block.get(), style);
         return true;
       });
-  if (!paragraph && runs > 0 && ConversionOptions.textHandling == kTextUseStyles)
+  // The lead-in follows the last character run; a walk that damage ended never reached it.
+  if (!paragraph && walked && runs > 0 && ConversionOptions.textHandling == kTextUseStyles)
     ApplyLeadIn(ctx, block.get());
 }
 

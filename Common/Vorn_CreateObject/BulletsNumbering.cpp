@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
@@ -58,42 +59,34 @@ int32_t CharacterSheetOf(ConversionContext* ctx, int32_t uid) {
   return index > 0 ? index : -1;
 }
 
-bool SameText(const TextRec& a, const TextRec& b) { return TextRecCompare(&a, &b) == 0; }
-
-// The values a record is used again for: those of the block's list (step 2 of the look-up).
-bool SameNumbering(ConversionContext* ctx, const NumberingStyleRecord& r, const TextAttrBlock& b) {
-  const NumberingSource& s = r.source;
-  if (s.listType != b.listType || s.bulletAlignment != b.bulletAlignment) return false;
+// The equality key of a list block under a paragraph style: the style's name and the values a
+// numbering style is used again for (those of a number or of a bullet). Blocks of one key give
+// the same numbering style.
+std::u16string NumberingKey(ConversionContext* ctx, const TextRec& styleName, const TextAttrBlock& b) {
+  std::u16string key;
+  const auto value = [&key](int32_t v) {
+    key += char16_t(uint32_t(v) >> 16);
+    key += char16_t(uint32_t(v) & 0xFFFF);
+  };
+  const auto text = [&](const TextRec& t) {
+    const int32_t n = TextRecUnitsInUse(&t);
+    value(n);
+    key.append(t.units, size_t(n));
+  };
+  text(styleName);
+  value(b.listType);
+  value(b.bulletAlignment);
   if (b.listType >= kListNumbered) {
-    return SameText(s.numberFormatText, b.numberFormatText) && s.numberFormat == b.numberFormat &&
-           s.numberCharacterStyle == CharacterSheetOf(ctx, b.numberCharacterStyle);
+    text(b.numberFormatText);
+    value(b.numberFormat);
+    value(CharacterSheetOf(ctx, b.numberCharacterStyle));
+  } else {
+    text(b.bulletText);
+    value(CharacterSheetOf(ctx, b.bulletCharacterStyle));
+    value(b.bulletCharacter);
+    value(b.bulletKind);
   }
-  return SameText(s.bulletText, b.bulletText) && s.bulletCharacterStyle == CharacterSheetOf(ctx, b.bulletCharacterStyle) &&
-         s.bulletCharacter == b.bulletCharacter && s.bulletKind == b.bulletKind;
-}
-
-// The record made for this paragraph style whose values equal the block's: its index, -1 when
-// there is none; *named is set when a record of the style exists at all.
-int32_t FindSameNumbering(ConversionContext* ctx, const TextRec& styleName, const TextAttrBlock& block, bool* named) {
-  const MemHandle list = ctx->numbering.numberingStyles;
-  const int32_t n = MemHandleCount(list);
-  *named = false;
-  for (int32_t i = 0; i < n; ++i) {
-    const NumberingStyleRecord* r = NumberingRecordAt(ctx, i);
-    const bool sameStyle = r != nullptr && SameText(r->styleName, styleName);
-    const bool same = sameStyle && SameNumbering(ctx, *r, block);
-    UnlockMemHandle(list);
-    *named = *named || sameStyle;
-    if (same) return i;
-  }
-  return -1;
-}
-
-int32_t RecordAssetId(ConversionContext* ctx, int32_t index) {
-  const NumberingStyleRecord* r = NumberingRecordAt(ctx, index);
-  const int32_t id = r != nullptr ? r->assetId : -1;
-  UnlockMemHandle(ctx->numbering.numberingStyles);
-  return id;
+  return key;
 }
 
 // Appends a zeroed record for the style; its index, -1 when there is no memory.
@@ -179,27 +172,16 @@ void FormatNumberingRecord(ConversionContext* ctx, NumberingStyleRecord* r, Text
   }
 }
 
-// The numbering style of a list block with a paragraph style: found again or made (steps 1-6).
+// The numbering style of a list block with a paragraph style: found again by its key or made
+// (steps 1-6). A record the host refused is found again too, and not offered again.
 void EnsureStyleNumbering(ConversionContext* ctx, const TextRec& name, TextAttrBlock* block) {
-  int32_t index = -1;
-  for (int pass = 0; pass < 2 && index < 0; ++pass) {
-    bool named = false;
-    if (pass == 0 && ctx->numbering.numberingStyles != 0) {
-      index = FindSameNumbering(ctx, name, *block, &named);
-      if (block->numberingAsset <= 0) {
-        // Only a record the host refused is used again without an asset in the block: it is not
-        // offered to the host once per paragraph.
-        if (index >= 0 && RecordAssetId(ctx, index) != -1) index = -1;
-      } else if (index < 0 && named) {
-        block->numberingAsset = -1;  // a record of the style differs: start again, once
-        continue;
-      }
-    }
-    if (index < 0) index = AppendNumberingRecord(ctx, name);
-  }
+  std::unordered_map<std::u16string, int32_t>& byKey = Lookups(ctx).numberingByKey;
+  const auto [it, added] = byKey.try_emplace(NumberingKey(ctx, name, *block), -1);
+  if (added) it->second = AppendNumberingRecord(ctx, name);
+  const int32_t index = it->second;
+  if (index < 0) byKey.erase(it);
   NumberingStyleRecord* r = index >= 0 ? NumberingRecordAt(ctx, index) : nullptr;
   if (r == nullptr) return;
-  if (r->assetId > 0) block->numberingAsset = r->assetId;
   RefreshNumberingRecord(ctx, r, block);
   FormatNumberingRecord(ctx, r, block);
   if (r->assetId <= 0 && r->lastPut == 0) {

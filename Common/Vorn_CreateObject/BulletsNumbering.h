@@ -6,12 +6,16 @@
 // ApplyParagraphNumbering (from the paragraph style sheets and every paragraph run) and
 // EnsureNumberingStyle (also alone, in "ExtStyles", to reset the running state) are the entry
 // points; the rest is here for tests. The records live in ConversionContext::numbering and are
-// found again by name, so a paragraph style used by many paragraphs gives one numbering style.
+// found again by their paragraph style's name and their list's values (an equality key), so a
+// paragraph style used by many paragraphs gives one numbering style, and so do paragraphs that
+// carry the same list of their own under it.
 // The host-8 deliverable has none of this: it keeps the finders and the freeing of the lists, and
 // host8/NoBulletsNumbering.cpp gives it empty operations in place of the others.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/Vorn_CreateObject/HostTextRecords.h"
@@ -112,6 +116,25 @@ struct EntryListRecord {
   int32_t assetId;
   MemHandle entries;
 };
+
+// What the numbering code finds without walking its lists or the host's assets: its records by
+// equality key, asset id and name, and the names of the document's list assets (read from the
+// host once per asset space and kind, then kept in step with the assets the conversion adds).
+// Each index points at the first record that fits; a look-up checks the record it is given.
+struct NumberingLookups {
+  std::unordered_map<std::u16string, int32_t> numberingByKey;  // NumberingKey -> record index
+  std::unordered_map<int32_t, int32_t> numberingByAsset;       // asset id -> record index
+  std::unordered_map<std::u16string, int32_t> outlineByName;   // name -> record index
+  std::unordered_map<int32_t, int32_t> outlineByAsset;         // asset id -> record index
+  struct AssetNames {
+    int32_t space = 0;                                     // the asset space read, 0 none yet
+    std::unordered_map<std::u16string, int32_t> ids;       // name without ASCII case -> asset id
+    std::unordered_map<std::u16string, int32_t> suffixes;  // base name -> the last suffix in use
+  };
+  AssetNames names[3];  // kinds 11, 12, 13
+};
+// The context's look-ups, made on first use.
+NumberingLookups& Lookups(ConversionContext* ctx);
 
 // ---- Entry points ----
 // Without a style (and block and record): the running state of a new document. With one: the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/ErrorReport.h"
@@ -38,6 +39,12 @@ void FreeBnStyleLists(ConversionContext* ctx) {
   FreeMemHandleAndNull(&n.numberingStyles);
   FreeRecordList(&n.outlineStyles, &OutlineStyleRecord::levels);
   FreeRecordList(&n.entryLists, &EntryListRecord::entries);
+  ctx->numberingLookups.reset();
+}
+
+NumberingLookups& Lookups(ConversionContext* ctx) {
+  if (ctx->numberingLookups == nullptr) ctx->numberingLookups = std::make_shared<NumberingLookups>();
+  return *ctx->numberingLookups;
 }
 
 StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRec* outName) {
@@ -83,6 +90,69 @@ int32_t CurrentAssetSpace() {
   int32_t document = -1;
   if (XTCurrentDocument(&document) != 0 || document <= 0) return 0;
   return XTAssetSpaceOf(document);
+}
+
+std::u16string UnitsOf(const TextRec& text) {
+  return std::u16string(text.units, size_t(TextRecUnitsInUse(&text)));
+}
+
+// The text of a host string; false when the host gives none.
+bool HostStringUnits(hostapi::HostString s, std::u16string* out) {
+  int32_t count = 0;
+  if (s == 0 || QSBGetLength(s, &count) != 0 || count < 0) return false;
+  out->assign(size_t(count), u'\0');
+  return count == 0 || QSBGetUnits(s, out->data(), count) == 0;
+}
+
+// A name as the host tells names of one kind apart: without ASCII case.
+std::u16string FoldedName(std::u16string name) {
+  for (char16_t& c : name)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return name;
+}
+
+// The names of the space's assets of a kind, read from the host the first time the space is
+// met; every asset the conversion adds later is noted by NoteAssetAdded. A name the host does
+// not give leaves its asset out.
+NumberingLookups::AssetNames& AssetNamesOf(ConversionContext* ctx, int32_t space, int32_t kind) {
+  NumberingLookups::AssetNames& names =
+      Lookups(ctx).names[std::clamp(kind, kBnNumberingKind, kBnEntryListKind) - kBnNumberingKind];
+  if (names.space == space) return names;
+  names = NumberingLookups::AssetNames{};
+  names.space = space;
+  const int32_t count = XTCountAssets(space, kind);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    hostapi::HostString name = 0;
+    if (XTAssetIdAt(space, kind, i, &id) != 0 || XTAssetName(space, kind, id, &name) != 0) continue;
+    std::u16string units;
+    if (HostStringUnits(name, &units)) names.ids.emplace(FoldedName(std::move(units)), id);
+    if (name != 0) QSBRelease(name);
+  }
+  return names;
+}
+
+// The current document's asset of the kind with the name, -1 when there is none.
+int32_t AssetIdOfName(ConversionContext* ctx, const std::u16string& name, int32_t kind) {
+  const int32_t space = CurrentAssetSpace();
+  if (space == 0) return -1;
+  const NumberingLookups::AssetNames& names = AssetNamesOf(ctx, space, kind);
+  const auto it = names.ids.find(FoldedName(name));
+  return it != names.ids.end() ? it->second : -1;
+}
+
+// The record index that a map of the look-ups gives for the key, when the list's record there
+// fits (fits(record)); -1 otherwise.
+template <typename Record, typename Key, typename Fits>
+int32_t IndexedRecord(MemHandle list, const std::unordered_map<Key, int32_t>& map, const Key& key,
+                      Fits fits) {
+  const auto it = map.find(key);
+  if (it == map.end() || it->second < 0 || it->second >= MemHandleCount(list)) return -1;
+  const auto* r = static_cast<const Record*>(MemHandleElementAt(list, it->second, 1));
+  if (r == nullptr) return -1;
+  const bool fit = fits(*r);
+  UnlockMemHandle(list);
+  return fit ? it->second : -1;
 }
 
 // The asset id of the record whose position is the key, -1 when none has it.
@@ -187,15 +257,33 @@ int32_t PutAsset(int32_t space, int32_t id, const Record* record) {
 }
 
 // Makes the record's name unique among the assets of the kind: base, "base 2", "base 3", ...
+// The names the conversion finds in use stay in use, so the next record of the same base name
+// starts after the last suffix found in use.
 void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
+  if (AssetIdOfName(ctx, UnitsOf(*name), kind) == -1) return;
   TextRec base;
   TextRecCopy(&base, name);
-  int32_t counter = 0;
-  for (int32_t tries = 0; tries < 100000; ++tries) {
-    int32_t id = -1;
-    if (FindAssetIdByTextRec(ctx, &id, name, kind) != 0 || id == -1) return;
+  const std::u16string baseUnits = UnitsOf(base);
+  std::unordered_map<std::u16string, int32_t>& suffixes =
+      Lookups(ctx).names[kind - kBnNumberingKind].suffixes;
+  int32_t inUse = suffixes[baseUnits];  // 0: the base name itself
+  int32_t counter = inUse;
+  NextSuffixedName(ctx, &base, name, &counter);
+  for (int32_t tries = 0; tries < 100000 && AssetIdOfName(ctx, UnitsOf(*name), kind) != -1; ++tries) {
+    inUse = counter;
     NextSuffixedName(ctx, &base, name, &counter);
   }
+  Lookups(ctx).names[kind - kBnNumberingKind].suffixes[baseUnits] = inUse;
+}
+
+// Notes an asset the conversion added under a name, and the record it was made for.
+void NoteAssetAdded(ConversionContext* ctx, int32_t space, int32_t kind, const std::u16string& name,
+                    int32_t id, int32_t position) {
+  if (id <= 0) return;
+  NumberingLookups& l = Lookups(ctx);
+  AssetNamesOf(ctx, space, kind).ids.emplace(FoldedName(name), id);
+  if (kind == kBnNumberingKind) l.numberingByAsset.emplace(id, position);
+  if (kind == kBnOutlineKind) l.outlineByAsset.emplace(id, position);
 }
 
 }  // namespace
@@ -217,34 +305,17 @@ int32_t BnAssetIdOfRecord(ConversionContext* ctx, int32_t key, int32_t kind) {
   return -1;
 }
 
-int32_t FindAssetIdByName(ConversionContext*, int32_t* outId, hostapi::HostString name, int32_t kind) {
+int32_t FindAssetIdByName(ConversionContext* ctx, int32_t* outId, hostapi::HostString name, int32_t kind) {
+  std::u16string units;
   *outId = -1;
-  const int32_t space = CurrentAssetSpace();
-  if (space == 0) return 0;
-  const int32_t count = XTCountAssets(space, kind);
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t id = 0;
-    hostapi::HostString assetName = 0;
-    if (XTAssetIdAt(space, kind, i, &id) != 0) continue;
-    if (XTAssetName(space, kind, id, &assetName) != 0 || assetName == 0) return -1;
-    int32_t order = 1;
-    const int32_t status = QSBCompare(assetName, 0, -1, name, 0, -1, &order);
-    QSBRelease(assetName);
-    if (status == 0 && order == 0) {
-      *outId = id;
-      return 0;
-    }
-  }
+  if (!HostStringUnits(name, &units)) return -1;
+  *outId = AssetIdOfName(ctx, units, kind);
   return 0;
 }
 
 int32_t FindAssetIdByTextRec(ConversionContext* ctx, int32_t* outId, const TextRec* name, int32_t kind) {
-  HostText text(name);
-  if (text.id == 0) {
-    *outId = -1;
-    return -1;
-  }
-  return FindAssetIdByName(ctx, outId, text.id, kind);
+  *outId = AssetIdOfName(ctx, UnitsOf(*name), kind);
+  return 0;
 }
 
 void PutBnStyleAsset(ConversionContext* ctx, NumberingStyleRecord* numbering, OutlineStyleRecord* outline,
@@ -257,22 +328,29 @@ void PutBnStyleAsset(ConversionContext* ctx, NumberingStyleRecord* numbering, Ou
     return;
   }
   const int32_t kind = numbering != nullptr ? kBnNumberingKind : outline != nullptr ? kBnOutlineKind : kBnEntryListKind;
-  int32_t id = -1;
-  FindAssetIdByName(ctx, &id, name, kind);
+  std::u16string units;
+  const int32_t id = HostStringUnits(name, &units) ? AssetIdOfName(ctx, units, kind) : -1;
   std::vector<std::unique_ptr<HostText>> strings;
+  int32_t put = -1;
+  int32_t position = 0;
   if (numbering != nullptr) {
     NumberingAsset asset(*numbering, name);
-    numbering->assetId = PutAsset<fn::XTAddNumberingStyle, fn::XTSetNumberingStyle>(space, id, &asset.record);
+    put = numbering->assetId =
+        PutAsset<fn::XTAddNumberingStyle, fn::XTSetNumberingStyle>(space, id, &asset.record);
     numbering->lastPut = numbering->assetId;
+    position = numbering->position;
   } else if (outline != nullptr) {
     const hostapi::HostOutlineStyle record{name, OutlineLevelsHandle(ctx, *outline, &strings)};
-    outline->assetId = PutAsset<fn::XTAddOutlineStyle, fn::XTSetOutlineStyle>(space, id, &record);
+    put = outline->assetId = PutAsset<fn::XTAddOutlineStyle, fn::XTSetOutlineStyle>(space, id, &record);
     if (record.levels != 0) XTDisposeHandle(record.levels);
+    position = outline->position;
   } else if (entries != nullptr) {
     const hostapi::HostEntryList record{name, EntriesHandle(*entries, &strings)};
-    entries->assetId = PutAsset<fn::XTAddEntryList, fn::XTSetEntryList>(space, id, &record);
+    put = entries->assetId = PutAsset<fn::XTAddEntryList, fn::XTSetEntryList>(space, id, &record);
     if (record.entries != 0) XTDisposeHandle(record.entries);
+    position = entries->position;
   }
+  if (id == -1) NoteAssetAdded(ctx, space, kind, units, put, position);
 }
 
 void AddNumberingStyle(ConversionContext* ctx, NumberingStyleRecord* record, bool rename) {
@@ -317,33 +395,28 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
   o->assetId = -1;
   o->levels = levels;
   AddOutlineStyle(ctx, o, true);
+  Lookups(ctx).outlineByName.emplace(UnitsOf(o->name), position);
   *outId = o->assetId;
   UnlockMemHandle(list);
   return *outId == -1 ? -1 : 0;
 }
 
 int32_t FindNumberingRecordIndex(ConversionContext* ctx, int32_t assetId) {
-  const MemHandle list = ctx->numbering.numberingStyles;
-  const int32_t n = MemHandleCount(list);
-  const auto* r = n > 0 ? static_cast<const NumberingStyleRecord*>(LockMemHandle(list)) : nullptr;
-  int32_t index = -1;
-  for (int32_t i = 0; r != nullptr && i < n && index < 0; ++i)
-    if (r[i].assetId == assetId) index = i;
-  if (r != nullptr) UnlockMemHandle(list);
-  return index;
+  if (assetId <= 0) return -1;
+  return IndexedRecord<NumberingStyleRecord>(
+      ctx->numbering.numberingStyles, Lookups(ctx).numberingByAsset, assetId,
+      [assetId](const NumberingStyleRecord& r) { return r.assetId == assetId; });
 }
 
 namespace {
 
 // The outline record of an asset id, locked (the caller unlocks the list); none when there is none.
 OutlineStyleRecord* OutlineOfAsset(ConversionContext* ctx, int32_t assetId) {
-  const MemHandle list = ctx->numbering.outlineStyles;
-  const int32_t n = MemHandleCount(list);
-  auto* o = n > 0 ? static_cast<OutlineStyleRecord*>(LockMemHandle(list)) : nullptr;
-  for (int32_t i = 0; o != nullptr && i < n; ++i)
-    if (o[i].assetId == assetId) return &o[i];
-  if (o != nullptr) UnlockMemHandle(list);
-  return nullptr;
+  if (assetId <= 0) return nullptr;
+  const int32_t index = IndexedRecord<OutlineStyleRecord>(
+      ctx->numbering.outlineStyles, Lookups(ctx).outlineByAsset, assetId,
+      [assetId](const OutlineStyleRecord& o) { return o.assetId == assetId; });
+  return index >= 0 ? OutlineRecordAt(ctx, index) : nullptr;
 }
 
 }  // namespace
@@ -381,19 +454,14 @@ void IndentOutlineLevel(ConversionContext* ctx, int32_t outlineId, int32_t level
 
 int32_t EnsureOutlineStyle(ConversionContext* ctx, const TextRec* name, const NumberingStyleRecord* record,
                            int32_t* outId, const TextAttrBlock* block) {
-  const MemHandle list = ctx->numbering.outlineStyles;
-  const int32_t n = MemHandleCount(list);
-  for (int32_t i = 0; i < n; ++i) {
-    const OutlineStyleRecord* o = OutlineRecordAt(ctx, i);
-    const bool same = o != nullptr && TextRecCompare(&o->name, name) == 0;
-    const int32_t id = o != nullptr ? o->assetId : -1;
-    UnlockMemHandle(list);
-    if (same) {
-      *outId = id;
-      return 0;
-    }
-  }
-  return MakeOutlineStyle(ctx, name, record, outId, block);
+  const int32_t index = IndexedRecord<OutlineStyleRecord>(
+      ctx->numbering.outlineStyles, Lookups(ctx).outlineByName, UnitsOf(*name),
+      [name](const OutlineStyleRecord& o) { return TextRecCompare(&o.name, name) == 0; });
+  const OutlineStyleRecord* o = index >= 0 ? OutlineRecordAt(ctx, index) : nullptr;
+  if (o == nullptr) return MakeOutlineStyle(ctx, name, record, outId, block);
+  *outId = o->assetId;
+  UnlockMemHandle(ctx->numbering.outlineStyles);
+  return 0;
 }
 
 #endif  // VORN_HOST_VERSION != 8

@@ -100,7 +100,7 @@ void SetRule(ConversionContext* ctx, hostapi::HostParaRule* rule, int32_t weight
 int16_t ParagraphFlags(int16_t flags, const TextAttrBlock* b) {
   const auto put = [&flags](int16_t bit, bool on) { flags = int16_t(on ? (flags | bit) : (flags & ~bit)); };
   put(hostapi::kParaKeepTogether, (b->attr6969 & 1) != 0);
-  put(hostapi::kParaDropCaps, (b->attr6926 & 1) != 0);
+  put(hostapi::kParaDropCaps, b->attr6926 > 0);  // a count of characters, not a flag
   put(hostapi::kParaKeepAllLines, (b->attr6968 & 1) != 0);
   put(hostapi::kParaKeepWithNext, (b->attr6976 & 1) != 0);
   put(hostapi::kParaRuleAbove, (b->ruleAboveOn & 1) != 0 && b->ruleAboveWeight != 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/StyleLists.h"
@@ -302,20 +303,27 @@ void ApplyLineValuesToParagraphs(ConversionContext* ctx) {
     const auto* p = static_cast<const int32_t*>(bytes);
     // The paragraphs follow one another from the story's start: each ends at the sum of the
     // lengths so far (the record's length is its second field on both hosts).
+    std::vector<int32_t> ends;
     int32_t e = 0;
     for (int32_t i = 0; i < count && (i + 1) * fields * 4 <= size; ++i) {
-      const int32_t s = e;
-      e = int32_t(std::min<int64_t>(int64_t(s) + std::max(p[i * fields + 1], 0), INT32_MAX));
-      double value = -1;
-      bool found = false;
-      for (int32_t j = 0; j < keptCount; ++j) {
-        if (k[j].first >= e || s >= k[j].end) continue;
-        value = found ? std::max(value, k[j].value) : k[j].value;
-        found = true;
-      }
-      if (found) SendParaAttribute(ctx, story, s, e, kLeadingCode, int32_t(value));
+      e = int32_t(std::min<int64_t>(int64_t(e) + std::max(p[i * fields + 1], 0), INT32_MAX));
+      ends.push_back(e);
     }
     XTUnlockHandle(runs);
+    // Each kept run gives its value to the paragraphs it touches: from the first that ends after
+    // the run's start, while they start before its end.
+    std::vector<double> values(ends.size(), -1);
+    std::vector<bool> found(ends.size(), false);
+    for (int32_t j = 0; j < keptCount; ++j) {
+      for (auto i = size_t(std::upper_bound(ends.begin(), ends.end(), k[j].first) - ends.begin());
+           i < ends.size() && (i == 0 ? 0 : ends[i - 1]) < k[j].end; ++i) {
+        values[i] = found[i] ? std::max(values[i], k[j].value) : k[j].value;
+        found[i] = true;
+      }
+    }
+    for (size_t i = 0; i < ends.size(); ++i)
+      if (found[i])
+        SendParaAttribute(ctx, story, i == 0 ? 0 : ends[i - 1], ends[i], kLeadingCode, int32_t(values[i]));
   }
   if (k != nullptr) UnlockMemHandle(kept);
   XTDisposeHandle(runs);

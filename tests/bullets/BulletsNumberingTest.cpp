@@ -206,13 +206,51 @@ TEST_F(BulletsNumbering, BulletStylesKeepTheirCharacterAndText) {
 
 // Two paragraph styles of one display name but different formats give two numbering styles, the
 // second named with a blank and 2.
+// Names are told apart as the host tells them, without ASCII case: "steps" is in use once "Steps"
+// is, and its numbering style is named on. A style of the same name and list uses the first one's.
 TEST_F(BulletsNumbering, StylesOfOneNameGiveNumberedNames) {
   StoryDoc doc(kind_);
   doc.doc.AddStyle(true, {"Steps", 0, 0, Numbered(doc.doc, "^#.")});
   doc.doc.AddStyle(true, {"Steps", 0, 0, Numbered(doc.doc, "^#:")});
+  doc.doc.AddStyle(true, {"steps", 0, 0, Numbered(doc.doc, "^#-")});
+  doc.doc.AddStyle(true, {"Steps", 0, 0, Numbered(doc.doc, "^#.")});
   ConvertOnly(doc);
+  EXPECT_EQ(ListNames(),
+            (std::vector<std::string>{"Steps", "Steps 2", "steps 3", "Steps", "Steps 2", "steps 3"}));
   EXPECT_EQ(List("Steps")["textAfter"], ".");
   EXPECT_EQ(List("Steps 2")["textAfter"], ":");
+  EXPECT_EQ(List("steps 3")["textAfter"], "-");
+  EXPECT_EQ(log().find("Unable to Add"), std::string::npos);
+}
+
+// The names of the list assets a document holds are read from the host once; later look-ups,
+// in any case, are answered from them.
+TEST_F(BulletsNumbering, AssetNamesAreReadFromTheHostOnce) {
+  StoryDoc doc(kind_);
+  ConversionContext& ctx = ConvertOnly(doc);
+  int32_t document = 0;
+  ASSERT_EQ(XTCurrentDocument(&document), 0);
+  const int32_t space = XTAssetSpaceOf(document);
+  hostsim::Host& host = host_->host();
+  hostapi::HostNumberingStyle dots{};
+  dots.name = host.NewString(u"Dots");
+  dots.characterStyleSheet = -1;
+  dots.relativeSize = hostapi::kFixedOne;
+  dots.bulletText = host.NewString(u"\u2022");
+  int32_t id = 0;
+  ASSERT_EQ(XTAddNumberingStyle(space, &dots, &id), 0);
+  host.ClearJournal();
+  const auto find = [&](const char16_t* text) {
+    TextRec name;
+    TextRecSet(&name, text, int32_t(std::char_traits<char16_t>::length(text)), 0);
+    int32_t found = 0;
+    EXPECT_EQ(FindAssetIdByTextRec(&ctx, &found, &name, kBnNumberingKind), 0);
+    return found;
+  };
+  EXPECT_EQ(find(u"Dots"), id);
+  EXPECT_EQ(find(u"DOTS"), id);
+  EXPECT_EQ(find(u"Dashes"), -1);
+  EXPECT_EQ(host.CountCalls<fn::XTAssetName>(), 1u);
 }
 
 // A paragraph whose bullet differs from its style's gets a numbering style of its own, made once:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Public/HostWrappers.h"
 #include "support/BoundHost.h"
@@ -107,6 +109,33 @@ TEST_F(HostListAssets, RecordsAreCheckedAsTheHostChecksThem) {
   ASSERT_EQ(vorn::XTAssetName(space_, hostapi::kAssetNumberingStyle, id, &name), 0);
   EXPECT_EQ(*host_->StringFor(name), u"DOTS");
   EXPECT_EQ(vorn::XTAssetName(space_, hostapi::kAssetOutlineStyle, id, &name), hostapi::kErrBadId);
+}
+
+// A replaced asset that takes a new name gives its old name up; names of one kind only are
+// compared, and each kind keeps its assets in the order they were added.
+TEST_F(HostListAssets, ARenamedAssetGivesItsOldNameUp) {
+  int32_t first = 0, second = 0, renamed = 0;
+  const hostapi::HostNumberingStyle a = Bullet(u"List", u"a"), b = Bullet(u"Other", u"b");
+  ASSERT_EQ(vorn::XTAddNumberingStyle(space_, &a, &first), 0);
+  ASSERT_EQ(vorn::XTAddNumberingStyle(space_, &b, &second), 0);
+  const hostapi::HostNumberingStyle moved = Bullet(u"Moved", u"a");
+  ASSERT_EQ(vorn::XTSetNumberingStyle(space_, first, &moved), 0);
+  EXPECT_EQ(vorn::XTAddNumberingStyle(space_, &a, &renamed), 0) << "\"List\" is free again";
+  const hostapi::HostNumberingStyle again = Bullet(u"MOVED", u"c");
+  EXPECT_EQ(vorn::XTAddNumberingStyle(space_, &again, &renamed), hostapi::kErrStyleNameInUse);
+  EXPECT_EQ(vorn::XTSetNumberingStyle(space_, second, &again), hostapi::kErrStyleNameInUse);
+  const hostapi::HostOutlineStyle outline{Str(u"moved"), Levels(first)};
+  int32_t outlineId = 0;
+  EXPECT_EQ(vorn::XTAddOutlineStyle(space_, &outline, &outlineId), 0) << "another kind";
+  std::vector<std::u16string> names;
+  for (int32_t i = 0; i < vorn::XTCountAssets(space_, hostapi::kAssetNumberingStyle); ++i) {
+    int32_t id = 0;
+    HostString name = 0;
+    ASSERT_EQ(vorn::XTAssetIdAt(space_, hostapi::kAssetNumberingStyle, i, &id), 0);
+    ASSERT_EQ(vorn::XTAssetName(space_, hostapi::kAssetNumberingStyle, id, &name), 0);
+    names.push_back(*host_->StringFor(name));
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Moved", u"Other", u"List"}));
 }
 
 TEST_F(HostListAssets, OutlinesNameNumberingStylesOfTheirSpace) {

@@ -4,6 +4,10 @@
 // many paragraphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "Common/ReadInDesign/Stories.h"
 #include "Win/Prefs.h"
 #include "stories/StoryTestSupport.h"
@@ -128,6 +132,82 @@ TEST_P(StoryRuns, TheLargestLeadingOfAParagraphsRunsBecomesItsLeading) {
   ASSERT_EQ(saved["paragraphs"].size(), 2u);
   EXPECT_EQ(saved["paragraphs"][0]["attributes"]["leading"], 14.0);
   EXPECT_EQ(saved["paragraphs"][1]["attributes"]["leading"], 13.0) << "the run reaches into it";
+}
+
+// A run over several paragraphs gives each of them its leading; a paragraph takes the largest of
+// the runs that touch it, wherever they start.
+TEST_P(StoryRuns, ALeadingRunOverSeveralParagraphsReachesEachOfThem) {
+  StoryDoc doc(GetParam());
+  const int32_t story = doc.stories.Add({{{Text(u"a\rb\rc\rd\re\r")}},
+                                         {},
+                                         {{{1, doc.noCharacterStyle, {DoubleValue(6939, 10)}},
+                                           {5, doc.noCharacterStyle, {DoubleValue(6939, 16)}},
+                                           {3, doc.noCharacterStyle, {DoubleValue(6939, 11)}},
+                                           {1, doc.noCharacterStyle, {}}}},
+                                         {},
+                                         {}});
+  const nlohmann::json saved = ReadInto(doc, story);
+  std::vector<nlohmann::json> leading;
+  for (const nlohmann::json& p : saved["paragraphs"]) leading.push_back(p["attributes"]["leading"]);
+  EXPECT_EQ(leading, (std::vector<nlohmann::json>{16.0, 16.0, 16.0, 11.0, 11.0}));
+}
+
+// A lead-in record of the first paragraph ("[" and "?", 5 characters): its character style over
+// the story's first 4 characters once the character runs are done, but only when their walk
+// reached its end: a walk that a damaged block ended leaves the story's start as the runs made it.
+TEST_P(StoryRuns, ALeadInAppliesItsStyleOnlyAfterACharacterWalkThatWasNotCutShort) {
+  for (const bool damaged : {false, true}) {
+    StoryDoc doc(GetParam());
+    const int32_t lead = doc.doc.AddStyle(false, {"Lead", 0, 0, {Int16Value(6954, 1)}});
+    const int32_t body = doc.doc.AddStyle(true, {"Body", 0, 0, {DoubleValue(6915, 12)}});
+    FixtureData leadIn;  // uid, style, a counted text of the codes "[^?)" and the count's digits
+    leadIn.I32(1).I32(lead).I32(5).I16(0x4005).Text("[^?)5");
+    const int32_t story =
+        doc.stories.Add({{{Text(u"Hello world\r")}},
+                         {{{12, body, {RecordValue(7029, 7096, leadIn)}}}},
+                         {{{12, doc.noCharacterStyle, {}}}, {{0, doc.noCharacterStyle, {}}}},
+                         {},
+                         {}});
+    if (damaged) {
+      // The character-run list's last block, written just before the list, without data.
+      auto& objects = doc.doc.model.objects;
+      const auto list = std::find_if(objects.begin(), objects.end(),
+                                     [](const FixtureObject& o) { return o.classId == 565; });
+      ASSERT_NE(list, objects.begin());
+      std::prev(list)->attrs.clear();
+    }
+    const nlohmann::json saved = ReadInto(doc, story);
+    const nlohmann::json& runs = saved["characterRuns"];
+    ASSERT_FALSE(runs.empty());
+    if (damaged) {
+      EXPECT_EQ(runs.size(), 1u);
+      EXPECT_EQ(runs[0]["style"], nullptr) << "the walk ended at a block without data";
+    } else {
+      ASSERT_EQ(runs.size(), 2u);
+      EXPECT_EQ(runs[0]["style"], "Lead");
+      EXPECT_EQ(runs[0]["length"], 4);
+      EXPECT_EQ(runs[1]["style"], nullptr);
+    }
+  }
+}
+
+// Drop caps are on when the paragraph's drop cap has characters, whatever their count.
+TEST_P(StoryRuns, DropCapsFollowTheirCharacterCount) {
+  for (const int32_t characters : {0, 1, 2, 3, 4}) {
+    StoryDoc doc(GetParam());
+    const int32_t story =
+        doc.stories.Add({{{Text(u"Drop\r")}},
+                         {{{5, doc.noParagraphStyle, {Int32Value(6926, characters), Int32Value(6925, 3)}}}},
+                         {},
+                         {},
+                         {}});
+    const nlohmann::json saved = ReadInto(doc, story);
+    ASSERT_EQ(saved["paragraphs"].size(), 1u);
+    const nlohmann::json& a = saved["paragraphs"][0]["attributes"];
+    EXPECT_EQ(a["dropCaps"], characters > 0) << characters;
+    EXPECT_EQ(a["dropCapCharacters"], characters) << characters;
+    EXPECT_EQ(a["dropCapLines"], 3) << characters;
+  }
 }
 
 TEST_P(StoryRuns, AStoryOfVeryManyParagraphsIsFormattedOnlyWhenTheUserSaysYes) {

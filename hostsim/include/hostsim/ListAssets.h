@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/Functions.h"
@@ -63,10 +64,18 @@ struct EntryListAsset {
   std::vector<ListEntryAsset> entries;
 };
 
+// One kind's look-ups, as a host finds its assets: the place of each asset id in its list and the
+// id of each name (without ASCII case). Kept by the functions that add and replace assets.
+struct ListAssetIndex {
+  std::unordered_map<int32_t, size_t> placeOfId;
+  std::unordered_map<std::u16string, int32_t> idOfName;
+};
+
 struct ListAssets {
   std::vector<NumberingStyleAsset> numberingStyles;
   std::vector<OutlineStyleAsset> outlineStyles;
   std::vector<EntryListAsset> entryLists;
+  ListAssetIndex index[3];  // kinds 11 to 13
 };
 
 // Whether a kind is one of the list kinds (11 to 13).

@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/TextRecords.h"
@@ -47,6 +48,10 @@ struct HostStory {
   std::vector<int32_t> tags;         // per unit, 0 for none
   std::vector<CharFormat> charFormats;
   std::vector<ParaFormat> paraFormats;
+  // The formats by their hashes, as InternChar and InternPara find them (made again when the
+  // formats were changed otherwise).
+  std::unordered_multimap<size_t, uint32_t> charFormatsByHash;
+  std::unordered_multimap<size_t, uint32_t> paraFormatsByHash;
   uint32_t emptyChar = 0;  // the formats the first unit of an empty story takes
   uint32_t emptyPara = 0;
   int32_t selectionStart = 0;
