@@ -210,6 +210,7 @@ struct ConversionState {
   RunAroundLayerState runAroundLayers;
   int32_t assetSpace = 0;
   int32_t pictureViewUsed = 0;
+  int32_t textBoxLimitsLogged = 0;  // a text box's columns or gutter were held to the host's limits
   int32_t autoFitListCleared = 0;
   NumberingState numbering;
   int32_t tablesAtStart = 0;  // TableCounter when the document started

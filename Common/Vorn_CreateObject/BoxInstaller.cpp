@@ -2,6 +2,7 @@
 // picture, data tags, drop shadow and layer.
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -25,7 +26,7 @@ constexpr int32_t kNoBoxRecord = -108;
 constexpr int32_t kNoHostColorIndex = -1;
 constexpr int32_t kFullShade = 0x10000;
 constexpr int32_t kDefaultShadowOpacity = 0xC000;
-constexpr uint8_t kDefaultColumns = 1;
+constexpr int32_t kDefaultColumns = 1;
 constexpr int32_t kDefaultGutter = 0xC0000;  // 12 pt
 // Text flags the installer sets or clears.
 constexpr uint32_t kTextOptionBit = 1u << 3;
@@ -126,13 +127,29 @@ void WriteOverprint(const BoxRecord& b, HostBoxRecord* r) {
   r->overprint[1] = Bits3(f.gapValues[0]);
 }
 
-void WriteTextSettings(const BoxRecord& b, HostBoxRecord* r) {
+// Columns and gutter as the host takes them: none given (0) is one column and a 12 pt gutter; a
+// value past the host's limits is held to the nearest it takes, so that the box and its story
+// are not lost over one setting. Logged once per document.
+void WriteColumns(ConversionContext* ctx, const TextFrameSettings& t, HostBoxRecord* r) {
+  const int32_t columns = t.columns != 0 ? t.columns : kDefaultColumns;
+  const int32_t gutter = t.gutter != 0 ? Fx(t.gutter) : kDefaultGutter;
+  r->columns = uint8_t(std::clamp<int32_t>(columns, hostapi::kMinColumns, hostapi::kMaxColumns));
+  r->gutter = std::clamp<int32_t>(gutter, 0, hostapi::kMaxGutter);
+  if ((r->columns == columns && r->gutter == gutter) || ctx->textBoxLimitsLogged != 0) return;
+  ctx->textBoxLimitsLogged = 1;
+  VORN_LOG(
+      "Text box with %d columns and a gutter of %.4f pt: held to %d columns and %.4f pt (the host "
+      "takes %d to %d columns and a gutter of 0 to %d pt)",
+      int(columns), gutter / kFixedUnit, int(r->columns), r->gutter / kFixedUnit, hostapi::kMinColumns,
+      hostapi::kMaxColumns, int(hostapi::kMaxGutter / hostapi::kFixedOne));
+}
+
+void WriteTextSettings(ConversionContext* ctx, const BoxRecord& b, HostBoxRecord* r) {
   const TextFrameSettings& t = b.textFrame;
   r->textFlags &= ~kTextClearedBits;
   SetBit(&r->textFlags, kTextOptionBit, t.verticalFlag != 0);
   SetBit(&r->textFlags, kInsetsDifferBit, t.insetsDiffer != 0);
-  r->columns = uint8_t(t.columns != 0 ? t.columns : kDefaultColumns);
-  r->gutter = t.gutter != 0 ? Fx(t.gutter) : kDefaultGutter;
+  WriteColumns(ctx, t, r);
   const double insets[4] = {t.insets[0], t.insets[1], t.insets[3], t.insets[2]};
   for (int i = 0; i < 4; ++i) r->insets[i] = Fx(insets[i]);
   r->textReserved[0] = r->textReserved[1] = 0;
@@ -287,7 +304,7 @@ int32_t BuildBoxFromItem(ConversionContext* ctx, BoxRecord* box) {
   WriteShape(box, r);
   SetBoxRunaround(ctx, r, box);
   WriteOverprint(*box, r);
-  if (box->contentType == kContentText) WriteTextSettings(*box, r);
+  if (box->contentType == kContentText) WriteTextSettings(ctx, *box, r);
   if (box->anchor.uid != 0) WriteAnchor(*box, r);
   int32_t id = 0;
   const int32_t status = XTInstallBox(ctx->hostDocument, r, 0, 0, 0, &id);

@@ -42,9 +42,17 @@ TEST_F(HostBoxModel, RecordsAreCheckedWhenInstalledOrWrittenBack) {
   r->shape = 0x1234;  // no such shape
   EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadId);
   r->shape = 0;
-  r->columns = 0;
-  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam);
+  // A text box takes 1 to 30 columns and a gutter of 0 to 288 pt.
+  for (const uint8_t columns : {0, 31, 255}) {
+    r->columns = columns;
+    EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam) << int(columns);
+  }
   r->columns = 2;
+  for (const hostapi::Fixed gutter : {-1, hostapi::kMaxGutter + 1}) {
+    r->gutter = gutter;
+    EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam) << gutter;
+  }
+  r->gutter = hostapi::kMaxGutter;
   ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
   EXPECT_NE(XTBoxExists(box), 0);
   r->frameWidth = -kPt;

@@ -135,6 +135,48 @@ TEST_F(BoxInstaller, SettingsGoIntoTheHostsRecord) {
   EXPECT_EQ(SavedBox(0)["shape"], "roundedRectangle");
 }
 
+// Columns and gutters past the host's limits (1 to 30 columns, 0 to 288 pt) are held to the
+// nearest it takes: the box is made (before, 256 columns wrapped to 0 and the host refused the box
+// and its story). The first such box of the document is logged, the others not.
+TEST_F(BoxInstaller, ColumnsAndGuttersOutsideTheHostsLimitsAreHeldToThem) {
+  const double nan = std::nan("");
+  struct Case {
+    int32_t columns;
+    double gutter;  // points
+    int expectedColumns;
+    double expectedGutter;
+  } cases[] = {
+      {256, 12, 30, 12},
+      {31, 12, 30, 12},
+      {-3, 12, 1, 12},
+      {1000000, 6, 30, 6},
+      {30, 288, 30, 288},
+      {2, -5, 2, 0},
+      {2, 300, 2, 288},
+      {2, nan, 2, 0},
+      {0, 0, 1, 12},
+      {4, 1e12, 4, 288},
+      {-2147483647, -1e12, 1, 0},
+  };
+  double top = 0;
+  for (const Case& c : cases) {
+    BoxRecord b = Rect(top, 0, top + 20, 100);
+    top += 25;
+    b.textFrame.columns = c.columns;
+    b.textFrame.gutter = c.gutter * kU;
+    const int32_t box = Install(b);
+    ASSERT_NE(box, 0) << c.columns << " " << c.gutter;
+    const hostapi::HostBoxRecord r = Record(box);
+    EXPECT_EQ(r.columns, c.expectedColumns) << c.columns;
+    EXPECT_EQ(r.gutter, int32_t(c.expectedGutter * kU)) << c.gutter;
+  }
+  const std::string marker = "held to";
+  const size_t first = log().find(marker);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log().find("256 columns", 0), std::string::npos) << "the first box is the one logged";
+  EXPECT_EQ(log().find(marker, first + 1), std::string::npos) << "logged once per document";
+}
+
 struct OutlineCase {
   int32_t shape;
   int32_t alignment;
