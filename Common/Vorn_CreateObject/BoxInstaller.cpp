@@ -107,11 +107,11 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
 }
 
 // The geometry of a shape type: a corner radius, or the outline of an outline shape.
-void WriteShape(BoxRecord* b, HostBoxRecord* r) {
+void WriteShape(ConversionContext* ctx, BoxRecord* b, HostBoxRecord* r) {
   const int32_t shape = b->shapeType;
   if (shape >= kShapeBevelCorners && shape <= kShapeRoundCorners) r->cornerRadius = Fx(b->frame.cornerRadius);
   if (!hostapi::IsOutlineShape(shape) || b->pathGeometry == 0) return;
-  const hostapi::HostHandle outline = BuildBezierShape(b->pathGeometry);
+  const hostapi::HostHandle outline = BuildBezierShape(ctx, b->pathGeometry);
   if (outline != 0) {
     XTNormalizeShape(outline);
     if (shape == 10 || shape == 11) WidenByFrame(*b, outline);
@@ -168,7 +168,8 @@ void WriteAnchor(const BoxRecord& b, HostBoxRecord* r) {
 }
 
 // One run-around block into the host's settings; its outline becomes a shape.
-void CopyRunaround(RunAroundBlock& block, PathGeometry* outline, hostapi::HostRunaround* out) {
+void CopyRunaround(ConversionContext* ctx, RunAroundBlock& block, PathGeometry* outline,
+                   hostapi::HostRunaround* out) {
   out->kind = uint8_t(block.kind);
   out->leading = block.leading;
   out->options[0] = uint8_t(block.options[1]);
@@ -181,7 +182,7 @@ void CopyRunaround(RunAroundBlock& block, PathGeometry* outline, hostapi::HostRu
   out->value = int16_t(block.value);
   out->percentage = Fx(block.percentage);
   if (*outline != 0) {
-    out->outline = BuildBezierShape(*outline);
+    out->outline = BuildBezierShape(ctx, *outline);
     FreePathGeometryAndNull(outline);
   }
 }
@@ -263,13 +264,13 @@ void FinishBox(ConversionContext* ctx, int32_t id, BoxRecord* box) {
 
 }  // namespace
 
-void SetBoxRunaround(ConversionContext*, HostBoxRecord* record, BoxRecord* box) {
-  CopyRunaround(box->runAround.box, &box->runAround.boxOutline, &record->runaround);
+void SetBoxRunaround(ConversionContext* ctx, HostBoxRecord* record, BoxRecord* box) {
+  CopyRunaround(ctx, box->runAround.box, &box->runAround.boxOutline, &record->runaround);
 }
 
-void SetPictureRunaround(ConversionContext*, HostBoxRecord* record, BoxRecord* box) {
+void SetPictureRunaround(ConversionContext* ctx, HostBoxRecord* record, BoxRecord* box) {
   if (TextRecLength(&box->picture.file.path) == 0) return;
-  CopyRunaround(box->runAround.picture, &box->runAround.pictureOutline, &record->pictureRunaround);
+  CopyRunaround(ctx, box->runAround.picture, &box->runAround.pictureOutline, &record->pictureRunaround);
 }
 
 hostapi::HostDropShadowRecord DropShadowRecord(const BoxRecord& box) {
@@ -301,7 +302,7 @@ int32_t BuildBoxFromItem(ConversionContext* ctx, BoxRecord* box) {
   if (XTNewBoxRecord(ctx->hostDocument, requested, int16_t(box->shapeType), &r) != 0 || r == nullptr)
     return kNoBoxRecord;
   WriteCommonSettings(*box, r);
-  WriteShape(box, r);
+  WriteShape(ctx, box, r);
   SetBoxRunaround(ctx, r, box);
   WriteOverprint(*box, r);
   if (box->contentType == kContentText) WriteTextSettings(ctx, *box, r);

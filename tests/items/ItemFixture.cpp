@@ -10,10 +10,7 @@ int32_t RecordingSink::InstallBox(ConversionContext*, const ItemNode& item, BoxR
   seen.box.runAround.boxOutline = seen.box.runAround.pictureOutline = 0;
   seen.outlineHeader = PathGeometryHeader(box->pathGeometry);
   for (int32_t s = 0; s < seen.outlineHeader.subpathCount; ++s) {
-    const PathSubpath sub = PathGeometrySubpath(box->pathGeometry, s);
-    std::vector<PathPoint> points;
-    for (int32_t k = 0; k < sub.pointCount; ++k) points.push_back(PathGeometryPoint(box->pathGeometry, s, k));
-    seen.outline.push_back(points);
+    seen.outline.push_back(PathGeometryPoints(box->pathGeometry, s));
   }
   if (nextBoxId != 0) box->hostBoxId = nextBoxId++;
   seen.box.hostBoxId = box->hostBoxId;

@@ -207,6 +207,26 @@ INSTANTIATE_TEST_SUITE_P(StrokeAlignments, Outlines,
                                            OutlineCase{11, 1, 0}, OutlineCase{4, 0, 0},
                                            OutlineCase{4, 2, 0}));
 
+// A conversion stopped while a Bézier outline is built ends the outline there: the shape is
+// given up and the box made without it.
+TEST_F(BoxInstaller, AStopWhileAnOutlineIsBuiltGivesTheOutlineUp) {
+  std::vector<SubpathDef> subpaths;
+  for (int i = 0; i < 5; ++i)
+    subpaths.push_back({{Corner(10 * i, 0), Corner(10 * i + 5, 0), Corner(10 * i, 5)}});
+  BoxRecord b = Rect(0, 0, 5, 45, kContentNone);
+  b.shapeType = 11;
+  b.pathGeometry = Outline(PathData(subpaths));
+  ctx_->abortFlag = 1;
+  host().ClearJournal();
+  const int32_t box = Install(b);
+  ctx_->abortFlag = 0;
+  geometries_.clear();
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddContour>(), 0u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTDisposeShape>(), 1u);
+  ASSERT_NE(box, 0);
+  EXPECT_EQ(Record(box).shape, 0u);
+}
+
 TEST_F(BoxInstaller, RunAroundBlocksAndTheirOutlinesGoToTheHost) {
   BoxRecord b = Rect(0, 0, 50, 50);
   b.runAround.box = {0, 1, {1 * kU, 2 * kU, 3 * kU, 4 * kU}, 7, 8, 2 * kU, 2 * kU, 6553.6, {11, 12, 13},
