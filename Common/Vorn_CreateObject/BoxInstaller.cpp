@@ -32,6 +32,8 @@ constexpr int32_t kDefaultGutter = 0xC0000;  // 12 pt
 constexpr uint32_t kTextOptionBit = 1u << 3;
 constexpr uint32_t kInsetsDifferBit = 1u << 10;
 constexpr uint32_t kTextClearedBits = 0x1 | 0x2 | 0x4 | 0x10 | 0x40 | 0x80;
+// The most a frame's widening may stretch a side of an outline.
+constexpr double kMaxWideningScale = 1000;
 
 int32_t Fx(double v) { return TruncToInt32(v); }
 // A colour for the host: a swatch without a host colour of its own (-1, a gradient's) gives no
@@ -80,8 +82,19 @@ int32_t ContourCount(hostapi::HostHandle shape) {
   return ReadShapeHeader(shape, &header) ? header.contourCount : 0;
 }
 
+// Whether an outline of these bounds can be mapped onto bounds wider by `amount` on every side:
+// not when a side is so thin (a few 16.16 units) that the map would stretch it more than
+// kMaxWideningScale times, handles and all.
+bool WideningFits(const hostapi::Fixed from[4], double amount) {
+  for (const double side : {double(from[2]) - from[0], double(from[3]) - from[1]}) {
+    if (!(side * kMaxWideningScale >= side + 2 * amount)) return false;
+  }
+  return true;
+}
+
 // A closed outline with one contour and a coloured frame grows by the frame where the stroke
 // lies outside the path: half of it for a centred stroke (alignment 0), all of it outside (2).
+// An outline too thin to widen, or one the host does not map, stays as it is.
 void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   XTScaleShape(shape, kFullShade, kFullShade);
   hostapi::Fixed from[4] = {};
@@ -91,10 +104,9 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   double amount = 0;
   if (b.frame.strokeAlignment == 0) amount = b.frame.width / 2;
   if (b.frame.strokeAlignment == 2) amount = b.frame.width;
-  if (amount == 0) return;
+  if (amount == 0 || !WideningFits(from, Fx(amount))) return;
   hostapi::Fixed to[4] = {from[0], from[1], from[2], from[3]};
-  XTInsetRect(to, -Fx(amount), -Fx(amount));
-  XTMapShape(shape, from, to);
+  if (XTInsetRect(to, -Fx(amount), -Fx(amount)) != 0 || XTMapShape(shape, from, to) != 0) return;
   hostapi::HostShapeHeader header;
   if (ReadShapeHeader(shape, &header)) {
     header.contourCount = contours;

@@ -207,6 +207,43 @@ INSTANTIATE_TEST_SUITE_P(StrokeAlignments, Outlines,
                                            OutlineCase{11, 1, 0}, OutlineCase{4, 0, 0},
                                            OutlineCase{4, 2, 0}));
 
+// A closed outline whose points lie three 16.16 units apart from top to bottom is not widened by
+// its centred 4 pt frame (that would stretch it some 44 000 times), and one the host refuses to
+// map stays as it was: no contour is updated after a map that did not happen.
+TEST_F(BoxInstaller, OutlinesTooThinToWidenOrThatTheHostDoesNotMapKeepTheirBounds) {
+  const double thin = 3.0 / kU;  // points
+  struct Case {
+    const char* what;
+    double height;  // of the outline's points, in points
+    bool refuse;    // the host refuses the map
+    double grow;    // points on every side
+  } cases[] = {
+      {"thin", thin, false, 0},
+      {"flat", 0, false, 0},
+      {"refused", 100, true, 0},
+      {"a hair is widened", 0.01, false, 2},
+  };
+  for (const Case& c : cases) {
+    BoxRecord b = Rect(100, 100, 100 + c.height, 300, kContentNone);
+    b.shapeType = 11;
+    b.frame.width = 4 * kU;
+    b.frame.colour = 1;
+    b.pathGeometry = Outline(PathData({{{Corner(100, 100), Corner(300, 100), Corner(200, 100 + c.height)}}}));
+    if (c.refuse) host().InjectFailure<hostapi::fn::XTMapShape>(hostapi::kErrBadParam, 1);
+    host().ClearJournal();
+    const int32_t box = Install(b);
+    ASSERT_NE(box, 0) << c.what;
+    geometries_.clear();
+    hostapi::Fixed bounds[4];
+    ASSERT_EQ(XTGetBoxBounds(box, bounds, 0, 0), 0);
+    EXPECT_NEAR(bounds[0] / kU, 100 - c.grow, 1e-4) << c.what;
+    EXPECT_NEAR(bounds[2] / kU, 100 + c.height + c.grow, 1e-4) << c.what;
+    EXPECT_NEAR(bounds[3] / kU, 300 + c.grow, 1e-4) << c.what;
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTUpdateContour>(), c.grow != 0 ? 1u : 0u) << c.what;
+    ASSERT_EQ(XTDeleteBox(box, 0), 0);
+  }
+}
+
 // A conversion stopped while a Bézier outline is built ends the outline there: the shape is
 // given up and the box made without it.
 TEST_F(BoxInstaller, AStopWhileAnOutlineIsBuiltGivesTheOutlineUp) {

@@ -1,0 +1,17 @@
+// The whole conversion (host-9 build) of a closed outline too thin to widen by its stroke.
+#include "items/ThinOutline.h"
+
+namespace vorn::test {
+namespace {
+
+class ThinOutline : public ReadDriverTest {};
+
+TEST_F(ThinOutline, AClosedOutlineTooThinToWidenByItsStrokeIsConvertedAsItIs) {
+  int16_t status = -1;
+  Convert(ThinClosedOutlineDocument(), &status);
+  EXPECT_EQ(status, 0);
+  ExpectThinOutlineKept(host_->host().SaveState()["documents"][0]);
+}
+
+}  // namespace
+}  // namespace vorn::test
