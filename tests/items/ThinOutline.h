@@ -50,4 +50,15 @@ inline void ExpectThinOutlineKept(const nlohmann::json& saved) {
   EXPECT_EQ(box["frame"]["width"], 1.0);
 }
 
+// Converts that file with the deliverable the test program links and checks what it saved.
+class ThinOutlineConversion : public ReadDriverTest {
+ protected:
+  void ConvertAndCheck() {
+    int16_t status = -1;
+    Convert(ThinClosedOutlineDocument(), &status);
+    EXPECT_EQ(status, 0);
+    ExpectThinOutlineKept(host_->host().SaveState()["documents"][0]);
+  }
+};
+
 }  // namespace vorn::test

@@ -4,14 +4,7 @@
 namespace vorn::test {
 namespace {
 
-class ThinOutline : public ReadDriverTest {};
-
-TEST_F(ThinOutline, AClosedOutlineTooThinToWidenByItsStrokeIsConvertedAsItIs) {
-  int16_t status = -1;
-  Convert(ThinClosedOutlineDocument(), &status);
-  EXPECT_EQ(status, 0);
-  ExpectThinOutlineKept(host_->host().SaveState()["documents"][0]);
-}
+TEST_F(ThinOutlineConversion, AClosedOutlineTooThinToWidenByItsStrokeIsConvertedAsItIs) { ConvertAndCheck(); }
 
 }  // namespace
 }  // namespace vorn::test
