@@ -264,6 +264,38 @@ TEST_F(BoxInstaller, AStopWhileAnOutlineIsBuiltGivesTheOutlineUp) {
   EXPECT_EQ(Record(box).shape, 0u);
 }
 
+// A Bézier box of many subpaths costs the host a fixed amount per point: the host calls and the
+// shape points they read or move grow with the subpaths, not with their square (each point
+// added used to copy the whole shape, and a whole-shape call per subpath would do the same).
+TEST_F(BoxInstaller, AnOutlineOfManySubpathsCostsTheHostAFixedAmountPerPoint) {
+  const auto install = [&](int32_t subpaths, size_t* calls) {
+    std::vector<SubpathDef> defs;
+    for (int32_t i = 0; i < subpaths; ++i) {
+      const double x = i % 100, y = i / 100;
+      defs.push_back({{Corner(x, y), Corner(x + 0.5, y), Corner(x, y + 0.5)}});
+    }
+    BoxRecord b = Rect(0, 0, 100, 100, kContentNone);
+    b.shapeType = 11;
+    b.pathGeometry = Outline(PathData(defs));
+    host().ClearJournal();
+    const size_t before = host().boxes().shapePointVisits;
+    const int32_t box = Install(b);
+    EXPECT_NE(box, 0) << subpaths;
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddContour>(), size_t(subpaths));
+    // Three points and the closing one per subpath.
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddShapePoint>(), size_t(4) * subpaths);
+    *calls = host().journal().size();
+    const size_t visits = host().boxes().shapePointVisits - before;
+    EXPECT_EQ(XTDeleteBox(box, 0), 0);
+    return visits;
+  };
+  size_t smallCalls = 0, largeCalls = 0;
+  const size_t small = install(1000, &smallCalls), large = install(8000, &largeCalls);
+  EXPECT_LE(largeCalls, 9 * smallCalls) << smallCalls << " " << largeCalls;
+  EXPECT_LE(large, 9 * small) << small << " " << large;
+  EXPECT_LE(large, size_t(20) * 8000 * 4) << "a fixed number of visits per point";
+}
+
 TEST_F(BoxInstaller, RunAroundBlocksAndTheirOutlinesGoToTheHost) {
   BoxRecord b = Rect(0, 0, 50, 50);
   b.runAround.box = {0, 1, {1 * kU, 2 * kU, 3 * kU, 4 * kU}, 7, 8, 2 * kU, 2 * kU, 6553.6, {11, 12, 13},
