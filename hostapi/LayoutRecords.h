@@ -63,6 +63,11 @@ constexpr int kMaxSpreadPages = 48;
 // A box colour index that stands for no colour (the document's colours have indices from 0).
 constexpr int16_t kBoxNoColor = -3;
 
+// The columns and gutter a text box or a page takes: 1 to 30 columns, a gutter of 0 to 288 pt.
+constexpr int kMinColumns = 1;
+constexpr int kMaxColumns = 30;
+constexpr Fixed kMaxGutter = 288 * kFixedOne;
+
 // Bits of the box record's flag words.
 constexpr uint32_t kBoxNoBackground = 0x1;      // first flags word: no fill
 constexpr uint32_t kBoxAnchorCustom = 0x4;      // second flags word: custom anchored position

@@ -21,12 +21,12 @@ constexpr Fixed kOne = hostapi::kFixedOne;
 // Coordinates beyond six times 48 in are off any pasteboard.
 constexpr int64_t kFarthest = int64_t(6) * kMaxSpreadWidth;
 constexpr Fixed kMaxFrameWidth = 864 * kOne;
-constexpr int kMaxColumns = 30;
-constexpr Fixed kMaxGutter = 288 * kOne;
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 bool Percentage(Fixed v) { return InRange(v, 0, kOne); }
 bool Coordinate(Fixed v) { return InRange(v, -kFarthest, kFarthest); }
+bool Columns(int v) { return InRange(v, hostapi::kMinColumns, hostapi::kMaxColumns); }
+bool Gutter(Fixed v) { return InRange(v, 0, hostapi::kMaxGutter); }
 
 bool ContentKind(int k) {
   return k == hostapi::kContentNone || k == hostapi::kContentText || k == hostapi::kContentPicture;
@@ -58,7 +58,8 @@ int32_t CheckBoxRecord(const HostDocument* doc, const HostBoxRecord& r) {
     return hostapi::kErrBadParam;
   if (!Outline(r.shape) || !Runaround(r.runaround) || !Runaround(r.pictureRunaround))
     return hostapi::kErrBadId;
-  if (r.contentKind == hostapi::kContentText && (r.columns < 1 || r.gutter < 0)) return hostapi::kErrBadParam;
+  if (r.contentKind == hostapi::kContentText && (!Columns(r.columns) || !Gutter(r.gutter)))
+    return hostapi::kErrBadParam;
   return 0;
 }
 
@@ -133,7 +134,7 @@ bool SpreadPageOk(const LayoutContent& c, const HostPage& old, const hostapi::Ho
   if (int64_t(p.margins[0]) + p.margins[1] >= c.pageHeight ||
       int64_t(p.margins[2]) + p.margins[3] >= c.pageWidth)
     return false;
-  return p.columns >= 1 && p.columns <= kMaxColumns && InRange(p.gutter, 0, kMaxGutter);
+  return Columns(p.columns) && Gutter(p.gutter);
 }
 
 int32_t PutSpreadRecord(const SpreadAccess& box, const HostBoxRecord& r) {

@@ -2,6 +2,7 @@
 // applying masters, checking box records, shapes as data, and the saved form of a layout.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,11 @@ ShapeData ReadShape(const HostMemoryBlock& block);
 void WriteShape(HostMemoryBlock& block, const ShapeData& s);
 // The exact bounds of the curves of one contour (or of all for -1); false without points.
 bool OutlineBounds(const ShapeData& s, int32_t contour, Fixed out[4]);
+
+// A computed coordinate as a 16.16 value: whether it is one, and the nearest one (0 for not a
+// number). The host never converts a value out of range: it refuses the call or holds it.
+inline bool InFixedRange(double v) { return v >= double(INT32_MIN) && v <= double(INT32_MAX); }
+Fixed SaturatedFixed(double v);
 
 // ---- Layouts, views, spreads and pages ----
 struct LayoutAccess {

@@ -2,7 +2,9 @@
 // points, the rectangle helpers (XFSb), and the exact bounds of a shape's Bézier outline.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "LayoutModel.h"
 #include "hostsim/Host.h"
@@ -18,8 +20,16 @@ using hostapi::HostShapePoint;
 
 BoxModel& Boxes() { return Host::Current().boxes(); }
 
-// The most points a shape takes.
+// The most points and contours a shape takes (a point names its contour in 16 bits).
 constexpr int32_t kMaxShapePoints = 1 << 16;
+constexpr int32_t kMaxShapeContours = INT16_MAX;
+
+// The points a block has room for after its header.
+size_t HeldPoints(const HostMemoryBlock& block) {
+  return block.bytes.size() < sizeof(HostShapeHeader)
+             ? 0
+             : (block.bytes.size() - sizeof(HostShapeHeader)) / sizeof(HostShapePoint);
+}
 
 }  // namespace
 
@@ -29,12 +39,12 @@ ShapeData ReadShape(const HostMemoryBlock& block) {
   ShapeData s;
   if (block.bytes.size() < sizeof(HostShapeHeader)) return s;
   std::memcpy(&s.header, block.bytes.data(), sizeof s.header);
-  const size_t held = (block.bytes.size() - sizeof(HostShapeHeader)) / sizeof(HostShapePoint);
-  const size_t n = std::min(held, size_t(std::max(s.header.pointCount, 0)));
+  const size_t n = std::min(HeldPoints(block), size_t(std::max(s.header.pointCount, 0)));
   s.points.resize(n);
   if (n > 0)
     std::memcpy(s.points.data(), block.bytes.data() + sizeof(HostShapeHeader), n * sizeof(HostShapePoint));
   s.header.pointCount = int32_t(n);
+  Boxes().shapePointVisits += n;
   return s;
 }
 
@@ -45,6 +55,12 @@ void WriteShape(HostMemoryBlock& block, const ShapeData& s) {
   std::memcpy(block.bytes.data(), &h, sizeof h);
   if (!s.points.empty())
     std::memcpy(block.bytes.data() + sizeof h, s.points.data(), s.points.size() * sizeof(HostShapePoint));
+  Boxes().shapePointVisits += s.points.size();
+}
+
+Fixed SaturatedFixed(double v) {
+  if (std::isnan(v)) return 0;
+  return Fixed(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
 namespace {
@@ -82,36 +98,45 @@ void CubicExtremes(double p0, double c1, double c2, double p1, double& lo, doubl
   }
 }
 
-}  // namespace
-
-// The exact bounds of the contours' curves (or of one contour): top, left, bottom, right.
-bool OutlineBounds(const ShapeData& s, int32_t contour, Fixed out[4]) {
+// The exact bounds of a run of points (one or more contours, each in one piece).
+bool RunBounds(const HostShapePoint* begin, const HostShapePoint* end, Fixed out[4]) {
   double top = 0, left = 0, bottom = 0, right = 0;
   bool any = false;
   const HostShapePoint* previous = nullptr;
-  for (const HostShapePoint& p : s.points) {
-    if (contour >= 0 && p.contour != contour) continue;
-    const double v = p.points[1].v, h = p.points[1].h;
+  for (const HostShapePoint* p = begin; p != end; ++p) {
+    const double v = p->points[1].v, h = p->points[1].h;
     if (!any) {
       top = bottom = v;
       left = right = h;
       any = true;
     }
-    if (previous != nullptr && previous->contour == p.contour) {
-      CubicExtremes(previous->points[1].v, previous->points[2].v, p.points[0].v, v, top, bottom);
-      CubicExtremes(previous->points[1].h, previous->points[2].h, p.points[0].h, h, left, right);
+    if (previous != nullptr && previous->contour == p->contour) {
+      CubicExtremes(previous->points[1].v, previous->points[2].v, p->points[0].v, v, top, bottom);
+      CubicExtremes(previous->points[1].h, previous->points[2].h, p->points[0].h, h, left, right);
     } else {
       top = std::min(top, v);
       bottom = std::max(bottom, v);
       left = std::min(left, h);
       right = std::max(right, h);
     }
-    previous = &p;
+    previous = p;
   }
   if (!any) return false;
-  out[0] = Fixed(std::floor(top)), out[1] = Fixed(std::floor(left));
-  out[2] = Fixed(std::ceil(bottom)), out[3] = Fixed(std::ceil(right));
+  // A curve keeps within its points, so these are 16.16 values; held to the range all the same.
+  out[0] = SaturatedFixed(std::floor(top)), out[1] = SaturatedFixed(std::floor(left));
+  out[2] = SaturatedFixed(std::ceil(bottom)), out[3] = SaturatedFixed(std::ceil(right));
   return true;
+}
+
+}  // namespace
+
+// The exact bounds of the contours' curves (or of one contour): top, left, bottom, right.
+bool OutlineBounds(const ShapeData& s, int32_t contour, Fixed out[4]) {
+  if (contour < 0) return RunBounds(s.points.data(), s.points.data() + s.points.size(), out);
+  std::vector<HostShapePoint> run;
+  for (const HostShapePoint& p : s.points)
+    if (p.contour == contour) run.push_back(p);
+  return RunBounds(run.data(), run.data() + run.size(), out);
 }
 
 // ---- The box model's shapes ----
@@ -126,9 +151,11 @@ HostHandle BoxModel::CopyShape(HostHandle h, Fixed dx, Fixed dy) {
   const HostMemoryBlock* block = IsShape(h) ? HandleFor(h) : nullptr;
   if (block == nullptr) return 0;
   ShapeData s = ReadShape(*block);
+  const auto moved = [](Fixed v, Fixed by) { return SaturatedFixed(double(v) + by); };
   for (HostShapePoint& p : s.points)
-    for (hostapi::HostPoint& q : p.points) q.v += dy, q.h += dx;
-  s.header.bounds[0] += dy, s.header.bounds[2] += dy, s.header.bounds[1] += dx, s.header.bounds[3] += dx;
+    for (hostapi::HostPoint& q : p.points) q.v = moved(q.v, dy), q.h = moved(q.h, dx);
+  Fixed* b = s.header.bounds;
+  b[0] = moved(b[0], dy), b[2] = moved(b[2], dy), b[1] = moved(b[1], dx), b[3] = moved(b[3], dx);
   const HostHandle copy = NewShape();
   WriteShape(*HandleFor(copy), s);
   return copy;
@@ -152,7 +179,68 @@ namespace {
 
 namespace fn = hostapi::fn;
 
-// The shape of a handle, read; none for a handle that is not a shape.
+// A shape's block, worked on where it lies: its header, and its points one at a time, so that a
+// call that concerns one point or one contour costs what a real host's would, not a copy of the
+// whole shape. Points stand in contour order, each contour in one piece.
+class ShapeBlock {
+ public:
+  explicit ShapeBlock(HostHandle h) {
+    if (!Boxes().IsShape(h)) return;
+    block_ = Boxes().HandleFor(h);
+    if (block_ != nullptr && block_->bytes.size() < sizeof(HostShapeHeader)) block_ = nullptr;
+    if (block_ == nullptr) return;
+    std::memcpy(&header_, block_->bytes.data(), sizeof header_);
+    count_ = int32_t(std::min(HeldPoints(*block_), size_t(std::max(header_.pointCount, 0))));
+  }
+  bool ok() const { return block_ != nullptr; }
+  HostShapeHeader& header() { return header_; }
+  int32_t count() const { return count_; }
+  bool ValidContour(int32_t contour) const { return contour >= 0 && contour < header_.contourCount; }
+
+  HostShapePoint Point(int32_t i) const {
+    HostShapePoint p;
+    std::memcpy(&p, PointBytes(i), sizeof p);
+    ++Boxes().shapePointVisits;
+    return p;
+  }
+  // The first point whose contour is above `contour` (count() for none).
+  int32_t EndOfContour(int32_t contour) const {
+    int32_t lo = 0, hi = count_;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (Point(mid).contour <= contour) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  }
+  // Puts a point at index `at` (0 .. count()), moving the later ones up.
+  void Insert(int32_t at, const HostShapePoint& p) {
+    block_->bytes.resize(sizeof(HostShapeHeader) + size_t(count_ + 1) * sizeof p);
+    uint8_t* place = PointBytes(at);
+    std::memmove(place + sizeof p, place, size_t(count_ - at) * sizeof p);
+    std::memcpy(place, &p, sizeof p);
+    Boxes().shapePointVisits += size_t(count_ - at) + 1;
+    ++count_;
+  }
+  void StoreHeader() {
+    header_.pointCount = count_;
+    std::memcpy(block_->bytes.data(), &header_, sizeof header_);
+  }
+
+ private:
+  uint8_t* PointBytes(int32_t i) const {
+    return block_->bytes.data() + sizeof(HostShapeHeader) + size_t(i) * sizeof(HostShapePoint);
+  }
+
+  HostMemoryBlock* block_ = nullptr;
+  HostShapeHeader header_{};
+  int32_t count_ = 0;
+};
+
+// The whole shape of a handle, read; none for a handle that is not a shape.
 struct ShapeAccess {
   HostMemoryBlock* block = nullptr;
   ShapeData data;
@@ -166,10 +254,6 @@ ShapeAccess Access(HostHandle h) {
   a.block = Boxes().HandleFor(h);
   if (a.block != nullptr) a.data = ReadShape(*a.block);
   return a;
-}
-
-bool ValidContour(const ShapeAccess& a, int32_t contour) {
-  return contour >= 0 && contour < a.data.header.contourCount;
 }
 
 void RefreshBounds(ShapeData& s) {
@@ -192,38 +276,35 @@ int32_t DisposeShape(HostHandle h) {
 }
 
 int32_t AddContour(HostHandle h, int32_t, int32_t* out) {
-  ShapeAccess a = Access(h);
-  if (!a.ok()) return hostapi::kErrBadId;
-  if (out == nullptr) return hostapi::kErrBadParam;
-  *out = a.data.header.contourCount++;
-  a.Store();
+  ShapeBlock shape(h);
+  if (!shape.ok()) return hostapi::kErrBadId;
+  if (out == nullptr || shape.header().contourCount < 0 || shape.header().contourCount >= kMaxShapeContours)
+    return hostapi::kErrBadParam;
+  *out = shape.header().contourCount++;
+  shape.StoreHeader();
   return 0;
 }
 
 int32_t AddShapePoint(HostHandle h, int32_t contour, int32_t at, int32_t kind, Fixed v1, Fixed h1, Fixed v2,
                       Fixed h2, Fixed v3, Fixed h3) {
-  ShapeAccess a = Access(h);
-  if (!a.ok()) return hostapi::kErrBadId;
-  if (!ValidContour(a, contour) || at != -1 || (kind != 1 && kind != 2 && kind != 4))
+  ShapeBlock shape(h);
+  if (!shape.ok()) return hostapi::kErrBadId;
+  if (!shape.ValidContour(contour) || at != -1 || (kind != 1 && kind != 2 && kind != 4))
     return hostapi::kErrBadParam;
-  if (int32_t(a.data.points.size()) >= kMaxShapePoints) return hostapi::kErrBadParam;
-  HostShapePoint p{int16_t(kind), int16_t(contour), {{v1, h1}, {v2, h2}, {v3, h3}}};
-  // After the contour's last point, so that contours stay in one run each.
-  auto pos = a.data.points.end();
-  for (auto it = a.data.points.begin(); it != a.data.points.end(); ++it)
-    if (it->contour > contour) {
-      pos = it;
-      break;
-    }
-  a.data.points.insert(pos, p);
-  a.Store();
+  if (shape.count() >= kMaxShapePoints) return hostapi::kErrBadParam;
+  const HostShapePoint p{int16_t(kind), int16_t(contour), {{v1, h1}, {v2, h2}, {v3, h3}}};
+  // After the contour's last point, so that contours stay in one run each: at the end when the
+  // contour is the last one so far, as it is while a shape is built.
+  const bool last = shape.count() == 0 || shape.Point(shape.count() - 1).contour <= contour;
+  shape.Insert(last ? shape.count() : shape.EndOfContour(contour), p);
+  shape.StoreHeader();
   return 0;
 }
 
 int32_t UpdateContour(HostHandle h, int32_t contour) {
-  ShapeAccess a = Access(h);
-  if (!a.ok()) return hostapi::kErrBadId;
-  return ValidContour(a, contour) ? 0 : hostapi::kErrBadParam;
+  ShapeBlock shape(h);
+  if (!shape.ok()) return hostapi::kErrBadId;
+  return shape.ValidContour(contour) ? 0 : hostapi::kErrBadParam;
 }
 
 int32_t EndContour(HostHandle h, int32_t contour) { return UpdateContour(h, contour); }
@@ -237,24 +318,31 @@ int32_t GetShapeBounds(HostHandle h, Fixed* out) {
   return 0;
 }
 
+// The bounds of one contour: its run of points, found by halving.
 int32_t GetContourBounds(HostHandle h, int32_t contour, Fixed* out) {
-  ShapeAccess a = Access(h);
-  if (!a.ok()) return hostapi::kErrBadId;
-  if (out == nullptr || !ValidContour(a, contour)) return hostapi::kErrBadParam;
+  ShapeBlock shape(h);
+  if (!shape.ok()) return hostapi::kErrBadId;
+  if (out == nullptr || !shape.ValidContour(contour)) return hostapi::kErrBadParam;
+  std::vector<HostShapePoint> run;
+  for (int32_t i = shape.EndOfContour(contour - 1); i < shape.count(); ++i) {
+    const HostShapePoint p = shape.Point(i);
+    if (p.contour != contour) break;
+    run.push_back(p);
+  }
   Fixed b[4] = {0, 0, 0, 0};
-  OutlineBounds(a.data, contour, b);
+  RunBounds(run.data(), run.data() + run.size(), b);
   std::copy(b, b + 4, out);
   return 0;
 }
 
 int32_t ShapeIsClosed(HostHandle h) {
-  ShapeAccess a = Access(h);
-  return a.ok() && (a.data.header.flags & hostapi::kShapeClosed) != 0 ? 1 : 0;
+  ShapeBlock shape(h);
+  return shape.ok() && (shape.header().flags & hostapi::kShapeClosed) != 0 ? 1 : 0;
 }
 
 int32_t ShapeIsEmpty(HostHandle h) {
-  ShapeAccess a = Access(h);
-  return !a.ok() || a.data.points.empty() ? 1 : 0;
+  ShapeBlock shape(h);
+  return !shape.ok() || shape.count() == 0 ? 1 : 0;
 }
 
 int32_t EndShape(HostHandle h, int32_t) {
@@ -268,10 +356,21 @@ int32_t EndShape(HostHandle h, int32_t) {
 int32_t UpdateShape(HostHandle h) { return EndShape(h, 1); }
 
 // The answer of a normalisation: the stand-in keeps points as given, which are in order.
-int32_t NormalizeShape(HostHandle h) { return Access(h).ok() ? 1 : 0; }
+int32_t NormalizeShape(HostHandle h) { return ShapeBlock(h).ok() ? 1 : 0; }
 
-Fixed Scaled(Fixed v, Fixed origin, Fixed scale) {
-  return Fixed(double(origin) + (double(v) - double(origin)) * double(scale) / 65536.0);
+// Moves every point of a shape by a map of its coordinates; a point the map would take out of
+// the 16.16 range refuses the whole map, and the shape stays as it was.
+template <typename MapV, typename MapH>
+bool MapPoints(ShapeData& s, MapV mapV, MapH mapH) {
+  std::vector<HostShapePoint> moved = s.points;
+  for (HostShapePoint& p : moved)
+    for (hostapi::HostPoint& q : p.points) {
+      const double v = mapV(q.v), h = mapH(q.h);
+      if (!InFixedRange(v) || !InFixedRange(h)) return false;
+      q.v = Fixed(v), q.h = Fixed(h);
+    }
+  s.points = std::move(moved);
+  return true;
 }
 
 int32_t ScaleShape(HostHandle h, Fixed sx, Fixed sy) {
@@ -279,44 +378,53 @@ int32_t ScaleShape(HostHandle h, Fixed sx, Fixed sy) {
   if (!a.ok()) return hostapi::kErrBadId;
   if (sx <= 0 || sy <= 0) return hostapi::kErrBadParam;
   RefreshBounds(a.data);
-  const Fixed top = a.data.header.bounds[0], left = a.data.header.bounds[1];
-  for (HostShapePoint& p : a.data.points)
-    for (hostapi::HostPoint& q : p.points) q.v = Scaled(q.v, top, sy), q.h = Scaled(q.h, left, sx);
+  const double top = a.data.header.bounds[0], left = a.data.header.bounds[1];
+  const auto scaled = [](double origin, Fixed scale) {
+    return [origin, scale](Fixed v) { return std::trunc(origin + (double(v) - origin) * scale / 65536.0); };
+  };
+  if (!MapPoints(a.data, scaled(top, sy), scaled(left, sx))) return hostapi::kErrBadParam;
   RefreshBounds(a.data);
   a.Store();
   return 0;
-}
-
-Fixed MapCoordinate(Fixed v, Fixed fromLo, Fixed fromHi, Fixed toLo, Fixed toHi) {
-  const double span = double(fromHi) - double(fromLo);
-  if (span == 0) return toLo;
-  return Fixed(double(toLo) + (double(v) - double(fromLo)) * (double(toHi) - double(toLo)) / span);
 }
 
 int32_t MapShape(HostHandle h, const Fixed* from, const Fixed* to) {
   ShapeAccess a = Access(h);
   if (!a.ok()) return hostapi::kErrBadId;
   if (from == nullptr || to == nullptr) return hostapi::kErrBadParam;
-  for (HostShapePoint& p : a.data.points)
-    for (hostapi::HostPoint& q : p.points) {
-      q.v = MapCoordinate(q.v, from[0], from[2], to[0], to[2]);
-      q.h = MapCoordinate(q.h, from[1], from[3], to[1], to[3]);
-    }
+  // One coordinate from [fromLo, fromHi] onto [toLo, toHi]; an empty span maps onto toLo.
+  const auto axis = [](Fixed fromLo, Fixed fromHi, Fixed toLo, Fixed toHi) {
+    const double span = double(fromHi) - double(fromLo);
+    return [=](Fixed v) {
+      return span == 0 ? double(toLo)
+                       : std::trunc(double(toLo) +
+                                    (double(v) - double(fromLo)) * (double(toHi) - double(toLo)) / span);
+    };
+  };
+  if (!MapPoints(a.data, axis(from[0], from[2], to[0], to[2]), axis(from[1], from[3], to[1], to[3])))
+    return hostapi::kErrBadParam;
   RefreshBounds(a.data);
   a.Store();
   return 0;
 }
 
+// A rectangle moved or inset; one that would leave the 16.16 range is refused as it is.
+int32_t ChangeRect(Fixed* r, int64_t top, int64_t left, int64_t bottom, int64_t right) {
+  const int64_t moved[4] = {r[0] + top, r[1] + left, r[2] + bottom, r[3] + right};
+  if (!std::all_of(moved, moved + 4, [](int64_t v) { return InFixedRange(double(v)); }))
+    return hostapi::kErrBadParam;
+  std::copy(moved, moved + 4, r);
+  return 0;
+}
+
 int32_t InsetRect(Fixed* r, Fixed dx, Fixed dy) {
   if (r == nullptr) return hostapi::kErrBadParam;
-  r[0] += dy, r[1] += dx, r[2] -= dy, r[3] -= dx;
-  return 0;
+  return ChangeRect(r, dy, dx, -int64_t(dy), -int64_t(dx));
 }
 
 int32_t OffsetRect(Fixed* r, Fixed dx, Fixed dy) {
   if (r == nullptr) return hostapi::kErrBadParam;
-  r[0] += dy, r[1] += dx, r[2] += dy, r[3] += dx;
-  return 0;
+  return ChangeRect(r, dy, dx, dy, dx);
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->pageBuffer.fill(0);
   ctx->hostLanguageCode = 0;
   ctx->modelUids.clear();
+  ctx->convertedItems.clear();
   ctx->missingPictures.clear();
   ctx->hostNames = HostNameIndex{};
   ctx->linkFolders.clear();

@@ -56,14 +56,13 @@ struct PageTop {
   double y = 0;
 };
 
-// Groups may nest and frames may hold frames (and anchored items); an item met again inside
-// itself, or deeper than this, is refused as damage.
+// Groups may nest and frames may hold frames (and anchored items); an item nested deeper than
+// this is refused as damage.
 constexpr int32_t kMaxItemNesting = 32;
 
-// The items being converted, outermost first.
+// How deep the item being converted is nested in groups, frames and anchored items.
 struct ItemPath {
   int32_t depth = 0;
-  int32_t uids[kMaxItemNesting] = {};
 };
 
 // Where the item walk stands among groups: the group record whose members are being converted
@@ -217,6 +216,7 @@ struct ConversionState {
   RunAroundLayerState runAroundLayers;
   int32_t assetSpace = 0;
   int32_t pictureViewUsed = 0;
+  int32_t textBoxLimitsLogged = 0;  // a text box's columns or gutter were held to the host's limits
   int32_t autoFitListCleared = 0;
   NumberingState numbering;
   int32_t tablesAtStart = 0;  // TableCounter when the document started
@@ -234,6 +234,11 @@ struct ConversionContext : DocFile, ConversionState {
   // sections, font families): every list reader takes an object once (TakeUid), so that a list
   // naming an object many times cannot make the model grow without end.
   std::unordered_set<int32_t> modelUids;
+  // Uids of the page items converted so far (groups and frames, at any depth) in the document's
+  // spreads, or in the master spread being converted (a master's items go onto every master
+  // based on it): an item reached again, through a second group or frame that holds it or
+  // through itself, is not converted again, so that shared members cannot fan out.
+  std::unordered_set<int32_t> convertedItems;
   // Linked pictures found nowhere (their paths as the document names them, UTF-8) with what
   // stands in their boxes, reported under the document's header at its end; the folders they
   // were looked for in, listed once.

@@ -9,7 +9,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNearlyEqualGrain = 471.8592;  // 0.0072 pt in 16.16
+constexpr double kNearlyEqualTolerance = 471.8592;  // 0.0072 pt in 16.16
 constexpr double kFullTurn = 360.0;
 
 // The angle of a vector, measured so that |a| < t gives a right angle by the sign of b.
@@ -46,9 +46,9 @@ double RoundAwayFromZero(double v) {
   return whole;
 }
 
-bool NearlyEqual(double a, double b) {
-  return RoundAwayFromZero(a / kNearlyEqualGrain) == RoundAwayFromZero(b / kNearlyEqualGrain);
-}
+// A distance, not a grain: two values either side of a grain step (a multiple of 0.9 pt, say,
+// with the noise a turn leaves) are as equal as two values inside one.
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kNearlyEqualTolerance; }
 
 double SnapToInteger(double v, double t) {
   const double down = std::floor(v);

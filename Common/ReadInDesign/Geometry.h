@@ -45,7 +45,7 @@ double DegreesToRadians(double degrees);
 // 0 for 0; else the integer part plus 1 above it, minus 1 below it (2.3 gives 3, -2.3 gives -3,
 // 2.0 gives 2). Stays a double: not a number and infinities come back as they are.
 double RoundAwayFromZero(double v);
-// Two 16.16 lengths that round to the same grain of 0.0072 pt.
+// Two 16.16 lengths less than 0.0072 pt apart (not a number is equal to nothing).
 bool NearlyEqual(double a, double b);
 // floor(v) or ceil(v) when within t of v, else v.
 double SnapToInteger(double v, double t);

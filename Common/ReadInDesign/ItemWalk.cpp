@@ -28,18 +28,23 @@ constexpr int32_t kGroupGrowStep = 4;
 ItemWalkSink gDefaultSink;
 ItemWalkSink* gSink = nullptr;
 
-// Refuses an item that is already being converted further out, or one nested too deep.
+// Refuses an item nested too deep, and one converted already: under its first parent, or
+// further out when it holds itself. Each item is converted once, whatever the paths to it.
 bool EnterItem(ConversionContext* ctx, int32_t uid) {
-  ItemPath& path = ctx->itemPath;
-  const int32_t* begin = path.uids;
-  const int32_t* end = begin + path.depth;
-  if (path.depth >= kMaxItemNesting || std::find(begin, end, uid) != end) {
+  if (ctx->itemPath.depth >= kMaxItemNesting) {
     ++ctx->problemFlags.itemProblems;
-    VORN_LOG("Item %d refused: it contains itself or is nested more than %d deep", int(uid),
-             int(kMaxItemNesting));
+    VORN_LOG("Item %d refused: it is nested more than %d deep", int(uid), int(kMaxItemNesting));
     return false;
   }
-  path.uids[path.depth++] = uid;
+  if (!ctx->convertedItems.insert(uid).second) {
+    ++ctx->problemFlags.itemProblems;
+    VORN_LOG(
+        "Item %d refused: it was converted already (it holds itself, or a second group or frame "
+        "holds it)",
+        int(uid));
+    return false;
+  }
+  ++ctx->itemPath.depth;
   return true;
 }
 
@@ -208,15 +213,20 @@ ItemWalkSink* SetItemWalkSink(ItemWalkSink* sink) { return std::exchange(gSink, 
 
 void ConvertSpreadItems(ConversionContext* ctx, const SpreadRecord* spread) {
   if (spread == nullptr) return;
+  // A master spread's items are converted once for each master based on it: each conversion of
+  // a master spread counts its own items, and leaves none counted for the document's spreads.
+  const bool master = ctx->masterMode != 0;
+  if (master) ctx->convertedItems.clear();
   ctx->pageTop = SpreadPageTop(ctx, spread);
   const std::vector<int32_t> layers = LayerObjectUids(ctx);
   if (layers.empty()) {
     ConvertLayerPass(ctx, spread, nullptr);
-    return;
+  } else {
+    for (const int32_t layer : layers) {
+      if (!ConvertLayerPass(ctx, spread, &layer)) break;
+    }
   }
-  for (const int32_t layer : layers) {
-    if (!ConvertLayerPass(ctx, spread, &layer)) return;
-  }
+  if (master) ctx->convertedItems.clear();
 }
 
 int32_t ItemClassOf(const ConversionContext* ctx, const ItemNode* node) {

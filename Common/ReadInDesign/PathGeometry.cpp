@@ -16,7 +16,6 @@ constexpr size_t kPointTypeBytes = 4;
 constexpr size_t kPairBytes = 16;
 constexpr size_t kClosingWordBytes = 2;
 constexpr size_t kSubpathLeastBytes = 4 + kClosingWordBytes;  // a point count and a closing word
-constexpr int32_t kGrowStep = 4;
 
 struct RawSubpath {
   std::vector<PathPoint> points;
@@ -125,10 +124,11 @@ class PathReader {
   bool dropped_ = false;
 };
 
-// The MemHandle tree of the subpaths read; 0 without memory.
+// The MemHandle tree of the subpaths read; 0 without memory. The subpath list is made with room
+// for all of them, so that appending never moves it.
 PathGeometry MakeGeometry(const std::vector<RawSubpath>& raw) {
   PathGeometry geometry = NewMemHandle(int32_t(sizeof(PathHeader)), 1, 0, 1);
-  MemHandle subpaths = NewMemHandle(int32_t(sizeof(PathSubpath)), 0, kGrowStep, 1);
+  MemHandle subpaths = NewMemHandle(int32_t(sizeof(PathSubpath)), 0, std::max(int32_t(raw.size()), 1), 1);
   auto* header = static_cast<PathHeader*>(LockMemHandle(geometry));
   if (header == nullptr || subpaths == 0) {
     FreeMemHandle(geometry);
@@ -249,20 +249,32 @@ PathHeader PathGeometryHeader(PathGeometry geometry) {
 
 PathSubpath PathGeometrySubpath(PathGeometry geometry, int32_t index) {
   PathSubpath copy{};
-  int32_t s = 0;
-  ForEachSubpath(geometry, [&](PathHeader&, PathSubpath& sub) {
-    if (s++ == index) copy = sub;
-  });
+  const MemHandle subpaths = PathGeometryHeader(geometry).subpaths;
+  if (index < 0 || index >= MemHandleCount(subpaths)) return copy;
+  const auto* sub = static_cast<const PathSubpath*>(MemHandleElementAt(subpaths, index, 1));
+  if (sub == nullptr) return copy;
+  copy = *sub;
+  UnlockMemHandle(subpaths);
   return copy;
 }
 
 PathPoint PathGeometryPoint(PathGeometry geometry, int32_t subpath, int32_t point) {
   PathPoint copy{};
   const PathSubpath sub = PathGeometrySubpath(geometry, subpath);
-  if (point < 0 || point >= sub.pointCount) return copy;
-  const auto* points = static_cast<const PathPoint*>(LockMemHandle(sub.points));
-  if (points == nullptr) return copy;
-  copy = points[point];
+  if (point < 0 || point >= sub.pointCount || point >= MemHandleCount(sub.points)) return copy;
+  const auto* p = static_cast<const PathPoint*>(MemHandleElementAt(sub.points, point, 1));
+  if (p == nullptr) return copy;
+  copy = *p;
+  UnlockMemHandle(sub.points);
+  return copy;
+}
+
+std::vector<PathPoint> PathGeometryPoints(PathGeometry geometry, int32_t subpath) {
+  const PathSubpath sub = PathGeometrySubpath(geometry, subpath);
+  const int32_t n = std::min(sub.pointCount, MemHandleCount(sub.points));
+  const auto* points = n > 0 ? static_cast<const PathPoint*>(LockMemHandle(sub.points)) : nullptr;
+  if (points == nullptr) return {};
+  std::vector<PathPoint> copy(points, points + n);
   UnlockMemHandle(sub.points);
   return copy;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/ReadInDesign/Geometry.h"
 #include "framework/MemHandle.h"
@@ -65,10 +66,12 @@ void FreePathGeometryAndNull(PathGeometry* geometry);
 
 // A copy of the header (zero for no geometry).
 PathHeader PathGeometryHeader(PathGeometry geometry);
-// A copy of subpath i (zero when there is none).
+// A copy of subpath i (zero when there is none), found by its index.
 PathSubpath PathGeometrySubpath(PathGeometry geometry, int32_t index);
-// A copy of point k of subpath i (zero when there is none).
+// A copy of point k of subpath i (zero when there is none), found by its index.
 PathPoint PathGeometryPoint(PathGeometry geometry, int32_t subpath, int32_t point);
+// Copies of all points of subpath i (none when there is no such subpath).
+std::vector<PathPoint> PathGeometryPoints(PathGeometry geometry, int32_t subpath);
 // Marks the header and every subpath closed.
 void ClosePathGeometry(PathGeometry geometry);
 

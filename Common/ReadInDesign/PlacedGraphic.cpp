@@ -71,7 +71,9 @@ void PlaceImage(ConversionContext* ctx, const DocMatrix& image, const DocMatrix&
   PictureSettings& p = box->picture;
   const HostRect r{0, 0, p.bounds[2] - p.bounds[0], p.bounds[3] - p.bounds[1]};
   const TransformedRect own = TransformRect(r, image, kGeometryTolerance);
-  if (IsMirrored(image, r) != 0) box->mirrored ^= 1;
+  // The mirror test takes 16.16 lengths: its corners agree within 0.0072 pt.
+  const HostRect fixedRect{0, 0, r.bottom * kUnit, r.right * kUnit};
+  if (IsMirrored(image, fixedRect) != 0) box->mirrored ^= 1;
   p.angle = -own.parts.rotation * kUnit;
   p.skew = -own.parts.skew * kUnit;
   DocMatrix both;

@@ -2,6 +2,7 @@
 // text at the story's anchored-item markers (or centred on the text box where they cannot go into
 // its text), through the host's clipboard.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Common/ReadInDesign/ItemWalk.h"
@@ -69,6 +70,14 @@ void PasteEntry(ConversionContext* ctx, const AnchoredItemEntry& e) {
   XTBoxExists(e.anchoredBox);
 }
 
+// How far the centre of [lo, hi] must move to the centre of [targetLo, targetHi]; the halves are
+// cut toward zero. Bounds far apart give a move the host refuses, never a wrapped one.
+hostapi::Fixed CentringOffset(hostapi::Fixed targetLo, hostapi::Fixed targetHi, hostapi::Fixed lo,
+                              hostapi::Fixed hi) {
+  const int64_t offset = (targetLo + (int64_t(targetHi) - targetLo) / 2) - (lo + (int64_t(hi) - lo) / 2);
+  return hostapi::Fixed(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void AddAnchoredBoxPair(ConversionContext* ctx, int32_t textBox, int32_t anchoredBox) {
@@ -122,13 +131,12 @@ void MoveBox(int32_t box, hostapi::Fixed horizontal, hostapi::Fixed vertical, in
   XTCheckStatus(XTMoveBox(box, horizontal, vertical, flag));
 }
 
-// Only across: the box keeps its height on the page.
+// Across and up or down: the box's centre goes onto the target's.
 void CentreBoxOnBox(int32_t box, int32_t target) {
   SetBoxRunaroundType(box, 1);
   hostapi::Fixed t[4] = {}, b[4] = {};
   if (!GetBoxBounds(target, t) || !GetBoxBounds(box, b)) return;
-  const hostapi::Fixed horizontal = (t[1] + (t[3] - t[1]) / 2) - (b[1] + (b[3] - b[1]) / 2);
-  MoveBox(box, horizontal, 0, 1);
+  MoveBox(box, CentringOffset(t[1], t[3], b[1], b[3]), CentringOffset(t[0], t[2], b[0], b[2]), 1);
 }
 
 }  // namespace vorn

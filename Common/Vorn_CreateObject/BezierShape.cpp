@@ -1,8 +1,10 @@
 // Host shapes from the reader's path geometries.
 #include <cstring>
+#include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
+#include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Public/HostWrappers.h"
 
 namespace vorn {
@@ -40,15 +42,12 @@ void AddSubpath(hostapi::HostHandle shape, PathGeometry geometry, int32_t index)
   const PathSubpath sub = PathGeometrySubpath(geometry, index);
   int32_t contour = -1;
   if (XTAddContour(shape, kContourCapacity, &contour) != 0) return;
-  PathPoint first{};
-  for (int32_t k = 0; k < sub.pointCount; ++k) {
-    const PathPoint p = PathGeometryPoint(geometry, index, k);
-    if (k == 0) first = p;
-    AddPoint(shape, contour, HostPointKind(p.type), p.in, p.anchor, p.out);
-  }
-  if (sub.pointCount > 0 && sub.closed != 0) {
+  const std::vector<PathPoint> points = PathGeometryPoints(geometry, index);
+  for (const PathPoint& p : points) AddPoint(shape, contour, HostPointKind(p.type), p.in, p.anchor, p.out);
+  if (!points.empty() && sub.closed != 0) {
     // The contour ends where it began; the shape is closed.
-    AddPoint(shape, contour, kHostCorner, first.anchor, first.anchor, first.anchor);
+    const FixedPoint& first = points.front().anchor;
+    AddPoint(shape, contour, kHostCorner, first, first, first);
   }
   MarkClosed(shape, sub.closed != 0);
   hostapi::Fixed bounds[4];
@@ -77,12 +76,19 @@ void WriteShapeHeader(hostapi::HostHandle shape, const hostapi::HostShapeHeader&
   XTUnlockHandle(shape);
 }
 
-hostapi::HostHandle BuildBezierShape(PathGeometry geometry) {
+hostapi::HostHandle BuildBezierShape(ConversionContext* ctx, PathGeometry geometry) {
   if (geometry == 0) return 0;
   hostapi::HostHandle shape = 0;
   if (XTNewShape(&shape) != 0 || shape == 0) return 0;
   const PathHeader header = PathGeometryHeader(geometry);
-  for (int32_t i = 0; i < header.subpathCount; ++i) AddSubpath(shape, geometry, i);
+  for (int32_t i = 0; i < header.subpathCount; ++i) {
+    // An outline may have many thousands of subpaths: the user may stop in the middle.
+    if (ctx != nullptr && CheckProgressAndCancel(ctx) != 0) {
+      XTDisposeShape(shape);
+      return 0;
+    }
+    AddSubpath(shape, geometry, i);
+  }
   if (XTShapeIsEmpty(shape) != 0) {
     XTDisposeShape(shape);
     return 0;

@@ -2,6 +2,7 @@
 // picture, data tags, drop shadow and layer.
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -25,12 +26,14 @@ constexpr int32_t kNoBoxRecord = -108;
 constexpr int32_t kNoHostColorIndex = -1;
 constexpr int32_t kFullShade = 0x10000;
 constexpr int32_t kDefaultShadowOpacity = 0xC000;
-constexpr uint8_t kDefaultColumns = 1;
+constexpr int32_t kDefaultColumns = 1;
 constexpr int32_t kDefaultGutter = 0xC0000;  // 12 pt
 // Text flags the installer sets or clears.
 constexpr uint32_t kTextOptionBit = 1u << 3;
 constexpr uint32_t kInsetsDifferBit = 1u << 10;
 constexpr uint32_t kTextClearedBits = 0x1 | 0x2 | 0x4 | 0x10 | 0x40 | 0x80;
+// The most a frame's widening may stretch a side of an outline.
+constexpr double kMaxWideningScale = 1000;
 
 int32_t Fx(double v) { return TruncToInt32(v); }
 // A colour for the host: a swatch without a host colour of its own (-1, a gradient's) gives no
@@ -79,8 +82,19 @@ int32_t ContourCount(hostapi::HostHandle shape) {
   return ReadShapeHeader(shape, &header) ? header.contourCount : 0;
 }
 
+// Whether an outline of these bounds can be mapped onto bounds wider by `amount` on every side:
+// not when a side is so thin (a few 16.16 units) that the map would stretch it more than
+// kMaxWideningScale times, handles and all.
+bool WideningFits(const hostapi::Fixed from[4], double amount) {
+  for (const double side : {double(from[2]) - from[0], double(from[3]) - from[1]}) {
+    if (!(side * kMaxWideningScale >= side + 2 * amount)) return false;
+  }
+  return true;
+}
+
 // A closed outline with one contour and a coloured frame grows by the frame where the stroke
 // lies outside the path: half of it for a centred stroke (alignment 0), all of it outside (2).
+// An outline too thin to widen, or one the host does not map, stays as it is.
 void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   XTScaleShape(shape, kFullShade, kFullShade);
   hostapi::Fixed from[4] = {};
@@ -90,10 +104,9 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   double amount = 0;
   if (b.frame.strokeAlignment == 0) amount = b.frame.width / 2;
   if (b.frame.strokeAlignment == 2) amount = b.frame.width;
-  if (amount == 0) return;
+  if (amount == 0 || !WideningFits(from, Fx(amount))) return;
   hostapi::Fixed to[4] = {from[0], from[1], from[2], from[3]};
-  XTInsetRect(to, -Fx(amount), -Fx(amount));
-  XTMapShape(shape, from, to);
+  if (XTInsetRect(to, -Fx(amount), -Fx(amount)) != 0 || XTMapShape(shape, from, to) != 0) return;
   hostapi::HostShapeHeader header;
   if (ReadShapeHeader(shape, &header)) {
     header.contourCount = contours;
@@ -106,11 +119,11 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
 }
 
 // The geometry of a shape type: a corner radius, or the outline of an outline shape.
-void WriteShape(BoxRecord* b, HostBoxRecord* r) {
+void WriteShape(ConversionContext* ctx, BoxRecord* b, HostBoxRecord* r) {
   const int32_t shape = b->shapeType;
   if (shape >= kShapeBevelCorners && shape <= kShapeRoundCorners) r->cornerRadius = Fx(b->frame.cornerRadius);
   if (!hostapi::IsOutlineShape(shape) || b->pathGeometry == 0) return;
-  const hostapi::HostHandle outline = BuildBezierShape(b->pathGeometry);
+  const hostapi::HostHandle outline = BuildBezierShape(ctx, b->pathGeometry);
   if (outline != 0) {
     XTNormalizeShape(outline);
     if (shape == 10 || shape == 11) WidenByFrame(*b, outline);
@@ -126,13 +139,29 @@ void WriteOverprint(const BoxRecord& b, HostBoxRecord* r) {
   r->overprint[1] = Bits3(f.gapValues[0]);
 }
 
-void WriteTextSettings(const BoxRecord& b, HostBoxRecord* r) {
+// Columns and gutter as the host takes them: none given (0) is one column and a 12 pt gutter; a
+// value past the host's limits is held to the nearest it takes, so that the box and its story
+// are not lost over one setting. Logged once per document.
+void WriteColumns(ConversionContext* ctx, const TextFrameSettings& t, HostBoxRecord* r) {
+  const int32_t columns = t.columns != 0 ? t.columns : kDefaultColumns;
+  const int32_t gutter = t.gutter != 0 ? Fx(t.gutter) : kDefaultGutter;
+  r->columns = uint8_t(std::clamp<int32_t>(columns, hostapi::kMinColumns, hostapi::kMaxColumns));
+  r->gutter = std::clamp<int32_t>(gutter, 0, hostapi::kMaxGutter);
+  if ((r->columns == columns && r->gutter == gutter) || ctx->textBoxLimitsLogged != 0) return;
+  ctx->textBoxLimitsLogged = 1;
+  VORN_LOG(
+      "Text box with %d columns and a gutter of %.4f pt: held to %d columns and %.4f pt (the host "
+      "takes %d to %d columns and a gutter of 0 to %d pt)",
+      int(columns), gutter / kFixedUnit, int(r->columns), r->gutter / kFixedUnit, hostapi::kMinColumns,
+      hostapi::kMaxColumns, int(hostapi::kMaxGutter / hostapi::kFixedOne));
+}
+
+void WriteTextSettings(ConversionContext* ctx, const BoxRecord& b, HostBoxRecord* r) {
   const TextFrameSettings& t = b.textFrame;
   r->textFlags &= ~kTextClearedBits;
   SetBit(&r->textFlags, kTextOptionBit, t.verticalFlag != 0);
   SetBit(&r->textFlags, kInsetsDifferBit, t.insetsDiffer != 0);
-  r->columns = uint8_t(t.columns != 0 ? t.columns : kDefaultColumns);
-  r->gutter = t.gutter != 0 ? Fx(t.gutter) : kDefaultGutter;
+  WriteColumns(ctx, t, r);
   const double insets[4] = {t.insets[0], t.insets[1], t.insets[3], t.insets[2]};
   for (int i = 0; i < 4; ++i) r->insets[i] = Fx(insets[i]);
   r->textReserved[0] = r->textReserved[1] = 0;
@@ -151,7 +180,8 @@ void WriteAnchor(const BoxRecord& b, HostBoxRecord* r) {
 }
 
 // One run-around block into the host's settings; its outline becomes a shape.
-void CopyRunaround(RunAroundBlock& block, PathGeometry* outline, hostapi::HostRunaround* out) {
+void CopyRunaround(ConversionContext* ctx, RunAroundBlock& block, PathGeometry* outline,
+                   hostapi::HostRunaround* out) {
   out->kind = uint8_t(block.kind);
   out->leading = block.leading;
   out->options[0] = uint8_t(block.options[1]);
@@ -164,7 +194,7 @@ void CopyRunaround(RunAroundBlock& block, PathGeometry* outline, hostapi::HostRu
   out->value = int16_t(block.value);
   out->percentage = Fx(block.percentage);
   if (*outline != 0) {
-    out->outline = BuildBezierShape(*outline);
+    out->outline = BuildBezierShape(ctx, *outline);
     FreePathGeometryAndNull(outline);
   }
 }
@@ -246,13 +276,13 @@ void FinishBox(ConversionContext* ctx, int32_t id, BoxRecord* box) {
 
 }  // namespace
 
-void SetBoxRunaround(ConversionContext*, HostBoxRecord* record, BoxRecord* box) {
-  CopyRunaround(box->runAround.box, &box->runAround.boxOutline, &record->runaround);
+void SetBoxRunaround(ConversionContext* ctx, HostBoxRecord* record, BoxRecord* box) {
+  CopyRunaround(ctx, box->runAround.box, &box->runAround.boxOutline, &record->runaround);
 }
 
-void SetPictureRunaround(ConversionContext*, HostBoxRecord* record, BoxRecord* box) {
+void SetPictureRunaround(ConversionContext* ctx, HostBoxRecord* record, BoxRecord* box) {
   if (TextRecLength(&box->picture.file.path) == 0) return;
-  CopyRunaround(box->runAround.picture, &box->runAround.pictureOutline, &record->pictureRunaround);
+  CopyRunaround(ctx, box->runAround.picture, &box->runAround.pictureOutline, &record->pictureRunaround);
 }
 
 hostapi::HostDropShadowRecord DropShadowRecord(const BoxRecord& box) {
@@ -284,10 +314,10 @@ int32_t BuildBoxFromItem(ConversionContext* ctx, BoxRecord* box) {
   if (XTNewBoxRecord(ctx->hostDocument, requested, int16_t(box->shapeType), &r) != 0 || r == nullptr)
     return kNoBoxRecord;
   WriteCommonSettings(*box, r);
-  WriteShape(box, r);
+  WriteShape(ctx, box, r);
   SetBoxRunaround(ctx, r, box);
   WriteOverprint(*box, r);
-  if (box->contentType == kContentText) WriteTextSettings(*box, r);
+  if (box->contentType == kContentText) WriteTextSettings(ctx, *box, r);
   if (box->anchor.uid != 0) WriteAnchor(*box, r);
   int32_t id = 0;
   const int32_t status = XTInstallBox(ctx->hostDocument, r, 0, 0, 0, &id);

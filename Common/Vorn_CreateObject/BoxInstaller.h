@@ -11,9 +11,10 @@
 
 namespace vorn {
 
-// The host shape of an outline, or 0 when there is no geometry, the host gives no shape or the
-// shape is empty. The caller keeps and frees the geometry.
-hostapi::HostHandle BuildBezierShape(PathGeometry geometry);
+// The host shape of an outline, or 0 when there is no geometry, the host gives no shape, the
+// shape is empty or (with a context) the user stops the conversion while it is built. The caller
+// keeps and frees the geometry.
+hostapi::HostHandle BuildBezierShape(ConversionContext* ctx, PathGeometry geometry);
 // The header of a host shape (a host memory handle): read, false when the handle holds none; and
 // written back.
 bool ReadShapeHeader(hostapi::HostHandle shape, hostapi::HostShapeHeader* header);

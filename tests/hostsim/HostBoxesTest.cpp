@@ -1,5 +1,8 @@
 // Box records, boxes, shapes, layers and drop shadows of the stand-in host.
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
 
 #include "LayoutHost.h"
 
@@ -42,9 +45,17 @@ TEST_F(HostBoxModel, RecordsAreCheckedWhenInstalledOrWrittenBack) {
   r->shape = 0x1234;  // no such shape
   EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadId);
   r->shape = 0;
-  r->columns = 0;
-  EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam);
+  // A text box takes 1 to 30 columns and a gutter of 0 to 288 pt.
+  for (const uint8_t columns : {0, 31, 255}) {
+    r->columns = columns;
+    EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam) << int(columns);
+  }
   r->columns = 2;
+  for (const hostapi::Fixed gutter : {-1, hostapi::kMaxGutter + 1}) {
+    r->gutter = gutter;
+    EXPECT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), hostapi::kErrBadParam) << gutter;
+  }
+  r->gutter = hostapi::kMaxGutter;
   ASSERT_EQ(XTInstallBox(doc, r, 0, 0, 0, &box), 0);
   EXPECT_NE(XTBoxExists(box), 0);
   r->frameWidth = -kPt;
@@ -125,6 +136,136 @@ TEST_F(HostBoxModel, ShapesGiveExactBoundsAndStayWithTheirBox) {
   ASSERT_EQ(XTDeleteBox(box, 0), 0);
   EXPECT_EQ(XTShapeIsEmpty(shape), 1);  // gone with its box
   EXPECT_EQ(host->boxes().liveHandles(), 0u);
+}
+
+// The points of a shape, read back from its handle.
+std::vector<hostapi::HostShapePoint> ShapePoints(HostHandle shape) {
+  void* data = nullptr;
+  int32_t size = 0;
+  std::vector<hostapi::HostShapePoint> points;
+  if (XTGetHandleSize(shape, &size) != 0 || XTLockHandle(shape, &data) != 0) return points;
+  hostapi::HostShapeHeader header;
+  std::memcpy(&header, data, sizeof header);
+  points.resize(size_t(header.pointCount));
+  std::memcpy(points.data(), static_cast<uint8_t*>(data) + sizeof header, points.size() * sizeof points[0]);
+  XTUnlockHandle(shape);
+  return points;
+}
+
+// A map or a scale that would take a point out of the 16.16 range is refused and leaves the
+// shape as it was; so is a rectangle moved or inset out of it. Nothing is converted out of range.
+TEST_F(HostBoxModel, ShapeMapsAndRectanglesThatLeaveTheRangeAreRefused) {
+  HostHandle shape = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  int32_t contour = -1;
+  ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
+  // A flat contour three units high whose first handle lies 300 pt below it.
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 2, 400 * kPt, 100 * kPt, 100 * kPt, 100 * kPt, 100 * kPt,
+                            100 * kPt),
+            0);
+  ASSERT_EQ(XTAddShapePoint(shape, contour, -1, 1, 100 * kPt + 3, 200 * kPt, 100 * kPt + 3, 200 * kPt,
+                            100 * kPt + 3, 200 * kPt),
+            0);
+  const std::vector<hostapi::HostShapePoint> before = ShapePoints(shape);
+  Fixed from[4] = {};
+  ASSERT_EQ(XTGetShapeBounds(shape, from), 0);
+  EXPECT_EQ(from[2] - from[0], 3);
+  Fixed to[4] = {from[0] - kPt / 2, from[1] - kPt / 2, from[2] + kPt / 2, from[3] + kPt / 2};
+  EXPECT_EQ(XTMapShape(shape, from, to), hostapi::kErrBadParam);
+  EXPECT_EQ(XTScaleShape(shape, kPt, 30000 * kPt), hostapi::kErrBadParam);
+  const std::vector<hostapi::HostShapePoint> after = ShapePoints(shape);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(after[i].points[k].v, before[i].points[k].v) << i << " " << k;
+      EXPECT_EQ(after[i].points[k].h, before[i].points[k].h) << i << " " << k;
+    }
+  // Within the range the same calls work.
+  const Fixed wider[4] = {from[0], from[1] - kPt, from[2], from[3] + kPt};
+  ASSERT_EQ(XTMapShape(shape, from, wider), 0);
+  EXPECT_EQ(ShapePoints(shape)[1].points[1].h, 201 * kPt);
+  ASSERT_EQ(XTDisposeShape(shape), 0);
+
+  Fixed r[4] = {0, 0, INT32_MAX - 5, 10};
+  EXPECT_EQ(XTInsetRect(r, 0, -10), hostapi::kErrBadParam);
+  EXPECT_EQ(XTOffsetRect(r, 0, 10), hostapi::kErrBadParam);
+  EXPECT_EQ(r[2], INT32_MAX - 5);
+  EXPECT_EQ(XTInsetRect(r, -2, -5), 0);
+  EXPECT_EQ(r[2], INT32_MAX);
+  EXPECT_EQ(r[1], -2);
+}
+
+// Points go after the last point of their contour, also when a later contour has points already;
+// each contour's bounds are its own.
+TEST_F(HostBoxModel, PointsOfAnEarlierContourStayWithTheirContour) {
+  HostHandle shape = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  int32_t first = -1, second = -1;
+  ASSERT_EQ(XTAddContour(shape, 32, &first), 0);
+  ASSERT_EQ(XTAddContour(shape, 32, &second), 0);
+  const auto add = [&](int32_t contour, Fixed v, Fixed h) {
+    return XTAddShapePoint(shape, contour, -1, 1, v, h, v, h, v, h);
+  };
+  ASSERT_EQ(add(first, 0, 0), 0);
+  ASSERT_EQ(add(second, 50 * kPt, 50 * kPt), 0);
+  ASSERT_EQ(add(second, 60 * kPt, 70 * kPt), 0);
+  ASSERT_EQ(add(first, 10 * kPt, 20 * kPt), 0);
+  const std::vector<hostapi::HostShapePoint> points = ShapePoints(shape);
+  ASSERT_EQ(points.size(), 4u);
+  const int16_t contours[] = {0, 0, 1, 1};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(points[i].contour, contours[i]) << i;
+  EXPECT_EQ(points[1].points[1].h, 20 * kPt);
+  Fixed b[4];
+  ASSERT_EQ(XTGetContourBounds(shape, first, b), 0);
+  EXPECT_EQ(std::vector<Fixed>(b, b + 4), (std::vector<Fixed>{0, 0, 10 * kPt, 20 * kPt}));
+  ASSERT_EQ(XTGetContourBounds(shape, second, b), 0);
+  EXPECT_EQ(std::vector<Fixed>(b, b + 4), (std::vector<Fixed>{50 * kPt, 50 * kPt, 60 * kPt, 70 * kPt}));
+  EXPECT_EQ(XTGetContourBounds(shape, 2, b), hostapi::kErrBadParam);
+  ASSERT_EQ(XTDisposeShape(shape), 0);
+}
+
+// Building a shape contour by contour costs a fixed amount per point, as a real host's calls do:
+// the points the calls read, write or move grow with the shape, not with its square.
+TEST_F(HostBoxModel, BuildingAShapeCostsAFixedAmountPerPoint) {
+  const auto build = [&](int32_t contours) {
+    const size_t before = host->boxes().shapePointVisits;
+    HostHandle shape = 0;
+    EXPECT_EQ(XTNewShape(&shape), 0);
+    for (int32_t c = 0; c < contours; ++c) {
+      int32_t contour = -1;
+      EXPECT_EQ(XTAddContour(shape, 32, &contour), 0);
+      for (int32_t k = 0; k < 3; ++k) {
+        const Fixed at = (c + k) * kPt;
+        EXPECT_EQ(XTAddShapePoint(shape, contour, -1, 1, at, at, at, at, at, at), 0);
+      }
+      Fixed b[4];
+      EXPECT_EQ(XTGetContourBounds(shape, contour, b), 0);
+      EXPECT_EQ(XTEndContour(shape, contour), 0);
+      EXPECT_EQ(XTShapeIsClosed(shape), 0);
+    }
+    EXPECT_EQ(XTShapeIsEmpty(shape), 0);
+    Fixed b[4];
+    EXPECT_EQ(XTGetShapeBounds(shape, b), 0);
+    EXPECT_EQ(XTEndShape(shape, 1), 0);
+    EXPECT_EQ(XTDisposeShape(shape), 0);
+    return host->boxes().shapePointVisits - before;
+  };
+  const size_t small = build(500), large = build(4000);
+  EXPECT_LE(large, 10 * small) << small << " " << large;
+  EXPECT_LE(large, size_t(20) * 4000 * 3);
+}
+
+// A contour's index stands in 16 bits in its points: a shape takes at most 32767 contours.
+TEST_F(HostBoxModel, AShapeTakesAtMostAsManyContoursAsItsPointsCanName) {
+  HostHandle shape = 0;
+  ASSERT_EQ(XTNewShape(&shape), 0);
+  int32_t contour = -1;
+  for (int32_t i = 0; i < INT16_MAX; ++i) ASSERT_EQ(XTAddContour(shape, 32, &contour), 0);
+  EXPECT_EQ(contour, INT16_MAX - 1);
+  EXPECT_EQ(XTAddContour(shape, 32, &contour), hostapi::kErrBadParam);
+  ASSERT_EQ(XTAddShapePoint(shape, INT16_MAX - 1, -1, 1, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(ShapePoints(shape)[0].contour, INT16_MAX - 1);
+  ASSERT_EQ(XTDisposeShape(shape), 0);
 }
 
 TEST_F(HostBoxModel, LayersAreMadeOnceByNameAndGuardTheirBoxes) {

@@ -48,11 +48,29 @@ TEST(Geometry, RoundingAndNearlyEqual) {
   EXPECT_EQ(RoundAwayFromZero(2.0), 2);
   EXPECT_EQ(RoundAwayFromZero(0), 0);
   EXPECT_TRUE(std::isnan(RoundAwayFromZero(std::nan(""))));
-  constexpr double kGrain = 471.8592;                        // 0.0072 pt
-  EXPECT_TRUE(NearlyEqual(138.2 * kGrain, 138.9 * kGrain));  // the same grain
-  EXPECT_FALSE(NearlyEqual(138.9 * kGrain, 139.1 * kGrain));
-  EXPECT_TRUE(NearlyEqual(-0.5 * kGrain, -0.9 * kGrain));
-  EXPECT_FALSE(NearlyEqual(std::nan(""), std::nan("")));
+  // Lengths less than 0.0072 pt apart are equal, wherever they lie: 0.9 pt (58982.4 units) is
+  // 125 times 0.0072 pt, and the noise of a turn either side of it makes no difference.
+  constexpr double kClose = 471.8592;  // 0.0072 pt
+  struct Case {
+    double a, b;
+    bool equal;
+  } cases[] = {
+      {58982.4 + 1e-9, 58982.4 - 1e-9, true},  // either side of a multiple of 0.0072 pt
+      {-58982.4 - 1e-9, -58982.4 + 1e-9, true},
+      {0, 1, true},  // one unit from zero
+      {138.2 * kClose, 138.9 * kClose, true},
+      {138.9 * kClose, 139.1 * kClose, true},
+      {-0.5 * kClose, -0.9 * kClose, true},
+      {0, 0.999 * kClose, true},
+      {0, kClose, false},
+      {100 * kClose, 98.5 * kClose, false},
+      {std::nan(""), std::nan(""), false},
+      {std::nan(""), 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NearlyEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(NearlyEqual(c.b, c.a), c.equal) << c.b << " " << c.a;
+  }
   EXPECT_EQ(SnapToInteger(1.99995, kT), 2);
   EXPECT_EQ(SnapToInteger(3.00005, kT), 3);
   EXPECT_EQ(SnapToInteger(2.5, kT), 2.5);

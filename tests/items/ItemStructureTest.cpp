@@ -314,17 +314,19 @@ TEST_F(ItemWalkTest, AnchoredItemsTakeTheirPosition) {
   ItemDocument doc;
   doc.AddLayer({});
   const auto s = doc.AddPagedSpread(false, {});
-  const int32_t item = doc.NextUid();
-  Square(doc, s, item, 30, 40, 0, false);
+  const int32_t first = doc.NextUid(), second = doc.NextUid();
+  Square(doc, s, first, 30, 40, 0, false);
+  Square(doc, s, second, 30, 40, 0, false);
   ConversionContext& ctx = ReadModel(doc.Write());
-  ItemNode* node = ReadItemNode(&ctx, item);
-  node->uid = item;
   ctx.pageOrigin = {306 * kU, -396 * kU};
   ctx.pageTop = {1, -396 * kU};
   const AnchorInfo own{77, -1, 0}, given{78, 5 * int32_t(kU), 1};
-  ConvertPageItem(&ctx, node, 0, nullptr, &own);
-  ConvertPageItem(&ctx, node, 0, nullptr, &given);
-  FreeItemNodes(node);
+  for (const auto& [uid, anchor] : {std::pair{first, &own}, std::pair{second, &given}}) {
+    ItemNode* node = ReadItemNode(&ctx, uid);
+    node->uid = uid;
+    ConvertPageItem(&ctx, node, 0, nullptr, anchor);
+    FreeItemNodes(node);
+  }
   ASSERT_EQ(sink.boxes.size(), 2u);
   EXPECT_EQ(sink.boxes[0].box.anchor.uid, 77);
   EXPECT_EQ(sink.boxes[0].box.anchor.position, (40 - 396) * kU);  // its top plus the page origin's y

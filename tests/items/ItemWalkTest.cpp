@@ -58,6 +58,32 @@ TEST_F(ItemWalkTest, TurnedSkewedAndFlippedFramesBecomeUprightBoxesWithAngles) {
   }
 }
 
+// Turned half round as InDesign writes it (sin 180° is not quite 0), a rectangle whose edges lie
+// on multiples of 0.9 pt stays a rectangle: the turn's noise on either side of those edges makes
+// no Bézier box of it.
+TEST_F(ItemWalkTest, ARectangleTurnedHalfRoundWithEdgesOnTenthsOfNinePointsStaysARectangle) {
+  const double tiny = std::sin(std::numbers::pi);
+  struct Case {
+    double left, top, right, bottom;  // about the item's origin
+  } cases[] = {{-45, -27, 45, 27}, {-9, -0.9, 9, 0.9}, {-450, -90, 450, 90}};
+  for (const Case& c : cases) {
+    OneSpread one;
+    const int32_t item = one.doc.NextUid();
+    // The origin lands at (90, 90) on the page.
+    one.Frame(item, RectPath(c.left, c.top, c.right, c.bottom), Matrix(-1, tiny, -tiny, -1, -216, -306));
+    ConversionContext& ctx = ReadModel(one.doc.Write());
+    sink.boxes.clear();
+    Walk(ctx, one.spread.uid);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    const SeenBox& b = sink.boxes[0];
+    EXPECT_EQ(b.box.shapeType, kShapeRectangle) << c.right;
+    EXPECT_EQ(b.box.pathGeometry, 0) << c.right;
+    ExpectBounds(b, 90 + c.left, 90 + c.top, 90 + c.right, 90 + c.bottom, "half turn");
+    EXPECT_NEAR(b.box.rotation / kU, -180, 1e-6);
+    EXPECT_EQ(b.box.mirrored, 0);
+  }
+}
+
 TEST_F(ItemWalkTest, PagesOfAnotherSizeThanTheirMasterPlaceItemsFromTheirOwnBounds) {
   // A poster: 864 x 1224 pt pages on a 1080 x 1440 pt master, an item and a guide at the top
   // left corner of each page.

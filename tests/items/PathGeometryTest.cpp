@@ -145,6 +145,35 @@ TEST_P(PathGeometryTest, RotatingTurnsAboutTheCentre) {
   FreePathGeometry(g);
 }
 
+// Many subpaths: each subpath and point is found by its index (the last as the first), all of a
+// subpath's points at once, and none past the ends.
+TEST_P(PathGeometryTest, SubpathsAndPointsAreFoundByTheirIndex) {
+  constexpr int32_t kSubpaths = 3000;
+  std::vector<SubpathDef> subpaths;
+  for (int32_t s = 0; s < kSubpaths; ++s)
+    subpaths.push_back({{Corner(s, 1), Corner(s, 2), Corner(s + 1, 3)}, s % 2 == 0});
+  PathGeometry g = Read(PathData(subpaths));
+  ASSERT_NE(g, 0);
+  EXPECT_EQ(PathGeometryHeader(g).subpathCount, kSubpaths);
+  for (const int32_t s : {0, 1, kSubpaths / 2, kSubpaths - 1}) {
+    const PathSubpath sub = PathGeometrySubpath(g, s);
+    EXPECT_EQ(sub.pointCount, 3) << s;
+    EXPECT_EQ(sub.closed, s % 2 == 0 ? 1 : 0) << s;
+    EXPECT_EQ(sub.bounds.left, s * kU) << s;
+    EXPECT_EQ(PathGeometryPoint(g, s, 2).anchor.x, (s + 1) * kU) << s;
+    const std::vector<PathPoint> points = PathGeometryPoints(g, s);
+    ASSERT_EQ(points.size(), 3u) << s;
+    EXPECT_EQ(points[1].anchor.y, 2 * kU) << s;
+  }
+  EXPECT_EQ(PathGeometrySubpath(g, kSubpaths).pointCount, 0);
+  EXPECT_EQ(PathGeometrySubpath(g, -1).pointCount, 0);
+  EXPECT_EQ(PathGeometryPoint(g, 0, 3).type, 0);
+  EXPECT_EQ(PathGeometryPoint(g, 0, -1).type, 0);
+  EXPECT_TRUE(PathGeometryPoints(g, kSubpaths).empty());
+  EXPECT_TRUE(PathGeometryPoints(0, 0).empty());
+  FreePathGeometry(g);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothOrders, PathGeometryTest, ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig),
                          [](const auto& info) {
                            return info.param == ByteOrder::kLittle ? "Little" : "Big";

@@ -131,6 +131,34 @@ TEST_F(PictureReader, ATurnedOrFlippedImageGetsItsAngleAndTheMirrorFlag) {
   EXPECT_EQ(b.mirrored, 1);
 }
 
+// The mirror flag of images of several sizes, scaled as placed images are: flipped top to bottom
+// or left to right, or not at all (a 1000 x 499 pt image at 65 % by 81.5 % is one of a sample's).
+TEST_F(PictureReader, ScaledImagesOfAnySizeAreMirroredOnlyWhenFlipped) {
+  struct Case {
+    double width, height;  // points
+    double xScale, yScale;
+    int32_t mirrored;
+  } cases[] = {
+      {1000, 499, 0.650551, 0.815174, 0},
+      {1000, 499, 0.650551, -0.815174, 1},
+      {1000, 499, -0.650551, 0.815174, 1},
+      {200, 100, 2.5, 2.4, 0},
+      {2000, 1500, 0.2, 0.3, 0},
+      {2000, 1500, 0.2, -0.3, 1},
+      {300, 600, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    PictureDocument d;
+    FixtureObject& image = d.Image();
+    for (FixtureAttr& a : image.attrs)
+      if (a.id == 5683) a.data = RectData(0, 0, c.width, c.height);
+    image.Attr(337, Matrix(c.xScale, 0, 0, c.yScale, 0, 0));
+    sink.boxes.clear();
+    EXPECT_EQ(Read(d).mirrored, c.mirrored)
+        << c.width << " x " << c.height << " at " << c.xScale << ", " << c.yScale;
+  }
+}
+
 TEST_F(PictureReader, EmptyBoxHandlingReadsNothing) {
   ConversionOptions.pictureHandling = kPictureEmptyBox;
   PictureDocument d;

@@ -136,6 +136,48 @@ TEST_F(BoxInstaller, SettingsGoIntoTheHostsRecord) {
   EXPECT_EQ(SavedBox(0)["shape"], "roundedRectangle");
 }
 
+// Columns and gutters past the host's limits (1 to 30 columns, 0 to 288 pt) are held to the
+// nearest it takes: the box is made (before, 256 columns wrapped to 0 and the host refused the box
+// and its story). The first such box of the document is logged, the others not.
+TEST_F(BoxInstaller, ColumnsAndGuttersOutsideTheHostsLimitsAreHeldToThem) {
+  const double nan = std::nan("");
+  struct Case {
+    int32_t columns;
+    double gutter;  // points
+    int expectedColumns;
+    double expectedGutter;
+  } cases[] = {
+      {256, 12, 30, 12},
+      {31, 12, 30, 12},
+      {-3, 12, 1, 12},
+      {1000000, 6, 30, 6},
+      {30, 288, 30, 288},
+      {2, -5, 2, 0},
+      {2, 300, 2, 288},
+      {2, nan, 2, 0},
+      {0, 0, 1, 12},
+      {4, 1e12, 4, 288},
+      {-2147483647, -1e12, 1, 0},
+  };
+  double top = 0;
+  for (const Case& c : cases) {
+    BoxRecord b = Rect(top, 0, top + 20, 100);
+    top += 25;
+    b.textFrame.columns = c.columns;
+    b.textFrame.gutter = c.gutter * kU;
+    const int32_t box = Install(b);
+    ASSERT_NE(box, 0) << c.columns << " " << c.gutter;
+    const hostapi::HostBoxRecord r = Record(box);
+    EXPECT_EQ(r.columns, c.expectedColumns) << c.columns;
+    EXPECT_EQ(r.gutter, int32_t(c.expectedGutter * kU)) << c.gutter;
+  }
+  const std::string marker = "held to";
+  const size_t first = log().find(marker);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log().find("256 columns", 0), std::string::npos) << "the first box is the one logged";
+  EXPECT_EQ(log().find(marker, first + 1), std::string::npos) << "logged once per document";
+}
+
 struct OutlineCase {
   int32_t shape;
   int32_t alignment;
@@ -165,6 +207,95 @@ INSTANTIATE_TEST_SUITE_P(StrokeAlignments, Outlines,
                          ::testing::Values(OutlineCase{11, 0, 2}, OutlineCase{11, 2, 4},
                                            OutlineCase{11, 1, 0}, OutlineCase{4, 0, 0},
                                            OutlineCase{4, 2, 0}));
+
+// A closed outline whose points lie three 16.16 units apart from top to bottom is not widened by
+// its centred 4 pt frame (that would stretch it some 44 000 times), and one the host refuses to
+// map stays as it was: no contour is updated after a map that did not happen.
+TEST_F(BoxInstaller, OutlinesTooThinToWidenOrThatTheHostDoesNotMapKeepTheirBounds) {
+  const double thin = 3.0 / kU;  // points
+  struct Case {
+    const char* what;
+    double height;  // of the outline's points, in points
+    bool refuse;    // the host refuses the map
+    double grow;    // points on every side
+  } cases[] = {
+      {"thin", thin, false, 0},
+      {"flat", 0, false, 0},
+      {"refused", 100, true, 0},
+      {"a hair is widened", 0.01, false, 2},
+  };
+  for (const Case& c : cases) {
+    BoxRecord b = Rect(100, 100, 100 + c.height, 300, kContentNone);
+    b.shapeType = 11;
+    b.frame.width = 4 * kU;
+    b.frame.colour = 1;
+    b.pathGeometry = Outline(PathData({{{Corner(100, 100), Corner(300, 100), Corner(200, 100 + c.height)}}}));
+    if (c.refuse) host().InjectFailure<hostapi::fn::XTMapShape>(hostapi::kErrBadParam, 1);
+    host().ClearJournal();
+    const int32_t box = Install(b);
+    ASSERT_NE(box, 0) << c.what;
+    geometries_.clear();
+    hostapi::Fixed bounds[4];
+    ASSERT_EQ(XTGetBoxBounds(box, bounds, 0, 0), 0);
+    EXPECT_NEAR(bounds[0] / kU, 100 - c.grow, 1e-4) << c.what;
+    EXPECT_NEAR(bounds[2] / kU, 100 + c.height + c.grow, 1e-4) << c.what;
+    EXPECT_NEAR(bounds[3] / kU, 300 + c.grow, 1e-4) << c.what;
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTUpdateContour>(), c.grow != 0 ? 1u : 0u) << c.what;
+    ASSERT_EQ(XTDeleteBox(box, 0), 0);
+  }
+}
+
+// A conversion stopped while a Bézier outline is built ends the outline there: the shape is
+// given up and the box made without it.
+TEST_F(BoxInstaller, AStopWhileAnOutlineIsBuiltGivesTheOutlineUp) {
+  std::vector<SubpathDef> subpaths;
+  for (int i = 0; i < 5; ++i)
+    subpaths.push_back({{Corner(10 * i, 0), Corner(10 * i + 5, 0), Corner(10 * i, 5)}});
+  BoxRecord b = Rect(0, 0, 5, 45, kContentNone);
+  b.shapeType = 11;
+  b.pathGeometry = Outline(PathData(subpaths));
+  ctx_->abortFlag = 1;
+  host().ClearJournal();
+  const int32_t box = Install(b);
+  ctx_->abortFlag = 0;
+  geometries_.clear();
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddContour>(), 0u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTDisposeShape>(), 1u);
+  ASSERT_NE(box, 0);
+  EXPECT_EQ(Record(box).shape, 0u);
+}
+
+// A Bézier box of many subpaths costs the host a fixed amount per point: the host calls and the
+// shape points they read or move grow with the subpaths, not with their square (each point
+// added used to copy the whole shape, and a whole-shape call per subpath would do the same).
+TEST_F(BoxInstaller, AnOutlineOfManySubpathsCostsTheHostAFixedAmountPerPoint) {
+  const auto install = [&](int32_t subpaths, size_t* calls) {
+    std::vector<SubpathDef> defs;
+    for (int32_t i = 0; i < subpaths; ++i) {
+      const double x = i % 100, y = i / 100;
+      defs.push_back({{Corner(x, y), Corner(x + 0.5, y), Corner(x, y + 0.5)}});
+    }
+    BoxRecord b = Rect(0, 0, 100, 100, kContentNone);
+    b.shapeType = 11;
+    b.pathGeometry = Outline(PathData(defs));
+    host().ClearJournal();
+    const size_t before = host().boxes().shapePointVisits;
+    const int32_t box = Install(b);
+    EXPECT_NE(box, 0) << subpaths;
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddContour>(), size_t(subpaths));
+    // Three points and the closing one per subpath.
+    EXPECT_EQ(host().CountCalls<hostapi::fn::XTAddShapePoint>(), size_t(4) * subpaths);
+    *calls = host().journal().size();
+    const size_t visits = host().boxes().shapePointVisits - before;
+    EXPECT_EQ(XTDeleteBox(box, 0), 0);
+    return visits;
+  };
+  size_t smallCalls = 0, largeCalls = 0;
+  const size_t small = install(1000, &smallCalls), large = install(8000, &largeCalls);
+  EXPECT_LE(largeCalls, 9 * smallCalls) << smallCalls << " " << largeCalls;
+  EXPECT_LE(large, 9 * small) << small << " " << large;
+  EXPECT_LE(large, size_t(20) * 8000 * 4) << "a fixed number of visits per point";
+}
 
 TEST_F(BoxInstaller, RunAroundBlocksAndTheirOutlinesGoToTheHost) {
   BoxRecord b = Rect(0, 0, 50, 50);

@@ -77,7 +77,7 @@ TEST_F(AnchoredBoxes, BoxesGoToTheMarkersInTheirOrder) {
   EXPECT_EQ(found, 2);
 }
 
-// Without a marker left, the box is centred across its text box and keeps its place otherwise.
+// Without a marker left, the box is centred on its text box, across and up or down.
 TEST_F(AnchoredBoxes, WithoutAMarkerTheBoxIsCentredOnItsTextBox) {
   const int32_t text = TextWithMarkers(u"plain");
   const int32_t box = Box(400, 10, 420, 30);
@@ -87,7 +87,8 @@ TEST_F(AnchoredBoxes, WithoutAMarkerTheBoxIsCentredOnItsTextBox) {
   hostapi::Fixed b[4];
   ASSERT_EQ(XTGetBoxBounds(box, b, 0, 0), 0);
   EXPECT_EQ(b[1] + b[3], 10 * kPoint + 300 * kPoint);  // centre of the text box across
-  EXPECT_EQ(b[0], 400 * kPoint);
+  EXPECT_EQ(b[0] + b[2], 10 * kPoint + 300 * kPoint);  // and up or down
+  EXPECT_EQ(b[2] - b[0], 20 * kPoint);
   EXPECT_EQ(HostBox(box)->record.runaround.kind, 1);
 }
 
@@ -125,12 +126,13 @@ TEST_F(AnchoredBoxes, CopyAndPasteIntoTextAtTheInsertionPoint) {
 }
 
 // The target is 101 units wide and the box 50, both from the same left edge: the box moves by 25
-// units across and not at all up or down.
-TEST_F(AnchoredBoxes, CentringMovesAcrossByHalfTheDifference) {
+// units across. Up or down it goes as well, its centre onto the target's: the target is 200 pt
+// and 51 units high from 100 pt (half of it cut to 100 pt and 25 units), the box 10 pt from 10 pt.
+TEST_F(AnchoredBoxes, CentringPutsTheBoxsCentreOnTheTargetsCentre) {
   const int32_t target = Box(0, 0, 100, 100), box = Box(40, 0, 60, 100);
   hostapi::HostBoxRecord* r = nullptr;
   ASSERT_EQ(XTGetBoxRecord(0, target, 0, &r), 0);
-  r->bounds[0] = 100 * kPoint, r->bounds[1] = 100 * kPoint, r->bounds[2] = 300 * kPoint;
+  r->bounds[0] = 100 * kPoint, r->bounds[1] = 100 * kPoint, r->bounds[2] = 300 * kPoint + 51;
   r->bounds[3] = 100 * kPoint + 101;
   ASSERT_EQ(XTPutBoxRecord(r, target, 0, 0), 0);
   r->bounds[0] = 10 * kPoint, r->bounds[2] = 20 * kPoint, r->bounds[3] = 100 * kPoint + 50;
@@ -141,7 +143,8 @@ TEST_F(AnchoredBoxes, CentringMovesAcrossByHalfTheDifference) {
   ASSERT_EQ(XTGetBoxBounds(box, b, 0, 0), 0);
   EXPECT_EQ(b[1], 100 * kPoint + 25);
   EXPECT_EQ(b[3], 100 * kPoint + 75);
-  EXPECT_EQ(b[0], 10 * kPoint);
+  EXPECT_EQ(b[0], 195 * kPoint + 25);
+  EXPECT_EQ(b[2], 205 * kPoint + 25);
   EXPECT_EQ(HostBox(box)->record.runaround.kind, 1);
 }
 

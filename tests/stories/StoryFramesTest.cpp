@@ -185,11 +185,12 @@ TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarke
   auto* entry = static_cast<AnchoredItemEntry*>(LockMemHandle(ctx->recordArrays.anchoredItems));
   EXPECT_EQ(entry->textBox, -1);
   UnlockMemHandle(ctx->recordArrays.anchoredItems);
-  // Centred across the cell (50.5 pt), at its own height.
+  // Centred on the cell: across (50.5 pt) and up or down (50 pt).
   const hostapi::HostBoxRecord& moved = boxes.BoxById(anchored)->record;
   EXPECT_EQ(moved.bounds[1], 25 * kPt + kPt / 2);
   EXPECT_EQ(moved.bounds[3], 75 * kPt + kPt / 2);
-  EXPECT_EQ(moved.bounds[0], 10 * kPt);
+  EXPECT_EQ(moved.bounds[0], 45 * kPt);
+  EXPECT_EQ(moved.bounds[2], 55 * kPt);
 }
 
 }  // namespace

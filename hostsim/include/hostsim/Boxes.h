@@ -85,6 +85,8 @@ class BoxModel {
   int32_t selectionSpread = 0;
   // The item the clipboard holds (a box of the clipboard's document), 0 when it is empty.
   int32_t clipboard = 0;
+  // Shape points the shape calls have read, written or moved so far: what they cost, for tests.
+  size_t shapePointVisits = 0;
 
   const std::map<int32_t, HostBox>& boxes() const { return boxes_; }
 
