@@ -153,6 +153,66 @@ TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTApplyMaster>(), 2u);
 }
 
+// A page setting the host does not take: what the page holds, and what the host page gets.
+struct LimitCase {
+  const char* name;
+  int32_t columnValues;
+  double gutter;
+  std::vector<double> margins;  // left, top, right, bottom
+  int32_t columns;
+  double hostGutter;
+  std::vector<double> hostMargins;  // top, bottom, left, right
+};
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class PageLimits : public Spreads, public ::testing::WithParamInterface<LimitCase> {};
+
+// The first page of each spread (and the single-sided master's page) holds the setting; the page
+// beside it in its spread keeps its own.
+TEST_P(PageLimits, BecomeTheNearestTheHostTakesAndTheOtherPagesKeepTheirs) {
+  const LimitCase& c = GetParam();
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  PageSpec beyond = Page(-612);
+  beyond.columnValues = c.columnValues;
+  beyond.gutter = c.gutter;
+  beyond.margins = c.margins;
+  PageSpec other = Page(0);
+  other.margins = {18, 18, 18, 18};
+  other.columnValues = 6;
+  other.gutter = 9;
+  doc.AddLayoutSpread(true, Spread({beyond, other}));
+  doc.AddLayoutSpread(false, Spread({beyond, other}));
+  doc.AddLayoutSpread(false, Spread({beyond}));
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  std::vector<nlohmann::json> pages = Pages();
+  pages.insert(pages.begin(), SavedLayout()["masterPages"][2]["spreads"][0]["pages"][0]);
+  ASSERT_EQ(pages.size(), 4u);
+  for (size_t i : {0, 1, 3}) {
+    const nlohmann::json& p = pages[i];
+    EXPECT_EQ(p["columns"], c.columns) << i;
+    EXPECT_EQ(p["gutter"], c.hostGutter) << i;
+    const double margins[4] = {p["margins"]["top"], p["margins"]["bottom"], p["margins"]["left"],
+                               p["margins"]["right"]};
+    for (size_t m = 0; m < 4; ++m) EXPECT_NEAR(margins[m], c.hostMargins[m], 0.001) << i << " " << m;
+  }
+  EXPECT_EQ(pages[2]["margins"]["left"], 18.0);
+  EXPECT_EQ(pages[2]["columns"], 3);
+  EXPECT_EQ(pages[2]["gutter"], 9.0);
+  size_t logged = 0;
+  for (size_t at = log().find("host's limits"); at != std::string::npos; at = log().find("host's limits", at + 1))
+    ++logged;
+  EXPECT_EQ(logged, 1u) << "once per document";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PageLimits,
+    ::testing::Values(LimitCase{"FortyColumns", 80, 12, {36, 36, 36, 36}, 30, 12, {36, 36, 36, 36}},
+                      LimitCase{"WideGutter", 4, 400, {36, 36, 36, 36}, 2, 288, {36, 36, 36, 36}},
+                      LimitCase{"MarginsPastThePage", 2, 12, {-10, 500, 400, 400}, 1, 12, {500, 292, 0, 400}}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
 struct SectionCase {
   const char* what;
   const char* prefix;
