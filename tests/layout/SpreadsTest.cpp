@@ -122,6 +122,53 @@ TEST_F(Spreads, WidePagesStartANewHostSpreadBeforeItPassesFortyEightInches) {
   EXPECT_EQ(log().find("XTInsertPages"), std::string::npos) << log();
 }
 
+TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHoldsItsItems) {
+  // Five pages of 20 in side by side: host spreads of two, two and one page. Every page has the
+  // master (and its item) and margins; each page's item stands on its own page.
+  constexpr double kWidth = 20 * 72, kHeight = 10 * 72;
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec master = Spread({SizedPage(kWidth, kHeight, 0, -kHeight / 2)});
+  master.rectangles = {{10, -kHeight / 2 + 10, 20, -kHeight / 2 + 20}};
+  const int32_t masterUid = doc.AddLayoutSpread(true, master);
+  std::vector<PageSpec> pages;
+  SpreadSpec wide;
+  for (int i = 0; i < 5; ++i) {
+    PageSpec p = SizedPage(kWidth, kHeight, i * kWidth, -kHeight / 2);
+    p.appliedMaster = masterUid;
+    p.margins = {36, 36, 36, 36};
+    wide.pages.push_back(p);
+    const double left = i * kWidth + 100 + i, top = -kHeight / 2 + 100;
+    wide.rectangles.push_back({left, top, left + 100, top + 100});
+  }
+  doc.AddLayoutSpread(false, wide);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), 3u);
+  int32_t page = 0;
+  for (size_t s = 0; s < spreads.size(); ++s) {
+    const nlohmann::json& spread = spreads[s];
+    std::vector<nlohmann::json> own, fromMaster;
+    for (const nlohmann::json& b : spread["boxes"]) (b["fromMaster"] == true ? fromMaster : own).push_back(b);
+    ASSERT_EQ(own.size(), spread["pages"].size()) << s;
+    ASSERT_EQ(fromMaster.size(), spread["pages"].size()) << s;
+    for (size_t k = 0; k < own.size(); ++k, ++page) {
+      SCOPED_TRACE(testing::Message() << "page " << page + 1);
+      EXPECT_EQ(spread["pages"][k]["master"], "A-Master");
+      EXPECT_EQ(spread["pages"][k]["margins"]["top"], 36.0);
+      EXPECT_EQ(own[k]["page"], k);
+      EXPECT_EQ(own[k]["bounds"], nlohmann::json({100.0, 100.0 + page, 200.0, 200.0 + page}));
+      const auto copy = std::find_if(fromMaster.begin(), fromMaster.end(),
+                                     [k](const nlohmann::json& b) { return b["page"] == k; });
+      ASSERT_NE(copy, fromMaster.end());
+      EXPECT_EQ((*copy)["bounds"], nlohmann::json({10.0, 10.0, 20.0, 20.0}));
+    }
+  }
+  EXPECT_EQ(page, 5);
+}
+
 TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   LayoutDocument doc;
   doc.SetFacing(false);
@@ -309,16 +356,31 @@ TEST_F(Spreads, ACancelPassesOverTheSpreadsButTheLayerPassRuns) {
 TEST_F(Spreads, PagesAreWalkedFromTheLastWithTheFlagOfPreference1331) {
   LayoutDocument doc;
   doc.SetFacing(false, 1);
-  doc.AddLayoutSpread(true, Spread({PageSpec{}}));
+  SpreadSpec a = Spread({PageSpec{}}), b = Spread({PageSpec{}});
+  a.name = {"A", "First"};
+  b.name = {"B", "Second"};
+  const int32_t masterA = doc.AddLayoutSpread(true, a), masterB = doc.AddLayoutSpread(true, b);
   std::vector<int32_t> pages;
-  doc.AddLayoutSpread(false, Spread({Page(-306), Page(306)}), &pages);
+  PageSpec left = Page(-306), right = Page(306);
+  left.margins = {10, 10, 10, 10};
+  left.appliedMaster = masterA;
+  right.margins = {20, 20, 20, 20};
+  right.appliedMaster = masterB;
+  doc.AddLayoutSpread(false, Spread({left, right}), &pages);
   doc.AddSectionData("", "", pages[1], 5, 19477);
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(Build(ctx), 0);
-  // The last node goes with the first page.
-  std::vector<std::string> labels;
-  for (const nlohmann::json& p : Pages()) labels.push_back(p["label"]);
+  // The last node goes with the first page: its section, its margins and its master.
+  std::vector<std::string> labels, masters;
+  std::vector<double> margins;
+  for (const nlohmann::json& p : Pages()) {
+    labels.push_back(p["label"]);
+    masters.push_back(p["master"]);
+    margins.push_back(p["margins"]["left"]);
+  }
   EXPECT_EQ(labels, (std::vector<std::string>{"5", "6"}));
+  EXPECT_EQ(masters, (std::vector<std::string>{"B-Second", "A-First"}));
+  EXPECT_EQ(margins, (std::vector<double>{20, 10}));
 }
 
 }  // namespace
