@@ -259,6 +259,37 @@ TEST(TableGrid, ALineKeepsTheGapOfAStyleWithOne) {
   EXPECT_EQ(lines[1].gapShade, kFixedOne);
 }
 
+// A table of one row (column) keeps its closing line when the table's bottom (right) edge has the
+// colour of its top (left) one, or a lower colour index.
+TEST(TableGrid, TheClosingLineOfOneRowOrColumnTakesTheTablesEdge) {
+  struct Case {
+    int32_t rows, columns;
+    int32_t firstColour, closingColour;
+  };
+  for (const Case& c : {Case{1, 3, 1, 1}, Case{3, 1, 1, 1}, Case{1, 1, 5, 1}, Case{2, 2, 1, 1}}) {
+    TableRecord t{};
+    t.rows = c.rows;
+    t.columns = c.columns;
+    for (int side = 0; side < 4; ++side) {
+      t.edges.colours[side] = side < 2 ? c.firstColour : c.closingColour;
+      t.edges.weights[side] = 2 * kPt;
+      t.edges.gapColours[side] = -3;
+    }
+    std::vector<TableCell> cells(size_t(c.rows * c.columns));
+    std::memset(static_cast<void*>(cells.data()), 0, cells.size() * sizeof(TableCell));
+    for (TableCell& cell : cells)
+      for (int side = 0; side < 4; ++side) cell.attrs.edges.colours[side] = -3;  // cells without edges
+    const std::vector<GridLineRecord> lines = TableGridLines(t, cells.data());
+    ASSERT_EQ(lines.size(), size_t(c.rows + c.columns + 2));
+    const size_t bottom = size_t(c.rows), right = lines.size() - 1;
+    for (size_t i : {size_t(0), bottom, bottom + 1, right}) {
+      const int32_t colour = i == 0 || i == bottom + 1 ? c.firstColour : c.closingColour;
+      EXPECT_EQ(lines[i].colour, colour) << c.rows << "x" << c.columns << " line " << i;
+      EXPECT_EQ(lines[i].weight, 2 * kFixedOne) << c.rows << "x" << c.columns << " line " << i;
+    }
+  }
+}
+
 TEST_F(TableBuild, SizingToABoxNeedsAFixOptionAndFillsTheFitList) {
   struct Case {
     int32_t textBoxes, autoAdjust, linked;
