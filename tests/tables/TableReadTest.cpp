@@ -145,6 +145,26 @@ TEST_P(TableReadTest, GradientFillsSetTheBlendOfEveryCellOfTheRun) {
   }
 }
 
+// An ordinary swatch carries the tint 0 for "no tint": the tint attribute after it stands alone.
+TEST_P(TableReadTest, TintsAfterASwatchWithoutATintStandAlone) {
+  DocumentFixture doc = NewDocument();
+  colours.AddColour(510, 7, 0.0);
+  TableDef def = UniformTable(1, 1, 30, 10);
+  def.tableValues = {Int(46682, 510), Dbl(46766, 40), Int(66603, 510), Dbl(66586, 30),
+                     Int(66599, 510), Dbl(66582, 20)};
+  def.blocks[0][0].runs = {{1, {Int(46668, 510), Dbl(46763, 50), Int(66595, 510), Dbl(66578, 60)}}};
+  const TableUids uids = AddTable(doc, def);
+  const TableRecord t = OnlyTable(ReadTableOf(doc, uids.anchor));
+  EXPECT_EQ(t.edges.colours[1], 7);
+  EXPECT_DOUBLE_EQ(t.edges.shades[1], 40 * kPt / 100);
+  EXPECT_DOUBLE_EQ(t.edges.gapShades[1], 30 * kPt / 100);
+  EXPECT_DOUBLE_EQ(t.firstLines.colourTint, 20 * kPt / 100);
+  const TableCell c = CellsOf(t).at(0);
+  EXPECT_EQ(c.attrs.edges.colours[3], 7);
+  EXPECT_DOUBLE_EQ(c.attrs.edges.shades[3], 50 * kPt / 100);
+  EXPECT_DOUBLE_EQ(c.attrs.edges.gapShades[3], 60 * kPt / 100);
+}
+
 TEST_P(TableReadTest, TableEdgesAndLineGroupsComeFromTheTablesOwnList) {
   DocumentFixture doc = NewDocument();
   colours.AddColour(700, 30, 32768.0);
