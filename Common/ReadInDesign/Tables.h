@@ -29,15 +29,16 @@
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/ReadInDesign/FixedValues.h"
+#include "hostapi/Functions.h"  // the host's table limits
 
 namespace vorn {
 
 constexpr int32_t kTableAnchorClass = 46673;
 
-// A table's cells are one array; rows and columns are 16-bit in a cell, and a table of more cells
-// than this is refused like one whose cells cannot be had.
+// A table's cells are one array; rows and columns are 16-bit in a cell. A table of more cells
+// than the host makes is read without cells, and its text stays in the story.
 constexpr int32_t kMaxTableSide = 32767;
-constexpr int32_t kMaxTableCells = 16384;
+constexpr int32_t kMaxTableCells = hostapi::kMaxTableCells;
 
 // The attribute members of one cell, copied as a whole into the cells of merged rows.
 struct TableCellAttrs {

@@ -476,16 +476,28 @@ TEST_F(TableBuild, ACellTextWhoseClosingReturnIsGoneKeepsItsLastCharacter) {
   EXPECT_EQ(StoryText(box), u"\uFFFC");
 }
 
-TEST_F(TableBuild, TextOfATableTheHostDidNotMakeIsRemoved) {
-  ConversionContext& ctx = Read(UniformTable(1, 2, 30, 10));
-  host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
-  BuildTables(&ctx);
-  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
-  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
-  DistributeCellText(&ctx);
-  EXPECT_EQ(StoryText(box), u"\uFFFC");
-  PlaceAnchoredTables(&ctx);
-  EXPECT_EQ(StoryText(box), u"") << "the marker goes";
+// A table the host did not make (it refused it, or the table has more cells than it makes) keeps
+// its cells' text in the story, as a damaged one does; its marker goes.
+TEST_F(TableBuild, TextOfATableTheHostDidNotMakeStaysInTheStory) {
+  for (const bool refused : {true, false}) {
+    TableDef def = UniformTable(1, 2, 30, 10);
+    if (!refused) {
+      def.rows = 2;
+      def.columns = kMaxTableCells;
+      def.blocks[0][0].listColumns = {1};  // the cell data of the first cell only
+    }
+    ConversionContext& ctx = Read(def);
+    if (refused) host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
+    BuildTables(&ctx);
+    host().ClearInjections();
+    EXPECT_EQ(Record(ctx).hostTable, 0) << refused;
+    const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+    StoryWithCells(ctx, box, u"#x\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+    DistributeCellText(&ctx);
+    EXPECT_EQ(StoryText(box), u"\uFFFCx\rA\rB\r") << refused;
+    PlaceAnchoredTables(&ctx);
+    EXPECT_EQ(StoryText(box), u"x\rA\rB\r") << refused << ": the marker goes";
+  }
 }
 
 TEST_F(TableBuild, ACancelLeavesTheCellTextInTheStory) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hostapi/LayoutRecords.h"
+#include "hostapi/Functions.h"  // the host's table limits
 
 namespace hostsim {
 
@@ -70,7 +71,7 @@ class TableModel {
   static constexpr int32_t kIdBase = 0x70000000;
   // The largest table the host makes.
   static constexpr int32_t kMaxSide = 4096;
-  static constexpr int32_t kMaxCells = 65536;
+  static constexpr int32_t kMaxCells = hostapi::kMaxTableCells;
 
   HostTable& Add();
   HostTable* ById(int32_t id);
