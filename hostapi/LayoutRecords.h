@@ -59,6 +59,11 @@ struct HostSpreadPage {
 static_assert(sizeof(HostSpreadPage) == 40, "a spread page is 40 bytes");
 
 constexpr int kMaxSpreadPages = 48;
+// What a page of a spread record may take: 1 to 30 columns, a gutter of at most 288 pt, margins
+// of 0 or more whose two of a side together stay less than the page's height (top and bottom) or
+// width (left and right).
+constexpr int16_t kMaxPageColumns = 30;
+constexpr Fixed kMaxPageGutter = 288 * kFixedOne;
 
 // A box colour index that stands for no colour (the document's colours have indices from 0).
 constexpr int16_t kBoxNoColor = -3;

@@ -14,6 +14,11 @@ HostBox& BoxModel::AddBox() {
 }
 
 HostBox* BoxModel::BoxById(int32_t id) {
+  DoPutOffWork();
+  return Peek(id);
+}
+
+HostBox* BoxModel::Peek(int32_t id) {
   auto it = boxes_.find(id);
   return it == boxes_.end() ? nullptr : &it->second;
 }

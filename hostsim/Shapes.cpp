@@ -162,7 +162,7 @@ HostHandle BoxModel::CopyShape(HostHandle h, Fixed dx, Fixed dy) {
 }
 
 bool BoxModel::ShapeOwned(HostHandle h) const {
-  if (h == 0) return false;
+  if (h == 0 || !IsShape(h)) return false;  // records name shapes only
   for (const auto& [id, box] : boxes_) {
     const hostapi::HostBoxRecord& r = box.record;
     if (r.shape == h || r.runaround.outline == h || r.pictureRunaround.outline == h) return true;

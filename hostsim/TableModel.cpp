@@ -2,6 +2,7 @@
 // (laying out the cells in the table box, scaling to new bounds).
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "LayoutModel.h"
 #include "TableParts.h"
@@ -20,37 +21,40 @@ HostTable* TableModel::ById(int32_t id) {
 }
 
 HostTable* TableModel::OfBox(int32_t box) {
-  auto it = tableOfBox_.find(box);
-  HostTable* t = it == tableOfBox_.end() ? nullptr : ById(it->second);
+  auto it = placeOfBox_.find(box);
+  HostTable* t = it == placeOfBox_.end() || it->second.cell >= 0 ? nullptr : ById(it->second.table);
   return t != nullptr && t->box == box ? t : nullptr;
 }
 
 HostTable* TableModel::OfCellBox(int32_t box, int32_t* cell) {
-  auto it = tableOfBox_.find(box);
-  HostTable* t = it == tableOfBox_.end() ? nullptr : ById(it->second);
-  if (t == nullptr) return nullptr;
-  for (size_t i = 0; i < t->cells.size(); ++i) {
-    if (t->cells[i].box == box) {
-      if (cell != nullptr) *cell = int32_t(i);
-      return t;
-    }
-  }
-  return nullptr;
+  auto it = placeOfBox_.find(box);
+  if (it == placeOfBox_.end() || it->second.cell < 0) return nullptr;
+  HostTable* t = ById(it->second.table);
+  const size_t n = size_t(it->second.cell);
+  if (t == nullptr || n >= t->cells.size() || t->cells[n].box != box) return nullptr;
+  if (cell != nullptr) *cell = int32_t(n);
+  return t;
 }
 
 void TableModel::IndexBoxes(const HostTable& table) {
-  std::erase_if(tableOfBox_, [&](const auto& entry) { return entry.second == table.id; });
-  tableOfBox_[table.box] = table.id;
-  for (const HostTableCell& c : table.cells)
-    if (c.box != 0) tableOfBox_[c.box] = table.id;
+  placeOfBox_[table.box] = BoxPlace{table.id, -1};
+  for (size_t i = 0; i < table.cells.size(); ++i) IndexCell(table, int32_t(i));
 }
+
+void TableModel::IndexCell(const HostTable& table, int32_t cell) {
+  const int32_t box = table.cells[size_t(cell)].box;
+  if (box != 0) placeOfBox_[box] = BoxPlace{table.id, cell};
+}
+
+void TableModel::ForgetBox(int32_t box) { placeOfBox_.erase(box); }
 
 void TableModel::Remove(int32_t id) {
   HostTable* t = ById(id);
   if (t == nullptr) return;
   for (const HostTableCell& c : t->cells)
     if (c.box != 0) RemoveCellBox(c.box);
-  std::erase_if(tableOfBox_, [&](const auto& entry) { return entry.second == id; });
+  if (auto it = placeOfBox_.find(t->box); it != placeOfBox_.end() && it->second.table == id) placeOfBox_.erase(it);
+  pendingLayouts_.erase(id);
   tables_.erase(id);
 }
 
@@ -68,11 +72,26 @@ std::vector<const HostTable*> TableModel::OfDocument(int32_t documentRef) const 
   return out;
 }
 
-void RemoveCellBox(int32_t box) { Host::Current().boxes().RemoveBox(box); }
+void TableModel::LayOutLater(int32_t id) {
+  pendingLayouts_.insert(id);
+  Host::Current().boxes().PutOffWork();
+}
+
+void TableModel::LayOutPending() {
+  const std::set<int32_t> pending = std::exchange(pendingLayouts_, {});
+  for (int32_t id : pending)
+    if (HostTable* t = ById(id)) LayOutTable(*t);
+}
+
+void RemoveCellBox(int32_t box) {
+  Host::Current().tables().ForgetBox(box);
+  Host::Current().boxes().RemoveBox(box);
+}
 
 // ---- Geometry ----
 
 void LayOutTable(HostTable& t) {
+  Host::Current().tables().cellsLaidOut += t.cells.size();
   BoxModel& boxes = Host::Current().boxes();
   HostBox* tableBox = boxes.BoxById(t.box);
   if (tableBox == nullptr) return;

@@ -128,11 +128,17 @@ int32_t MergeCells(int32_t cellBox, int32_t columns, int32_t rows) {
   if (!InRange(rows, 1, t->rows - row) || !InRange(columns, 1, t->columns - column) ||
       !MergeAreaFree(*t, first, row, column, rows, columns))
     return hostapi::kErrBadParam;
-  const HostBox* firstBox = Boxes().BoxById(cellBox);
-  for (HostTableCell& cell : t->cells) {  // the cell's old span ends first
-    if (cell.coveredBy != first) continue;
-    cell = HostTableCell{};
-    cell.box = NewCellBox(*firstBox);
+  const HostBox* firstBox = Boxes().Peek(cellBox);  // merging looks at no geometry
+  HostTableCell& head = t->cells[size_t(first)];
+  // The cell's old span ends first: the cells it covered get boxes of their own.
+  for (int32_t r = row; r < row + head.rowSpan; ++r) {
+    for (int32_t c = column; c < column + head.columnSpan; ++c) {
+      HostTableCell& cell = t->Cell(r, c);
+      if (cell.coveredBy != first) continue;
+      cell = HostTableCell{};
+      cell.box = NewCellBox(*firstBox);
+      Tables().IndexCell(*t, r * t->columns + c);
+    }
   }
   for (int32_t r = row; r < row + rows; ++r) {
     for (int32_t c = column; c < column + columns; ++c) {
@@ -144,10 +150,9 @@ int32_t MergeCells(int32_t cellBox, int32_t columns, int32_t rows) {
       cell.coveredBy = first;
     }
   }
-  t->cells[size_t(first)].rowSpan = rows;
-  t->cells[size_t(first)].columnSpan = columns;
-  Tables().IndexBoxes(*t);
-  LayOutTable(*t);
+  head.rowSpan = rows;
+  head.columnSpan = columns;
+  Tables().LayOutLater(t->id);
   return 0;
 }
 
@@ -193,7 +198,7 @@ int32_t SetLineSize(int32_t table, int32_t kind, int32_t index, Fixed size, int3
   if (sizes == nullptr || !InRange(index, 0, int64_t(sizes->size()) - 1) || !InRange(size, 1, kMaxLineSize))
     return hostapi::kErrBadParam;
   (*sizes)[size_t(index)] = size;
-  LayOutTable(*t);
+  Tables().LayOutLater(t->id);
   return 0;
 }
 
@@ -301,6 +306,7 @@ int32_t GetGridAttribute(int32_t table, int32_t attribute, int16_t* row, int16_t
 }  // namespace
 
 void RegisterTableFunctions(Host& host) {
+  host.boxes().SetPutOffWork([tables = &host.tables()] { tables->LayOutPending(); });
   host.Implement<fn::XTNewTable>(&NewTable);
   host.Implement<fn::XTGetTableCellBox>(&GetCellBox);
   host.Implement<fn::XTMergeTableCells>(&MergeCells);

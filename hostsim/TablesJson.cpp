@@ -35,7 +35,20 @@ json SizesJson(const std::vector<Fixed>& sizes) {
   return out;
 }
 
-json CellJson(const HostDocument& doc, const HostTableCell& c, int32_t row, int32_t column) {
+// The saved number of the story each text box of the document shows (stories are numbered in the
+// order the document lists them).
+std::map<int32_t, int32_t> StoryNumbersByBox(const Host& host, int32_t documentRef) {
+  std::map<int32_t, int32_t> numbers;
+  int32_t number = 0;
+  for (const HostStory* s : host.stories().OfDocument(documentRef)) {
+    ++number;
+    for (int32_t box : s->boxes) numbers.emplace(box, number);
+  }
+  return numbers;
+}
+
+json CellJson(const HostDocument& doc, const HostTableCell& c, int32_t row, int32_t column,
+              const std::map<int32_t, int32_t>& stories) {
   json j = {{"row", row},
             {"column", column},
             {"rowSpan", c.rowSpan},
@@ -51,17 +64,18 @@ json CellJson(const HostDocument& doc, const HostTableCell& c, int32_t row, int3
     j["fill"] = {{"color", ColorName(doc, r.backgroundColor)}, {"shade", Percent(r.backgroundShade)}};
   j["insets"] = {Points(r.insets[0]), Points(r.insets[1]), Points(r.insets[2]), Points(r.insets[3])};
   const HostStory* story = Host::Current().stories().ForBox(c.box, false);
-  if (story != nullptr && story->length() > 0) j["story"] = SavedStoryOfBox(Host::Current(), doc.ref, c.box);
+  const auto number = stories.find(c.box);
+  if (story != nullptr && story->length() > 0 && number != stories.end()) j["story"] = number->second;
   return j;
 }
 
-json TableJson(const HostDocument& doc, const HostTable& t, int32_t number,
-               const std::map<int32_t, int32_t>& ids) {
+json TableJson(const HostDocument& doc, const HostTable& t, int32_t number, const std::map<int32_t, int32_t>& ids,
+               const std::map<int32_t, int32_t>& stories) {
   json cells = json::array();
   for (int32_t r = 0; r < t.rows; ++r)
     for (int32_t c = 0; c < t.columns; ++c)
       if (t.cells[size_t(r) * size_t(t.columns) + size_t(c)].coveredBy < 0)
-        cells.push_back(CellJson(doc, t.cells[size_t(r) * size_t(t.columns) + size_t(c)], r, c));
+        cells.push_back(CellJson(doc, t.cells[size_t(r) * size_t(t.columns) + size_t(c)], r, c, stories));
   auto box = ids.find(t.box);
   return {
       {"id", number},
@@ -83,9 +97,10 @@ json TableJson(const HostDocument& doc, const HostTable& t, int32_t number,
 json TablesJson(const Host& host, const HostDocument& doc) {
   json out = json::array();
   const std::map<int32_t, int32_t> ids = SavedBoxIds(doc);
+  const std::map<int32_t, int32_t> stories = StoryNumbersByBox(host, doc.ref);
   int32_t number = 1;
   for (const HostTable* t : host.tables().OfDocument(doc.ref))
-    out.push_back(TableJson(doc, *t, number++, ids));
+    out.push_back(TableJson(doc, *t, number++, ids, stories));
   return out;
 }
 

@@ -186,6 +186,7 @@ struct ConversionState {
   int32_t columnCount = 0;
   double gutterWidth = 0;
   int32_t masterMode = 0;  // non-zero while the master spreads are built
+  int32_t pageLimitsLogged = 0;  // page settings the host does not take were logged
   int32_t pref1343Flag = 0;
   int32_t noStyleUid[2] = {0, 0};  // "[No paragraph style]", "[No character style]"
   RecordArrays recordArrays;

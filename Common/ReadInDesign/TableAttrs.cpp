@@ -4,8 +4,8 @@
 // Values are applied by their group's id (the row list by the value's id). Lengths become 16.16
 // points, percentages 16.16 fractions (-1 is 100 %). A colour id is looked up as a swatch: none,
 // or the None swatch, changes nothing; otherwise the colour takes the host colour, its side's
-// shade 100 %, and the swatch's tint is remembered for the shade attribute of the same side after
-// it, which is scaled by it. Stroke types are class ids at the start of the value (8 bytes in the
+// shade 100 %, and the swatch's tint (unless it is 0, which stands for none) is remembered for the
+// shade attribute of the same side after it, which is scaled by it. Stroke types are class ids at the start of the value (8 bytes in the
 // cells' lists), mapped to host line styles.
 #include <cmath>
 
@@ -117,7 +117,8 @@ EdgeChange DecodeEdgeChange(ConversionContext* ctx, const TypedAttrValue& entry,
     case EdgeField::kColour:
     case EdgeField::kGapColour:
       change.skip = !LookUpColour(ctx, v, &change.colour, &memory->tints[side]);
-      if (!change.skip) memory->remembered[side] = true;
+      // As for fills, a swatch tint of 0 stands for none (an ordinary swatch), not for 0 %.
+      if (!change.skip) memory->remembered[side] = memory->tints[side] != 0;
       break;
     case EdgeField::kStyle:
       change.colour = StrokeStyleOf(*ctx, entry, v);
@@ -198,7 +199,7 @@ bool ApplyLineAttr(ConversionContext* ctx, TableRecord* table, const TypedAttrVa
     } else if (id == ids.colour) {
       if (LookUpColour(ctx, v, &line.colour, &line.colourTint)) {
         tints->lines[which] = line.colourTint;
-        tints->linesRemembered[which] = true;
+        tints->linesRemembered[which] = line.colourTint != 0;
       }
     } else if (id == ids.colourTint) {
       line.colourTint = TintedPercent(v, tints->lines[which], tints->linesRemembered[which]);

@@ -42,15 +42,27 @@ struct TableRead {
   int64_t CellCount() const { return int64_t(table->rows) * table->columns; }
 };
 
-void ReportTable(ConversionContext* ctx, const char* what, const TableRecord& table) {
-  const std::string text = FormatString(what, ctx->currentPageRecord[3], table.rows, table.columns);
+void Report(ConversionContext* ctx, const std::string& text) {
   const std::string report = std::string(DocumentErrorHeader(ctx)) + text;
   ReportError(report.c_str());
   VORN_LOG("%s", report.c_str());
 }
 
+void ReportTable(ConversionContext* ctx, const char* what, const TableRecord& table) {
+  Report(ctx, FormatString(what, ctx->currentPageRecord[3], table.rows, table.columns));
+}
+
 constexpr const char* kTooLarge =
     "\nTable too large on Page %d!\n\nRows[%d] x Cols[%d] exceeds available memory.";
+
+// A table of more cells than the host makes: why it is not made, and what becomes of its text.
+void ReportTooManyCells(ConversionContext* ctx, const TableRecord& table) {
+  const int64_t cells = int64_t(table.rows) * table.columns;
+  Report(ctx, FormatString("\nTable too large on Page %d!\n\nRows[%d] x Cols[%d] = %lld cells; the host makes "
+                           "tables of at most %d cells. The table's text stays in the story.",
+                           ctx->currentPageRecord[3], table.rows, table.columns, static_cast<long long>(cells),
+                           kMaxTableCells));
+}
 constexpr const char* kDamaged =
     "\nTable damaged on Page %d!\n\nRows[%d] x Cols[%d]: its cell data cannot be read; the table is left "
     "out.";
@@ -320,9 +332,14 @@ void ReadTableModel(ConversionContext* ctx, const AttrRecord* model, const std::
     return;
   }
   SetTableDefaults(&table);
-  if (table.rows > kMaxTableSide || table.columns > kMaxTableSide ||
-      int64_t(table.rows) * table.columns > kMaxTableCells || !MakeCells(&table)) {
-    ReportTable(ctx, kTooLarge, table);  // kept without cells: the builder passes it over
+  // A table kept without cells is passed over by the builder, and its text stays in the story.
+  const bool tooMany = int64_t(table.rows) * table.columns > kMaxTableCells;
+  if (tooMany || !MakeCells(&table)) {
+    if (tooMany) {
+      ReportTooManyCells(ctx, table);
+    } else {
+      ReportTable(ctx, kTooLarge, table);
+    }
     if (!AppendTable(ctx, table)) FreeTableRecord(&table);
     return;
   }

@@ -29,15 +29,16 @@
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/ReadInDesign/FixedValues.h"
+#include "hostapi/Functions.h"  // the host's table limits
 
 namespace vorn {
 
 constexpr int32_t kTableAnchorClass = 46673;
 
-// A table's cells are one array; rows and columns are 16-bit in a cell, and a table of more cells
-// than this is refused like one whose cells cannot be had.
+// A table's cells are one array; rows and columns are 16-bit in a cell. A table of more cells
+// than the host makes is read without cells, and its text stays in the story.
 constexpr int32_t kMaxTableSide = 32767;
-constexpr int32_t kMaxTableCells = 16384;
+constexpr int32_t kMaxTableCells = hostapi::kMaxTableCells;
 
 // The attribute members of one cell, copied as a whole into the cells of merged rows.
 struct TableCellAttrs {
@@ -64,16 +65,25 @@ struct TableCellAttrs {
   int32_t value66613;
 };
 
-// One cell of a table: its place, its span (extra columns and rows it covers), its box as the
-// builder makes it (a text box; bounds top 0, left 0, bottom and right its size with insets), and
-// its attributes.
+// A cell's box as the builder makes it: the host's box, its content type (text), the cell's
+// bounds (top 0, left 0, bottom and right its size with insets) and the blend of a gradient
+// fill. A cell uses nothing else of a page item's box record, which is twenty times its size.
+struct TableCellBox {
+  int32_t hostBoxId;
+  int32_t contentType;
+  HostRect bounds;
+  FillSettings fill;  // its blend
+};
+
+// One cell of a table: its place, its span (extra columns and rows it covers), its box and its
+// attributes.
 struct TableCell {
   int16_t column;
   int16_t row;
   int16_t reserved;
   int16_t extraColumns;
   int16_t extraRows;
-  BoxRecord box;
+  TableCellBox box;
   int32_t index;    // row x columns + column
   int32_t covered;  // 1 when a merged neighbour covers the cell
   int32_t noSize;   // 1 when the file gives the cell no size

@@ -1,9 +1,19 @@
 // "CreatSpreads": the document pages spread by spread, with their sections, margins, columns and
 // masters, then each spread's items; the layer pass and the text chains afterwards.
+//
+// A host spread is at most 48 in wide: the pages of a wider single-sided spread go to several
+// host spreads, each set up with its own pages' margins, columns and masters, and each item goes
+// to the host spread of the pages it stands on.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/ReadInDesign/ItemWalkParts.h"
+#include "Common/ReadInDesign/PathGeometry.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
@@ -24,6 +34,11 @@ constexpr int32_t kLaterInSpread = 129;
 constexpr int32_t kNewHostSpread = 4;
 constexpr int32_t kLeftOfSpine = 96;
 constexpr double kMaxSpreadWidth = 226492416.0;  // 48 in
+// Where a guide keeps the uid of what owns it (its spread or a page) and its orientation.
+constexpr size_t kGuideOwnerOffset = 8;
+constexpr size_t kGuideOrientationOffset = 12;
+// Groups inside groups are looked into this deep for where they stand.
+constexpr int32_t kMaxPlaceDepth = 16;
 
 // The state of the pass over the document spreads.
 struct DocumentPass {
@@ -31,6 +46,13 @@ struct DocumentPass {
   int32_t page = 1;       // the last page made
   bool firstPage = true;  // the document's first page (which the new document has) is still to use
   int32_t result = 0;
+};
+
+// The pages of one host spread among the pages made for an InDesign spread: the first (from 0)
+// and how many.
+struct HostPart {
+  int32_t first = 0;
+  int32_t count = 0;
 };
 
 // The insertion code of the j-th of n pages of a spread; run counts the pages of the host spread
@@ -50,14 +72,22 @@ int32_t LocationCode(const ConversionContext* ctx, int32_t j, int32_t n, int32_t
   return kLaterInSpread;
 }
 
+// The page nodes in the order their host pages are made: from the last with the flag of
+// preference 1331. Host page j of the spread takes node j of this list for its section, its
+// margins and columns, and its master.
+std::vector<ItemNode*> PagesInHostOrder(const ConversionContext* ctx, std::vector<ItemNode*> nodes) {
+  if (ctx->pref1331Flag != 0) std::reverse(nodes.begin(), nodes.end());
+  return nodes;
+}
+
 // Inserts the pages of a spread and runs the section rule for each; answers how many pages the
-// spread got. A page the host refuses ends the spread's pages there.
-int32_t InsertSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& nodes, DocumentPass& pass) {
-  const int32_t wanted = nodes.empty() ? 1 : int32_t(nodes.size());
-  // With the flag of preference 1331 the page nodes are walked from the last.
-  const bool backwards = ctx->pref1331Flag != 0;
-  int32_t cursor = backwards ? wanted - 1 : 0;
+// spread got and, in *parts, how they fall into host spreads. A page the host refuses ends the
+// spread's pages there.
+int32_t InsertSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& pages, DocumentPass& pass,
+                          std::vector<HostPart>* parts) {
+  const int32_t wanted = pages.empty() ? 1 : int32_t(pages.size());
   int32_t run = 1, made = 0;
+  parts->assign(1, HostPart{});
   for (int32_t j = 0; j < wanted; ++j) {
     if (pass.firstPage) {
       pass.firstPage = false;
@@ -70,20 +100,21 @@ int32_t InsertSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& 
         break;
       }
       ++pass.page;
+      if (code == kNewHostSpread) parts->push_back(HostPart{made, 0});
     }
     ++made;
-    if (cursor >= 0 && cursor < int32_t(nodes.size())) {
+    ++parts->back().count;
+    if (j < int32_t(pages.size())) {
       ShowStepLabel(ctx, "pageItem");
-      ApplySectionRule(ctx, pass.page, nodes[size_t(cursor)]);
-      cursor += backwards ? -1 : 1;
+      ApplySectionRule(ctx, pass.page, pages[size_t(j)]);
     }
   }
   return made;
 }
 
-// Places, sets up and gives their masters to the host pages of the spread just made, whose first
-// page is f.
-void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& nodes,
+// Places, sets up and gives their masters to the host pages of the host spread whose first page
+// is f; page k of it takes node k of `pages`.
+void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& pages,
                       const hostapi::HostPageRecord& r, int32_t f, double x1) {
   const int32_t doc = ctx->hostDocument;
   int32_t spreadBox = 0;
@@ -92,9 +123,9 @@ void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& node
   if (!box) return;
   const double width = ctx->pageSize.width;
   const bool firstOfDocument = r.spread == 1 && r.pageInSpread == 1;
-  for (int32_t k = 0; k < box.count() && size_t(k) < nodes.size(); ++k) {
+  for (int32_t k = 0; k < box.count() && size_t(k) < pages.size(); ++k) {
     hostapi::HostSpreadPage& page = box.page(k);
-    const ItemNode* node = nodes[size_t(k)];
+    const ItemNode* node = pages[size_t(k)];
     if (ctx->facingPages != 0 && HasAttrData(node->transform)) {
       uint8_t side = 0;
       XTGetFirstPageSide(doc, &side);
@@ -107,11 +138,203 @@ void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& node
     ApplyPageNode(ctx, node, page);
   }
   box.Write();
-  for (int32_t k = 0; k < box.count() && size_t(k) < nodes.size(); ++k) {
+  for (int32_t k = 0; k < box.count() && size_t(k) < pages.size(); ++k) {
     ShowStepLabel(ctx, "mastToPage");
-    const int32_t master = MasterIndexForPage(ctx, nodes[size_t(k)]->kept5135);
+    const int32_t master = MasterIndexForPage(ctx, pages[size_t(k)]->kept5135);
     if (master != 0) XTApplyMaster(doc, master, f + k, f + k);
   }
+}
+
+// ---- Where an item stands, for a spread split over host spreads ----
+
+// A horizontal extent in the spread (points).
+struct Extent {
+  double left = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  bool empty() const { return !(left <= right); }
+  void Add(double x) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  void Add(const Extent& e) {
+    if (e.empty()) return;
+    Add(e.left);
+    Add(e.right);
+  }
+  double centre() const { return (left + right) / 2; }
+};
+
+// The extent of a bounds rectangle (340) mapped by m.
+Extent RectExtent(ConversionContext* ctx, const AttrRecord* bounds, const DocMatrix& m) {
+  Extent e;
+  if (!HasAttrData(bounds)) return e;
+  ByteCursor c = AttrCursor(*ctx, bounds);
+  DocRect r;
+  ReadRect(r, *ctx, c);
+  if (!c.ok()) return e;
+  for (const double x : {r.left, r.right})
+    for (const double y : {r.top, r.bottom}) e.Add(m.a * x + m.c * y + m.tx);
+  if (!std::isfinite(e.left) || !std::isfinite(e.right)) return Extent{};
+  return e;
+}
+
+// Where a page item stands across its spread: its outline's or its bounds' extent, a group's
+// members' together.
+Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth) {
+  Extent e;
+  if (depth > kMaxPlaceDepth) return e;
+  if (ItemClassOf(ctx, node) == kGroupClass) {
+    DocMatrix g = ReadItemTransform(ctx, node->groupTransform);
+    MultiplyMatrix(&g, g, parent);
+    ItemNode* members = ReadItemNodes(ctx, node->contentList);
+    for (const ItemNode* m = members; m != nullptr; m = m->next) e.Add(ItemExtent(ctx, m, g, depth + 1));
+    FreeItemNodes(members);
+    return e;
+  }
+  DocMatrix m = ReadItemTransform(ctx, node->transform);
+  MultiplyMatrix(&m, m, parent);
+  PathGeometry path = ReadPathGeometry(ctx, node->pathGeometry, m, false);
+  if (path != 0) {
+    const HostRect b = PathGeometryHeader(path).bounds;
+    FreePathGeometry(path);
+    e.Add(b.left / kFixedUnit + m.tx);
+    e.Add(b.right / kFixedUnit + m.tx);
+    return e;
+  }
+  return RectExtent(ctx, node->bounds, m);
+}
+
+// The extents of the host parts' pages in the spread.
+std::vector<Extent> PartExtents(ConversionContext* ctx, const std::vector<ItemNode*>& pages,
+                                const std::vector<HostPart>& parts) {
+  std::vector<Extent> extents(parts.size());
+  for (size_t k = 0; k < parts.size(); ++k) {
+    for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
+      extents[k].Add(RectExtent(ctx, pages[size_t(j)]->bounds, ReadItemTransform(ctx, pages[size_t(j)]->transform)));
+  }
+  return extents;
+}
+
+// The part whose pages hold the point, or the nearest; the first when none has pages.
+size_t PartAt(const std::vector<Extent>& extents, double x) {
+  size_t best = 0;
+  double distance = std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < extents.size(); ++k) {
+    if (extents[k].empty()) continue;
+    const double d = x < extents[k].left ? extents[k].left - x : x > extents[k].right ? x - extents[k].right : 0;
+    if (d < distance) {
+      distance = d;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// The part of a page node (by the part of its host page), or of an item (a page's guide by its
+// page, a horizontal guide of the spread with the first part, anything else by where it stands).
+size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
+                  const std::vector<ItemNode*>& pages, const std::vector<HostPart>& parts,
+                  const std::vector<Extent>& extents) {
+  const auto partOfPage = [&](int32_t uid) -> std::optional<size_t> {
+    for (size_t k = 0; k < parts.size(); ++k)
+      for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
+        if (pages[size_t(j)]->uid == uid) return k;
+    return std::nullopt;
+  };
+  if (const auto page = partOfPage(node->uid)) return *page;
+  if (ItemClassOf(ctx, node) == kGuideClass) {
+    if (!HasAttrData(node->guide)) return 0;
+    const int32_t owner = AttrInt32At(ctx, node->guide, kGuideOwnerOffset);
+    if (owner != AttrInt32At(ctx, node->contentList, 0)) return partOfPage(owner).value_or(0);
+    if (AttrInt16At(ctx, node->guide, kGuideOrientationOffset) != 0) return 0;
+    return PartAt(extents, AttrDoubleAt(ctx, node->guide, 0));
+  }
+  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0);
+  return e.empty() ? 0 : PartAt(extents, e.centre());
+}
+
+// The items of a spread split by host part: for each part, copies of the spread's layers whose
+// chains hold copies of that part's nodes (the document model's chains stay as they are).
+class SpreadParts {
+ public:
+  SpreadParts(ConversionContext* ctx, const SpreadRecord* s, const std::vector<ItemNode*>& pages,
+              const std::vector<HostPart>& parts)
+      : spread_(*s), parts_(parts.size()) {
+    // Reading where items stand counts no problem twice: the walk reads them again.
+    const ProblemFlags flags = ctx->problemFlags;
+    const ContainerProblems problems = ctx->problems;
+    const std::vector<Extent> extents = PartExtents(ctx, pages, parts);
+    for (const SpreadLayerRecord* l = s->layers; l != nullptr; l = l->next) {
+      for (PartLayers& p : parts_) p.layers.push_back(Layer{*l, {}});
+      for (const ItemNode* n = l->items; n != nullptr; n = n->next)
+        parts_[PartOfItem(ctx, n, pages, parts, extents)].layers.back().items.push_back(*n);
+    }
+    ctx->problemFlags = flags;
+    ctx->problems = problems;
+  }
+  SpreadParts(const SpreadParts&) = delete;
+  SpreadParts& operator=(const SpreadParts&) = delete;
+
+  // The spread as the walk sees it for part k: its layers with that part's items only.
+  const SpreadRecord* View(size_t k) {
+    PartLayers& p = parts_[k];
+    for (size_t i = 0; i < p.layers.size(); ++i) {
+      Layer& l = p.layers[i];
+      for (size_t n = 0; n < l.items.size(); ++n) l.items[n].next = n + 1 < l.items.size() ? &l.items[n + 1] : nullptr;
+      l.record.items = l.items.empty() ? nullptr : &l.items.front();
+      l.record.next = i + 1 < p.layers.size() ? &p.layers[i + 1].record : nullptr;
+    }
+    view_ = spread_;
+    view_.layers = p.layers.empty() ? nullptr : &p.layers.front().record;
+    view_.next = nullptr;
+    return &view_;
+  }
+
+ private:
+  struct Layer {
+    SpreadLayerRecord record;
+    std::vector<ItemNode> items;
+  };
+  struct PartLayers {
+    std::vector<Layer> layers;
+  };
+  SpreadRecord spread_;
+  SpreadRecord view_;
+  std::vector<PartLayers> parts_;
+};
+
+// ---- One spread ----
+
+// One host spread of S (all of S when it has only one): its page record, its pages set up, the
+// master copies S hides deleted, its items converted. False when its first page is unknown.
+bool BuildHostSpread(ConversionContext* ctx, const SpreadRecord* s, const SpreadRecord* items,
+                     const std::vector<ItemNode*>& pages, const ItemNode* originPage, int32_t first,
+                     int32_t spreadFirst, DocumentPass& pass) {
+  const int32_t doc = ctx->hostDocument;
+  ShowStepLabel(ctx, "xtGoPage");
+  GoToPage(doc, first);
+  ShowStepLabel(ctx, "xtGetPgNm");
+  hostapi::HostPageRecord r{};
+  if (GetPageInfo(doc, first, 0, &r) != 0 || r.state == hostapi::kPageInvalid) {
+    VORN_LOG("Invalid SpreadBox: pageNum=%d", pass.page);
+    return false;
+  }
+  StorePageRecord(ctx, r);
+  // Page guides are numbered from the InDesign spread's first page, whichever host spread holds
+  // them.
+  ctx->currentPageRecord[3] = spreadFirst;
+  SetUpSpreadPages(ctx, pages, r, first, pass.x1);
+  if (!ShowsMasterItems(ctx, s)) {
+    DeleteMasterItemsOnPage(ctx, r.spread);
+    DeleteMasterGuidesOnPage(ctx, r.spread);
+  }
+  if (originPage != nullptr) SetPageOrigin(ctx, originPage);
+  SetHostPageOrigin(ctx, r);
+  ShowStepLabel(ctx, "readPage");
+  ConvertSpreadItems(ctx, items);
+  StripItemTagsOnPage(ctx, r.spread);
+  StripGuideIdsOnPage(ctx, r.spread);
+  return true;
 }
 
 void BuildSpread(ConversionContext* ctx, SpreadRecord* s, DocumentPass& pass) {
@@ -122,30 +345,27 @@ void BuildSpread(ConversionContext* ctx, SpreadRecord* s, DocumentPass& pass) {
   }
   if (s->layers == nullptr) return;
   const std::vector<ItemNode*> nodes = PageNodes(s);
-  const int32_t made = InsertSpreadPages(ctx, nodes, pass);
+  const std::vector<ItemNode*> pages = PagesInHostOrder(ctx, nodes);
+  std::vector<HostPart> parts;
+  const int32_t made = InsertSpreadPages(ctx, pages, pass, &parts);
   if (made == 0) return;
-  const int32_t doc = ctx->hostDocument;
   const int32_t f = pass.page - (made - 1);
-  ShowStepLabel(ctx, "xtGoPage");
-  GoToPage(doc, f);
-  ShowStepLabel(ctx, "xtGetPgNm");
-  hostapi::HostPageRecord r{};
-  if (GetPageInfo(doc, f, 0, &r) != 0 || r.state == hostapi::kPageInvalid) {
-    VORN_LOG("Invalid SpreadBox: pageNum=%d", pass.page);
+  if (parts.size() == 1) {
+    BuildHostSpread(ctx, s, s, pages, nodes.empty() ? nullptr : nodes.front(), f, f, pass);
     return;
   }
-  StorePageRecord(ctx, r);
-  SetUpSpreadPages(ctx, nodes, r, f, pass.x1);
-  if (!ShowsMasterItems(ctx, s)) {
-    DeleteMasterItemsOnPage(ctx, r.spread);
-    DeleteMasterGuidesOnPage(ctx, r.spread);
+  SpreadParts split(ctx, s, pages, parts);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const HostPart& part = parts[k];
+    if (part.count == 0) continue;
+    const auto begin = pages.begin() + std::min<ptrdiff_t>(part.first, ptrdiff_t(pages.size()));
+    const auto end = pages.begin() + std::min<ptrdiff_t>(part.first + part.count, ptrdiff_t(pages.size()));
+    const std::vector<ItemNode*> own(begin, end);
+    if (!BuildHostSpread(ctx, s, split.View(k), own, own.empty() ? nullptr : own.front(), f + part.first, f,
+                         pass) &&
+        k == 0)
+      return;
   }
-  if (!nodes.empty()) SetPageOrigin(ctx, nodes.front());
-  SetHostPageOrigin(ctx, r);
-  ShowStepLabel(ctx, "readPage");
-  ConvertSpreadItems(ctx, s);
-  StripItemTagsOnPage(ctx, r.spread);
-  StripGuideIdsOnPage(ctx, r.spread);
 }
 
 }  // namespace

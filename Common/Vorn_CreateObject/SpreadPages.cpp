@@ -21,6 +21,36 @@ constexpr size_t kColumnValuesOffset = 4;
 // A length in points as the nearest 16.16 value.
 int32_t RoundToFixed(double points) { return TruncToInt32(std::round(points * kFixedUnit)); }
 
+// The two margins of a side (top and bottom, or left and right): 0 or more, and together less
+// than the page's extent; the first keeps what it can.
+void FitMargins(hostapi::Fixed* first, hostapi::Fixed* second, int64_t extent) {
+  const int64_t most = std::max<int64_t>(extent - 1, 0);
+  *first = hostapi::Fixed(std::clamp<int64_t>(*first, 0, most));
+  *second = hostapi::Fixed(std::clamp<int64_t>(*second, 0, most - *first));
+}
+
+// A page setting the host does not take would make it refuse the whole spread record, and every
+// page of the spread would lose its margins, columns and gutter: such settings become the
+// nearest the host takes, and the first of a document is logged.
+void KeepWithinHostLimits(ConversionContext* ctx, hostapi::HostSpreadPage& page) {
+  const hostapi::HostSpreadPage wanted = page;
+  page.columns = std::clamp<int16_t>(page.columns, 1, hostapi::kMaxPageColumns);
+  page.gutter = std::clamp<hostapi::Fixed>(page.gutter, 0, hostapi::kMaxPageGutter);
+  FitMargins(&page.margins[0], &page.margins[1], int64_t(page.rect[2]) - page.rect[0]);
+  FitMargins(&page.margins[2], &page.margins[3], int64_t(page.rect[3]) - page.rect[1]);
+  const bool kept = page.columns == wanted.columns && page.gutter == wanted.gutter &&
+                    std::equal(page.margins, page.margins + kMarginCount, wanted.margins);
+  if (kept || ctx->pageLimitsLogged != 0) return;
+  ctx->pageLimitsLogged = 1;
+  const auto pt = [](hostapi::Fixed v) { return double(v) / kFixedUnit; };
+  VORN_LOG("A page of %d columns, gutter %.2f pt, margins %.2f %.2f %.2f %.2f pt (top, bottom, left, right) "
+           "passes the host's limits (1 to %d columns, gutter up to %.0f pt, margins within the page): it "
+           "gets the nearest the host takes (the first such page of the document)",
+           int(wanted.columns), pt(wanted.gutter), pt(wanted.margins[0]), pt(wanted.margins[1]),
+           pt(wanted.margins[2]), pt(wanted.margins[3]), int(hostapi::kMaxPageColumns),
+           pt(hostapi::kMaxPageGutter));
+}
+
 }  // namespace
 
 std::vector<ItemNode*> PageNodes(const SpreadRecord* spread) {
@@ -74,6 +104,7 @@ void ApplyPageNode(ConversionContext* ctx, const ItemNode* node, hostapi::HostSp
     const double g = ReadDouble(*ctx, gutter);
     if (n >= 0 && gutter.ok()) page.gutter = ToFixed16(g);
   }
+  KeepWithinHostLimits(ctx, page);
 }
 
 void StorePageRecord(ConversionContext* ctx, const hostapi::HostPageRecord& r) {

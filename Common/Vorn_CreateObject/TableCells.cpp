@@ -1,5 +1,8 @@
 // The cells of a host table as text boxes: the cell's fill, insets and text-frame settings in its
 // box's record, the text size its story starts with, and the cell's box data tags.
+#include <cstring>
+#include <memory>
+
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/Vorn_CreateObject/BoxInstaller.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
@@ -59,7 +62,8 @@ void SetCellTextDefaults(int32_t story) {
   XTSetCharAttribute(story, hostapi::kAttrHorizontalScale, kCellTextScale);
 }
 
-void SetUpCell(ConversionContext* ctx, TableCell* cell, int32_t story) {
+// `item` is a page item's box record, zero but for what the cell's box gives it.
+void SetUpCell(ConversionContext* ctx, TableCell* cell, int32_t story, BoxRecord* item) {
   SetCellTextDefaults(story);
   const int32_t box = cell->box.hostBoxId;
   hostapi::HostBoxRecord* r = nullptr;
@@ -67,20 +71,26 @@ void SetUpCell(ConversionContext* ctx, TableCell* cell, int32_t story) {
   FillCellRecord(ctx, cell->attrs, r);
   XTPutBoxRecord(r, box, 0, 0);
   DisposeBoxRecord(r, 1);
-  AttachBoxDataTags(ctx, &cell->box);
+  item->hostBoxId = box;
+  item->contentType = cell->box.contentType;
+  item->bounds = cell->box.bounds;
+  item->fill = cell->box.fill;
+  AttachBoxDataTags(ctx, item);
 }
 
 }  // namespace
 
 void SetCellAttributes(ConversionContext* ctx, TableRecord* t, TableCell* cells) {
   ShowStepLabel(ctx, "cellAttrs");
+  const auto item = std::make_unique<BoxRecord>();
+  std::memset(static_cast<void*>(item.get()), 0, sizeof(BoxRecord));
   for (int32_t r = 0; r < t->rows; ++r) {
     for (int32_t c = 0; c < t->columns; ++c) {
       TableCell& cell = *TableCellAt(*t, cells, r, c);
       if (cell.covered != 0 || XTGetTableCellBox(t->hostTable, c, r, &cell.box.hostBoxId) != 0) continue;
       int32_t story = 0;
       if (XTIsTextBox(cell.box.hostBoxId) == 0 || !BoxStory(cell.box.hostBoxId, &story, nullptr)) continue;
-      SetUpCell(ctx, &cell, story);
+      SetUpCell(ctx, &cell, story, item.get());
     }
   }
 }

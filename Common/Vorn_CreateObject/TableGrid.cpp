@@ -48,19 +48,22 @@ void TakeEdge(GridLineRecord* line, const TableEdgeSettings& e, int side) {
 
 // One line: the table's edge first (for the outer lines), then the edges of the cells along it
 // (cellAt(k) gives the k-th cell of the row or column, `side` the edge of it that lies on the
-// line). The reference colour starts as the caller gives it and ends as the table's edge left it.
+// line). Every line starts from no colour: a closing line compared with the colour its row's
+// first line took from the table would lose a bottom (right) edge of the same colour as the top
+// (left) one in a table of one row (column).
 template <typename CellAt>
 GridLineRecord LineFrom(const TableEdgeSettings* tableEdge, int tableSide, int32_t count, CellAt cellAt,
-                        int side, bool vertical, int32_t* reference) {
+                        int side, bool vertical) {
   GridLineRecord line = EmptyLine(vertical);
-  if (tableEdge != nullptr && Qualifies(*tableEdge, tableSide, *reference)) {
+  int32_t reference = kNoColour;
+  if (tableEdge != nullptr && Qualifies(*tableEdge, tableSide, reference)) {
     TakeEdge(&line, *tableEdge, tableSide);
-    *reference = tableEdge->colours[tableSide];
+    reference = tableEdge->colours[tableSide];
   }
   if ((line.flags & kGridLineNoEdge) == 0) return line;
   for (int32_t k = 0; k < count; ++k) {
     const TableCell* c = cellAt(k);
-    if (c != nullptr && c->covered == 0 && Qualifies(c->attrs.edges, side, *reference))
+    if (c != nullptr && c->covered == 0 && Qualifies(c->attrs.edges, side, reference))
       TakeEdge(&line, c->attrs.edges, side);
   }
   return line;
@@ -91,24 +94,19 @@ void Put16(uint8_t* at, int16_t v) {
 
 std::vector<GridLineRecord> TableGridLines(const TableRecord& t, const TableCell* cells) {
   std::vector<GridLineRecord> lines;
-  int32_t reference = kNoColour;
   for (int32_t r = 0; r <= t.rows; ++r) {
     const bool closing = r == t.rows;
     const int32_t row = closing ? t.rows - 1 : r;
-    if (!closing) reference = kNoColour;  // the closing line goes on from the last row's
     lines.push_back(LineFrom(
         r == 0 || closing ? &t.edges : nullptr, closing ? kBottom : kTop, t.columns,
-        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, closing ? kBottom : kTop, false,
-        &reference));
+        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, closing ? kBottom : kTop, false));
   }
   for (int32_t c = 0; c <= t.columns; ++c) {
     const bool closing = c == t.columns;
     const int32_t column = closing ? t.columns - 1 : c;
-    if (!closing) reference = kNoColour;
     lines.push_back(LineFrom(
         c == 0 || closing ? &t.edges : nullptr, closing ? kRight : kLeft, t.rows,
-        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, closing ? kRight : kLeft, true,
-        &reference));
+        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, closing ? kRight : kLeft, true));
   }
   for (GridLineRecord& line : lines) FinishLine(&line);
   return lines;

@@ -37,18 +37,20 @@ std::vector<RunRange> StoryRanges(const ConversionContext* ctx) {
   return out;
 }
 
-// The table of the story whose model owns a range; none for the story's own text and footnotes.
-TableRecord* TableOfModel(TableRecord* records, int32_t count, int32_t model) {
+// The table of the story whose model owns a range, when the host made it; none for the story's
+// own text, footnotes, and a table the host did not make (too large, refused, or damaged), whose
+// text stays in the story.
+const TableRecord* MadeTableOfModel(const TableRecord* records, int32_t count, int32_t model) {
   for (int32_t i = 0; records != nullptr && i < count; ++i)
-    if (records[i].modelUid == model && model != 0) return &records[i];
+    if (records[i].modelUid == model && model != 0) return records[i].hostTable != 0 ? &records[i] : nullptr;
   return nullptr;
 }
 
-// The box of the cell a range names: 0 when the table was not made, the number lies outside the
-// table, or the cell is covered by a neighbour's span.
+// The box of the cell a range names: 0 when the number lies outside the table or the cell is
+// covered by a neighbour's span.
 int32_t CellBoxOfRange(const TableRecord& t, int32_t cellNumber) {
   const int64_t count = int64_t(t.rows) * t.columns;
-  if (t.hostTable == 0 || cellNumber < 0 || cellNumber >= count) return 0;
+  if (cellNumber < 0 || cellNumber >= count) return 0;
   const auto* cells = static_cast<const TableCell*>(LockMemHandle(t.cells));
   if (cells == nullptr) return 0;
   const TableCell& cell = cells[cellNumber];
@@ -178,9 +180,9 @@ int32_t DistributeCellText(ConversionContext* ctx) {
   auto* records = static_cast<TableRecord*>(LockMemHandle(tables));
   int32_t result = 0;
   int32_t tableTextStart = -1;
-  const bool atEnd = !ranges.empty() && TableOfModel(records, count, ranges.back().owner) != nullptr;
+  const bool atEnd = MadeTableOfModel(records, count, ranges.back().owner) != nullptr;
   for (auto r = ranges.rbegin(); r != ranges.rend() && result == 0; ++r) {
-    const TableRecord* t = TableOfModel(records, count, r->owner);
+    const TableRecord* t = MadeTableOfModel(records, count, r->owner);
     if (t == nullptr || r->first >= length) continue;
     result = CheckProgressAndCancel(ctx);
     if (result != 0) break;

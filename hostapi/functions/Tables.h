@@ -26,6 +26,9 @@ constexpr int32_t kGridStyle = 5;
 constexpr int32_t kGridColor = 6;
 constexpr int32_t kGridGapColor = 7;
 
+// The most cells a table has: a larger one is refused by XTNewTable.
+constexpr int32_t kMaxTableCells = 16384;
+
 // The sizes of XTSetTableLineSize: a column's width or a row's height.
 constexpr int32_t kTableColumn = 0;
 constexpr int32_t kTableRow = 1;

@@ -150,6 +150,11 @@ TEST_F(HostTables, SizesOfRowsAndColumnsMoveTheCellsAndTheBox) {
   EXPECT_EQ(size, 20 * kPt);
   EXPECT_EQ(Bounds(BoxOf(table)), (std::vector<Fixed>{50 * kPt, 40 * kPt, 120 * kPt, 220 * kPt}));
   EXPECT_EQ(Bounds(Cell(table, 1, 1)), (std::vector<Fixed>{100 * kPt, 70 * kPt, 120 * kPt, 220 * kPt}));
+  // Whoever looks at the boxes next, the plug-in or the saved document, sees the new layout.
+  ASSERT_EQ(XTSetTableLineSize(table, hostapi::kTableRow, 0, 10 * kPt, 0), 0);
+  EXPECT_EQ(SavedLayout()["spreads"][0]["boxes"][0]["bounds"], nlohmann::json({50.0, 40.0, 80.0, 220.0}));
+  const hostsim::HostBox& cell = host->boxes().boxes().at(Cell(table, 1, 1));
+  EXPECT_EQ(cell.record.bounds[0], 60 * kPt);
 }
 
 TEST_F(HostTables, TheTableFollowsItsBoxAndItsBounds) {

@@ -31,6 +31,7 @@ struct PageSpec {
 struct SpreadSpec {
   std::vector<PageSpec> pages;
   std::vector<std::array<double, 4>> rectangles;  // empty frames: left, top, right, bottom in the spread
+  std::vector<int32_t> items;  // page items written already, after the rectangles on their layer
   std::optional<std::pair<std::string, std::string>> name;  // prefix and name (5122)
   std::optional<int16_t> showsMasterItems;                  // 5133
 };
@@ -76,7 +77,8 @@ class LayoutDocument : public DocumentFixture {
     l.Attr(770, FixtureData().I32(layer).I16(0));
     l.Attr(771, FixtureData().I32(spread).I32(spread).UidList(pages));
     std::vector<int32_t> children{spreadLayer};
-    if (!spec.rectangles.empty()) children.push_back(AddItemLayer(spread, layer, spec.rectangles));
+    if (!spec.rectangles.empty() || !spec.items.empty())
+      children.push_back(AddItemLayer(spread, layer, spec.rectangles, spec.items));
     FixtureObject& s = model.Add(spread, master ? kMasterSpreadClass : kSpreadClass);
     s.Attr(1283, FixtureData().I32(spread).I32(0).UidList(children));
     if (spec.name) s.Attr(5122, FixtureData().Append(Name(spec.name->first)).Append(Name(spec.name->second)));
@@ -99,7 +101,8 @@ class LayoutDocument : public DocumentFixture {
 
  private:
   // A spread layer of empty rectangular frames (no content list: the walk takes them as frames).
-  int32_t AddItemLayer(int32_t spread, int32_t layer, const std::vector<std::array<double, 4>>& rectangles) {
+  int32_t AddItemLayer(int32_t spread, int32_t layer, const std::vector<std::array<double, 4>>& rectangles,
+                       const std::vector<int32_t>& items) {
     std::vector<int32_t> uids;
     for (const auto& r : rectangles) {
       const int32_t uid = NextUid();
@@ -108,6 +111,7 @@ class LayoutDocument : public DocumentFixture {
           .Attr(340, FixtureData().F64(r[0]).F64(r[1]).F64(r[2]).F64(r[3]));
       uids.push_back(uid);
     }
+    uids.insert(uids.end(), items.begin(), items.end());
     const int32_t uid = NextUid();
     FixtureObject& l = model.Add(uid, kSpreadLayerClass);
     l.Attr(770, FixtureData().I32(layer).I16(0));

@@ -117,7 +117,10 @@ TEST_F(PageOps, OverriddenMasterBoxesGoAndTheRestLoseTheirItemTags) {
   TagItem(a, 11);
   TagItem(b, 12);
   TagItem(c, 12);
+  host().ClearJournal();
   DeleteOverriddenMasterBox(&ctx, 2, 12);  // the first only
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetBoxData>(), 2u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTNextBoxOfSpread>(), 1u) << "the walk stops at the match";
   EXPECT_EQ(XTBoxExists(b), 0);
   EXPECT_NE(XTBoxExists(c), 0);
   StripItemTagsOnPage(&ctx, 2);

@@ -169,6 +169,53 @@ TEST_F(Spreads, DISABLED_ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit)
   EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}));
 }
 
+TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHoldsItsItems) {
+  // Five pages of 20 in side by side: host spreads of two, two and one page. Every page has the
+  // master (and its item) and margins; each page's item stands on its own page.
+  constexpr double kWidth = 20 * 72, kHeight = 10 * 72;
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec master = Spread({SizedPage(kWidth, kHeight, 0, -kHeight / 2)});
+  master.rectangles = {{10, -kHeight / 2 + 10, 20, -kHeight / 2 + 20}};
+  const int32_t masterUid = doc.AddLayoutSpread(true, master);
+  std::vector<PageSpec> pages;
+  SpreadSpec wide;
+  for (int i = 0; i < 5; ++i) {
+    PageSpec p = SizedPage(kWidth, kHeight, i * kWidth, -kHeight / 2);
+    p.appliedMaster = masterUid;
+    p.margins = {36, 36, 36, 36};
+    wide.pages.push_back(p);
+    const double left = i * kWidth + 100 + i, top = -kHeight / 2 + 100;
+    wide.rectangles.push_back({left, top, left + 100, top + 100});
+  }
+  doc.AddLayoutSpread(false, wide);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), 3u);
+  int32_t page = 0;
+  for (size_t s = 0; s < spreads.size(); ++s) {
+    const nlohmann::json& spread = spreads[s];
+    std::vector<nlohmann::json> own, fromMaster;
+    for (const nlohmann::json& b : spread["boxes"]) (b["fromMaster"] == true ? fromMaster : own).push_back(b);
+    ASSERT_EQ(own.size(), spread["pages"].size()) << s;
+    ASSERT_EQ(fromMaster.size(), spread["pages"].size()) << s;
+    for (size_t k = 0; k < own.size(); ++k, ++page) {
+      SCOPED_TRACE(testing::Message() << "page " << page + 1);
+      EXPECT_EQ(spread["pages"][k]["master"], "A-Master");
+      EXPECT_EQ(spread["pages"][k]["margins"]["top"], 36.0);
+      EXPECT_EQ(own[k]["page"], k);
+      EXPECT_EQ(own[k]["bounds"], nlohmann::json({100.0, 100.0 + page, 200.0, 200.0 + page}));
+      const auto copy = std::find_if(fromMaster.begin(), fromMaster.end(),
+                                     [k](const nlohmann::json& b) { return b["page"] == k; });
+      ASSERT_NE(copy, fromMaster.end());
+      EXPECT_EQ((*copy)["bounds"], nlohmann::json({10.0, 10.0, 20.0, 20.0}));
+    }
+  }
+  EXPECT_EQ(page, 5);
+}
+
 TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   LayoutDocument doc;
   doc.SetFacing(false);
@@ -199,6 +246,66 @@ TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   EXPECT_EQ(pages[2]["master"], nullptr);  // inserted blank, no master found to apply
   EXPECT_EQ(host().CountCalls<hostapi::fn::XTApplyMaster>(), 2u);
 }
+
+// A page setting the host does not take: what the page holds, and what the host page gets.
+struct LimitCase {
+  const char* name;
+  int32_t columnValues;
+  double gutter;
+  std::vector<double> margins;  // left, top, right, bottom
+  int32_t columns;
+  double hostGutter;
+  std::vector<double> hostMargins;  // top, bottom, left, right
+};
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class PageLimits : public Spreads, public ::testing::WithParamInterface<LimitCase> {};
+
+// The first page of each spread (and the single-sided master's page) holds the setting; the page
+// beside it in its spread keeps its own.
+TEST_P(PageLimits, BecomeTheNearestTheHostTakesAndTheOtherPagesKeepTheirs) {
+  const LimitCase& c = GetParam();
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  PageSpec beyond = Page(-612);
+  beyond.columnValues = c.columnValues;
+  beyond.gutter = c.gutter;
+  beyond.margins = c.margins;
+  PageSpec other = Page(0);
+  other.margins = {18, 18, 18, 18};
+  other.columnValues = 6;
+  other.gutter = 9;
+  doc.AddLayoutSpread(true, Spread({beyond, other}));
+  doc.AddLayoutSpread(false, Spread({beyond, other}));
+  doc.AddLayoutSpread(false, Spread({beyond}));
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  std::vector<nlohmann::json> pages = Pages();
+  pages.insert(pages.begin(), SavedLayout()["masterPages"][2]["spreads"][0]["pages"][0]);
+  ASSERT_EQ(pages.size(), 4u);
+  for (size_t i : {0, 1, 3}) {
+    const nlohmann::json& p = pages[i];
+    EXPECT_EQ(p["columns"], c.columns) << i;
+    EXPECT_EQ(p["gutter"], c.hostGutter) << i;
+    const double margins[4] = {p["margins"]["top"], p["margins"]["bottom"], p["margins"]["left"],
+                               p["margins"]["right"]};
+    for (size_t m = 0; m < 4; ++m) EXPECT_NEAR(margins[m], c.hostMargins[m], 0.001) << i << " " << m;
+  }
+  EXPECT_EQ(pages[2]["margins"]["left"], 18.0);
+  EXPECT_EQ(pages[2]["columns"], 3);
+  EXPECT_EQ(pages[2]["gutter"], 9.0);
+  size_t logged = 0;
+  for (size_t at = log().find("host's limits"); at != std::string::npos; at = log().find("host's limits", at + 1))
+    ++logged;
+  EXPECT_EQ(logged, 1u) << "once per document";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PageLimits,
+    ::testing::Values(LimitCase{"FortyColumns", 80, 12, {36, 36, 36, 36}, 30, 12, {36, 36, 36, 36}},
+                      LimitCase{"WideGutter", 4, 400, {36, 36, 36, 36}, 2, 288, {36, 36, 36, 36}},
+                      LimitCase{"MarginsPastThePage", 2, 12, {-10, 500, 400, 400}, 1, 12, {500, 292, 0, 400}}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 struct SectionCase {
   const char* what;
@@ -296,16 +403,31 @@ TEST_F(Spreads, ACancelPassesOverTheSpreadsButTheLayerPassRuns) {
 TEST_F(Spreads, PagesAreWalkedFromTheLastWithTheFlagOfPreference1331) {
   LayoutDocument doc;
   doc.SetFacing(false, 1);
-  doc.AddLayoutSpread(true, Spread({PageSpec{}}));
+  SpreadSpec a = Spread({PageSpec{}}), b = Spread({PageSpec{}});
+  a.name = {"A", "First"};
+  b.name = {"B", "Second"};
+  const int32_t masterA = doc.AddLayoutSpread(true, a), masterB = doc.AddLayoutSpread(true, b);
   std::vector<int32_t> pages;
-  doc.AddLayoutSpread(false, Spread({Page(-306), Page(306)}), &pages);
+  PageSpec left = Page(-306), right = Page(306);
+  left.margins = {10, 10, 10, 10};
+  left.appliedMaster = masterA;
+  right.margins = {20, 20, 20, 20};
+  right.appliedMaster = masterB;
+  doc.AddLayoutSpread(false, Spread({left, right}), &pages);
   doc.AddSectionData("", "", pages[1], 5, 19477);
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(Build(ctx), 0);
-  // The last node goes with the first page.
-  std::vector<std::string> labels;
-  for (const nlohmann::json& p : Pages()) labels.push_back(p["label"]);
+  // The last node goes with the first page: its section, its margins and its master.
+  std::vector<std::string> labels, masters;
+  std::vector<double> margins;
+  for (const nlohmann::json& p : Pages()) {
+    labels.push_back(p["label"]);
+    masters.push_back(p["master"]);
+    margins.push_back(p["margins"]["left"]);
+  }
   EXPECT_EQ(labels, (std::vector<std::string>{"5", "6"}));
+  EXPECT_EQ(masters, (std::vector<std::string>{"B-Second", "A-First"}));
+  EXPECT_EQ(margins, (std::vector<double>{20, 10}));
 }
 
 }  // namespace

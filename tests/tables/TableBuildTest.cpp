@@ -259,6 +259,37 @@ TEST(TableGrid, ALineKeepsTheGapOfAStyleWithOne) {
   EXPECT_EQ(lines[1].gapShade, kFixedOne);
 }
 
+// A table of one row (column) keeps its closing line when the table's bottom (right) edge has the
+// colour of its top (left) one, or a lower colour index.
+TEST(TableGrid, TheClosingLineOfOneRowOrColumnTakesTheTablesEdge) {
+  struct Case {
+    int32_t rows, columns;
+    int32_t firstColour, closingColour;
+  };
+  for (const Case& c : {Case{1, 3, 1, 1}, Case{3, 1, 1, 1}, Case{1, 1, 5, 1}, Case{2, 2, 1, 1}}) {
+    TableRecord t{};
+    t.rows = c.rows;
+    t.columns = c.columns;
+    for (int side = 0; side < 4; ++side) {
+      t.edges.colours[side] = side < 2 ? c.firstColour : c.closingColour;
+      t.edges.weights[side] = 2 * kPt;
+      t.edges.gapColours[side] = -3;
+    }
+    std::vector<TableCell> cells(size_t(c.rows * c.columns));
+    std::memset(static_cast<void*>(cells.data()), 0, cells.size() * sizeof(TableCell));
+    for (TableCell& cell : cells)
+      for (int side = 0; side < 4; ++side) cell.attrs.edges.colours[side] = -3;  // cells without edges
+    const std::vector<GridLineRecord> lines = TableGridLines(t, cells.data());
+    ASSERT_EQ(lines.size(), size_t(c.rows + c.columns + 2));
+    const size_t bottom = size_t(c.rows), right = lines.size() - 1;
+    for (size_t i : {size_t(0), bottom, bottom + 1, right}) {
+      const int32_t colour = i == 0 || i == bottom + 1 ? c.firstColour : c.closingColour;
+      EXPECT_EQ(lines[i].colour, colour) << c.rows << "x" << c.columns << " line " << i;
+      EXPECT_EQ(lines[i].weight, 2 * kFixedOne) << c.rows << "x" << c.columns << " line " << i;
+    }
+  }
+}
+
 TEST_F(TableBuild, SizingToABoxNeedsAFixOptionAndFillsTheFitList) {
   struct Case {
     int32_t textBoxes, autoAdjust, linked;
@@ -445,16 +476,28 @@ TEST_F(TableBuild, ACellTextWhoseClosingReturnIsGoneKeepsItsLastCharacter) {
   EXPECT_EQ(StoryText(box), u"\uFFFC");
 }
 
-TEST_F(TableBuild, TextOfATableTheHostDidNotMakeIsRemoved) {
-  ConversionContext& ctx = Read(UniformTable(1, 2, 30, 10));
-  host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
-  BuildTables(&ctx);
-  const int32_t box = TextBox(ctx, 100, 50, 400, 300);
-  StoryWithCells(ctx, box, u"#\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
-  DistributeCellText(&ctx);
-  EXPECT_EQ(StoryText(box), u"\uFFFC");
-  PlaceAnchoredTables(&ctx);
-  EXPECT_EQ(StoryText(box), u"") << "the marker goes";
+// A table the host did not make (it refused it, or the table has more cells than it makes) keeps
+// its cells' text in the story, as a damaged one does; its marker goes.
+TEST_F(TableBuild, TextOfATableTheHostDidNotMakeStaysInTheStory) {
+  for (const bool refused : {true, false}) {
+    TableDef def = UniformTable(1, 2, 30, 10);
+    if (!refused) {
+      def.rows = 2;
+      def.columns = kMaxTableCells;
+      def.blocks[0][0].listColumns = {1};  // the cell data of the first cell only
+    }
+    ConversionContext& ctx = Read(def);
+    if (refused) host().InjectFailure<hostapi::fn::XTNewTable>(hostapi::kErrBadParam);
+    BuildTables(&ctx);
+    host().ClearInjections();
+    EXPECT_EQ(Record(ctx).hostTable, 0) << refused;
+    const int32_t box = TextBox(ctx, 100, 50, 400, 300);
+    StoryWithCells(ctx, box, u"#x\r", {{0, u"A"}, {1, u"B"}}, Record(ctx).modelUid);
+    DistributeCellText(&ctx);
+    EXPECT_EQ(StoryText(box), u"\uFFFCx\rA\rB\r") << refused;
+    PlaceAnchoredTables(&ctx);
+    EXPECT_EQ(StoryText(box), u"x\rA\rB\r") << refused << ": the marker goes";
+  }
 }
 
 TEST_F(TableBuild, ACancelLeavesTheCellTextInTheStory) {

@@ -1,5 +1,11 @@
 #include "tables/TableFixture.h"
 
+#include "Common/ReadInDesign/Stories.h"
+#include "items/ItemFixture.h"
+#include "layout/LayoutDocument.h"
+#include "stories/StoryFixture.h"
+#include "styles/StyleFixture.h"
+
 namespace vorn::test {
 
 namespace {
@@ -87,6 +93,15 @@ FixtureData RowList(const std::vector<RowRunDef>& runs) {
   return d;
 }
 
+// A text run of one-byte pieces of at most 511 units each (a piece's count has 9 bits).
+TextRunSpec LongText(const std::u16string& text) {
+  constexpr size_t kPieceUnits = 511;
+  TextRunSpec run;
+  for (size_t at = 0; at < text.size(); at += kPieceUnits)
+    run.pieces.push_back(Bytes(std::u16string_view(text).substr(at, kPieceUnits)));
+  return run;
+}
+
 }  // namespace
 
 FixtureData TableValues(const std::vector<TableValue>& values) {
@@ -150,6 +165,54 @@ TableUids AddTable(DocumentFixture& doc, const TableDef& def) {
       .Attr(46642, FixtureData().I32(u.model))
       .Attr(609, blockList);
   return u;
+}
+
+int32_t AddTableStoryFrame(DocumentFixture& doc, const std::vector<TableDef>& tables, double left, double top,
+                           double right, double bottom) {
+  std::u16string own = u"x";
+  std::vector<InlineRunSpec> inlines;
+  std::vector<RangeRunSpec> ranges;
+  int32_t runStart = 0;
+  std::u16string cellsText;
+  for (const TableDef& def : tables) {
+    const TableUids uids = AddTable(doc, def);
+    own += u'\x16';
+    inlines.push_back({int32_t(own.size()) - runStart, kInlineTable, uids.anchor});
+    runStart = int32_t(own.size());
+    own.append(size_t(std::max(def.rows - 1, 0)), u'\x17');
+    for (int32_t cell = 0; cell < def.rows * def.columns; ++cell) {
+      ranges.push_back({2, uids.model, cell});
+      cellsText += u"c\r";
+    }
+  }
+  own += u'\r';
+  const int32_t total = int32_t(own.size() + cellsText.size());
+  inlines.push_back({total - runStart, 0, 0});
+  ranges.insert(ranges.begin(), {int32_t(own.size()), 0, 0});
+  StoryWriter stories(doc);
+  const int32_t story =
+      stories.Add({{{LongText(own + cellsText)}}, {{{total, 0, {}}}}, {}, {inlines}, {ranges}});
+  const int32_t frame = doc.NextUid();
+  const int32_t thread = stories.Thread(story, {frame});
+  const int32_t content = stories.FrameContent(frame, thread);
+  const int32_t item = doc.NextUid();
+  doc.model.Add(item, kItemClassId)
+      .Attr(337, Translation(0, 0))
+      .Attr(5675, RectPath(left, top, right, bottom))
+      .Attr(347, FixtureData().I32(0).I32(0).UidList({content}));
+  return item;
+}
+
+std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables) {
+  LayoutDocument doc;
+  doc.AddLayer({});
+  doc.SetFacing(false);
+  doc.AddFont("Arial");
+  doc.Workspace().Attr(575, TextAttrList(TextBasics(12)));
+  SpreadSpec spread = Spread({PageSpec{}});
+  spread.items.push_back(AddTableStoryFrame(doc, tables, 36, -360, 576, 360));
+  doc.AddLayoutSpread(false, spread);
+  return doc.Bytes();
 }
 
 }  // namespace vorn::test

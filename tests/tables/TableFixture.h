@@ -91,4 +91,16 @@ struct TableUids {
 // Writes the table's objects into the document; the anchor is what a story's inline run names.
 TableUids AddTable(DocumentFixture& doc, const TableDef& def);
 
+// A text frame item whose story holds the tables, as real files keep them: "x", each table's
+// anchor and row markers (0x16, then 0x17 for every further row), a return; then every cell's
+// text ("c" and its return) under the run range of its table's model and cell number. The
+// frame's bounds are left, top, right, bottom in its spread. Answers the item's uid, for a
+// spread's items.
+int32_t AddTableStoryFrame(DocumentFixture& doc, const std::vector<TableDef>& tables, double left, double top,
+                           double right, double bottom);
+
+// A whole document of one page (Letter, single-sided) with Arial as its font, 12 pt text by
+// default, and a text frame on the page whose story holds the tables.
+std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables);
+
 }  // namespace vorn::test

@@ -145,6 +145,26 @@ TEST_P(TableReadTest, GradientFillsSetTheBlendOfEveryCellOfTheRun) {
   }
 }
 
+// An ordinary swatch carries the tint 0 for "no tint": the tint attribute after it stands alone.
+TEST_P(TableReadTest, TintsAfterASwatchWithoutATintStandAlone) {
+  DocumentFixture doc = NewDocument();
+  colours.AddColour(510, 7, 0.0);
+  TableDef def = UniformTable(1, 1, 30, 10);
+  def.tableValues = {Int(46682, 510), Dbl(46766, 40), Int(66603, 510), Dbl(66586, 30),
+                     Int(66599, 510), Dbl(66582, 20)};
+  def.blocks[0][0].runs = {{1, {Int(46668, 510), Dbl(46763, 50), Int(66595, 510), Dbl(66578, 60)}}};
+  const TableUids uids = AddTable(doc, def);
+  const TableRecord t = OnlyTable(ReadTableOf(doc, uids.anchor));
+  EXPECT_EQ(t.edges.colours[1], 7);
+  EXPECT_DOUBLE_EQ(t.edges.shades[1], 40 * kPt / 100);
+  EXPECT_DOUBLE_EQ(t.edges.gapShades[1], 30 * kPt / 100);
+  EXPECT_DOUBLE_EQ(t.firstLines.colourTint, 20 * kPt / 100);
+  const TableCell c = CellsOf(t).at(0);
+  EXPECT_EQ(c.attrs.edges.colours[3], 7);
+  EXPECT_DOUBLE_EQ(c.attrs.edges.shades[3], 50 * kPt / 100);
+  EXPECT_DOUBLE_EQ(c.attrs.edges.gapShades[3], 60 * kPt / 100);
+}
+
 TEST_P(TableReadTest, TableEdgesAndLineGroupsComeFromTheTablesOwnList) {
   DocumentFixture doc = NewDocument();
   colours.AddColour(700, 30, 32768.0);
@@ -256,21 +276,31 @@ TEST_P(TableReadTest, SizeEntriesWithoutSizeOrCoveredBySubEntry) {
   EXPECT_EQ(Int32sOf(t.columnWidths)[1], 0);
 }
 
+// The report of a table larger than the host makes says so (not that memory ran out).
 TEST_P(TableReadTest, TooManyCellsAreReportedAndTheTableKeptWithoutCells) {
-  DocumentFixture doc = NewDocument();
-  TableDef def = UniformTable(1, 1, 30, 10);
-  def.rows = 20000;
-  def.columns = 20000;
-  const TableUids uids = AddTable(doc, def);
-  ctx_ = &ReadModel(doc.Bytes());
-  ctx_->currentPageRecord[3] = 7;
-  ReadTable(ctx_, uids.anchor, kFirstTableTag);
-  const TableRecord t = OnlyTable(*ctx_);
-  EXPECT_EQ(t.cells, 0);
-  EXPECT_NE(ErrorListText().find(
-                "Table too large on Page 7!\n\nRows[20000] x Cols[20000] exceeds available memory."),
-            std::string::npos)
-      << ErrorListText();
+  struct Case {
+    int32_t rows, columns;
+    const char* report;
+  };
+  for (const Case& c : {Case{20000, 20000, "Rows[20000] x Cols[20000] = 400000000 cells; the host makes tables "
+                                           "of at most 16384 cells. The table's text stays in the story."},
+                        Case{2049, 8, "Rows[2049] x Cols[8] = 16392 cells; the host makes tables of at most "
+                                      "16384 cells."}}) {
+    ClearErrorList();
+    DocumentFixture doc = NewDocument();
+    TableDef def = UniformTable(1, 1, 30, 10);
+    def.rows = c.rows;
+    def.columns = c.columns;
+    const TableUids uids = AddTable(doc, def);
+    ctx_ = &ReadModel(doc.Bytes());
+    ctx_->currentPageRecord[3] = 7;
+    ReadTable(ctx_, uids.anchor, kFirstTableTag);
+    const TableRecord t = OnlyTable(*ctx_);
+    EXPECT_EQ(t.cells, 0);
+    EXPECT_NE(ErrorListText().find(std::string("Table too large on Page 7!\n\n") + c.report), std::string::npos)
+        << ErrorListText();
+    EXPECT_EQ(ErrorListText().find("memory"), std::string::npos) << ErrorListText();
+  }
 }
 
 // The cell array's limit, and sizes whose product does not fit 32 bits.

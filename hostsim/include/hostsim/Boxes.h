@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,7 +50,12 @@ struct HostMemoryBlock {
 class BoxModel {
  public:
   HostBox& AddBox();
+  // Looking a box up (or at every box) first does the work the host put off (a table's layout
+  // after its sizes or spans changed); Peek finds a box without it, for what reads no geometry.
   HostBox* BoxById(int32_t id);
+  HostBox* Peek(int32_t id);
+  void SetPutOffWork(std::function<void()> work) { putOffWork_ = std::move(work); }
+  void PutOffWork() { workPutOff_ = true; }
   bool RemoveBox(int32_t id);
   // Removes every box of a document (it was closed).
   void RemoveBoxesOf(int32_t document);
@@ -88,10 +94,21 @@ class BoxModel {
   // Shape points the shape calls have read, written or moved so far: what they cost, for tests.
   size_t shapePointVisits = 0;
 
-  const std::map<int32_t, HostBox>& boxes() const { return boxes_; }
+  const std::map<int32_t, HostBox>& boxes() const {
+    DoPutOffWork();
+    return boxes_;
+  }
 
  private:
+  void DoPutOffWork() const {
+    if (!workPutOff_) return;
+    workPutOff_ = false;
+    if (putOffWork_) putOffWork_();
+  }
+
   std::map<int32_t, HostBox> boxes_;
+  std::function<void()> putOffWork_;
+  mutable bool workPutOff_ = false;
   int32_t nextBox_ = 1;
   int32_t nextSpread_ = 1;
   std::map<hostapi::HostHandle, HostMemoryBlock> handles_;

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "hostapi/LayoutRecords.h"
+#include "hostapi/Functions.h"  // the host's table limits
 
 namespace hostsim {
 
@@ -69,7 +71,7 @@ class TableModel {
   static constexpr int32_t kIdBase = 0x70000000;
   // The largest table the host makes.
   static constexpr int32_t kMaxSide = 4096;
-  static constexpr int32_t kMaxCells = 65536;
+  static constexpr int32_t kMaxCells = hostapi::kMaxTableCells;
 
   HostTable& Add();
   HostTable* ById(int32_t id);
@@ -82,12 +84,26 @@ class TableModel {
   void RemoveDocument(int32_t documentRef);
   std::vector<const HostTable*> OfDocument(int32_t documentRef) const;
   size_t count() const { return tables_.size(); }
-  // Keeps the look-up of a table's boxes up to date after its boxes changed.
+  // The look-up of a table's boxes: every box of a table, one cell's box, a box that left its
+  // table.
   void IndexBoxes(const HostTable& table);
+  void IndexCell(const HostTable& table, int32_t cell);
+  void ForgetBox(int32_t box);
+  // A table whose sizes or spans changed lays its cells out when a box is next looked at, so
+  // that setting every row and column costs one layout, not one each.
+  void LayOutLater(int32_t id);
+  void LayOutPending();
+  // The cells laid out so far (their boxes placed on the grid), for tests of the host's cost.
+  uint64_t cellsLaidOut = 0;
 
  private:
+  struct BoxPlace {
+    int32_t table;
+    int32_t cell;  // -1: the table's own box
+  };
   std::map<int32_t, HostTable> tables_;
-  std::map<int32_t, int32_t> tableOfBox_;  // table boxes and cell boxes
+  std::map<int32_t, BoxPlace> placeOfBox_;  // table boxes and cell boxes
+  std::set<int32_t> pendingLayouts_;
   int32_t next_ = kIdBase + 1;
 };
 
