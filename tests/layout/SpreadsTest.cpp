@@ -147,11 +147,10 @@ TEST_F(Spreads, WidePagesStartANewHostSpreadBeforeItPassesFortyEightInches) {
   EXPECT_EQ(first[1]["bounds"], nlohmann::json({100.0, 100.0, 200.0, 210.0}));
 }
 
-// Fault: the items of a spread are placed from its first page onto the host spread of that page
-// only, so when its pages were split over several host spreads, the items of the pages on the
-// later host spreads stand off their pages, far right on the first host spread (page null, left
-// at 2980, 4420 and 5860 pt), and those pages stay empty.
-TEST_F(Spreads, DISABLED_ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit) {
+// The items of a spread whose pages are split over several host spreads go onto the host spread
+// of their own page (they once all went to the first one, off its pages, far right on its
+// pasteboard).
+TEST_F(Spreads, ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit) {
   LayoutDocument doc = WideSpreadDocument();
   ConversionContext& ctx = Prepare(doc);
   ASSERT_EQ(Build(ctx), 0);
