@@ -49,13 +49,13 @@ std::optional<HostFont> FontTable::FontById(int16_t id) const {
 
 std::optional<int16_t> FontTable::IdForName(const std::string& name) const {
   if (name.empty()) return std::nullopt;
-  const std::vector<HostFont> system = SystemFaces();
-  for (const HostFont& f : system) {
+  const std::vector<HostFont> all = Fonts();
+  for (const HostFont& f : all) {
     if (SameName(f.fullName, name)) return f.id;
   }
   std::optional<int16_t> first;
-  for (const HostFont& f : system) {
-    if (!SameName(f.family, name)) continue;
+  for (const HostFont& f : all) {
+    if (f.missing || !SameName(f.family, name)) continue;
     if (f.style == "Regular") return f.id;
     if (!first) first = f.id;
   }
@@ -68,7 +68,9 @@ std::optional<int16_t> FontTable::IdForName(const std::string& name) const {
 
 bool FontTable::AddMissing(int16_t id, std::string family, std::string style) {
   if (id >= 0 || family.empty() || FontById(id)) return false;
-  missing_.push_back({id, std::move(family), std::move(style), "", true});
+  std::string fullName = style.empty() || style == family ? family : family + " " + style;
+  missing_.push_back({id, std::move(family), std::move(style), std::move(fullName), true});
+  ++revision_;
   list_.count = int32_t(Fonts().size());
   return true;
 }

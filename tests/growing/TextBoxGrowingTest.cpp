@@ -197,8 +197,9 @@ TEST_F(GrowingTest, LineRecordTestsReadTheLastRecordsOfTheBox) {
   const LineTestCase cases[] = {
       {"fits", 200, 400, u"Short.", false, false, false},
       {"overflows", 130, 400, Lines(5), true, false, false},
-      {"word wider than the box", 114, 130, u"Extraordinarily", true, false, true},
-      {"descenders below the bottom", 112, 400, u"Typography", false, true, false},
+      {"word wider than the box (not one the host hyphenates)", 114, 130, u"X1234567890123456789", true, false,
+       true},
+      {"descenders below the bottom", 110, 400, u"Typography", false, true, false},
   };
   for (const LineTestCase& c : cases) {
     const int32_t box = TextBox(100, 100, c.bottom, c.right, c.text);
