@@ -63,11 +63,28 @@ TEST_F(GrowingTest, AnOverflowingBoxGrowsToTheSmallestBottomThatHoldsItsText) {
   EXPECT_TRUE(Overflows(box));
 }
 
-TEST_F(GrowingTest, ABoxThatNeverFitsEndsAtItsWideningLimitWithItsStartingBottom) {
+// Its search ends at the widening limit (18 pt) with the starting bottom; a wider box that does
+// not hold its text helps nothing, so it gets its starting width back.
+TEST_F(GrowingTest, ABoxThatNeverFitsKeepsItsStartingSize) {
   const int32_t box = TextBox(600, 100, 700, 300, Lines(200));
+  const size_t before = Applies();
   GrowTextBox(ctx_, box);
   EXPECT_TRUE(Overflows(box));
-  EXPECT_EQ(Bounds(box), (std::vector<double>{600, 100, 700, 318}));
+  EXPECT_EQ(Bounds(box), (std::vector<double>{600, 100, 700, 300}));
+  EXPECT_GT(Applies() - before, 2u) << "it was grown and measured before it went back";
+}
+
+// A box whose text fits is never changed: not even a bottom a little lower than it needs.
+TEST_F(GrowingTest, ABoxWhoseTextFitsIsNotMeasuredAgainstOtherSizes) {
+  // 12 pt text in a box whose bottom lies above the descenders of its only line.
+  const int32_t box = TextBox(100, 100, 110, 300, u"Typography");
+  ASSERT_FALSE(Overflows(box));
+  int32_t count = 0;
+  ASSERT_TRUE(LineRecordTestA(box, &count)) << "the descenders reach below the bottom";
+  const size_t before = Applies();
+  GrowTextBox(ctx_, box);
+  EXPECT_EQ(Bounds(box), (std::vector<double>{100, 100, 110, 300}));
+  EXPECT_EQ(Applies() - before, 0u);
 }
 
 TEST_F(GrowingTest, GrowingStopsAfterItsStepCapWhenTheStepsAreTooSmallToReachALimit) {
@@ -99,21 +116,39 @@ TEST_F(GrowingTest, LimitsAreThePageOriginPlusItsSizeLessOnePoint) {
   EXPECT_EQ(limits.right, 611 * kPt);
 }
 
+// The first box of a chain grows at most its room each way; a box inside the chain takes the
+// width of the box before it when that makes the chain hold its text.
 TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidth) {
-  const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
-  const int32_t second = TextBox(300, 100, 330, 200);
+  const int32_t head = TextBox(100, 300, 130, 450, Lines(7));
+  const int32_t second = TextBox(400, 300, 500, 400);
   ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
   EXPECT_EQ(XTNextChainBox(head), second);
   EXPECT_EQ(XTPreviousChainBox(second), head);
+  ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, head);
   const std::vector<double> h = Bounds(head);
   EXPECT_LE(h[2], 130 + 14.4);
-  EXPECT_LE(h[3], 250 + 14.4);
-  EXPECT_GT(h[3], 250);  // an overflowing chain's head takes its room
+  EXPECT_EQ(h[3], 450) << "the chain still overflows: the head's widening helped nothing";
+  ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, second);
   const std::vector<double> s = Bounds(second);
-  EXPECT_EQ(s[2], 330);  // the height of a box inside a chain stays
+  EXPECT_EQ(s[2], 500);  // the height of a box inside a chain stays
   EXPECT_NEAR(s[3] - s[1], h[3] - h[1], 0.01);
+  EXPECT_FALSE(Overflows(head));
+}
+
+TEST_F(GrowingTest, AChainThatNeverFitsKeepsItsWidths) {
+  const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
+  const int32_t second = TextBox(300, 100, 330, 200);
+  ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
+  GrowTextBox(ctx_, head);
+  GrowTextBox(ctx_, second);
+  EXPECT_TRUE(Overflows(head));
+  const std::vector<double> h = Bounds(head), s = Bounds(second);
+  EXPECT_EQ(h[1], 100);
+  EXPECT_EQ(h[3], 250);
+  EXPECT_LE(h[2], 130 + 14.4) << "what it grew in height may stay";
+  EXPECT_EQ(s, (std::vector<double>{300, 100, 330, 200}));
 }
 
 TEST_F(GrowingTest, BoxesOfTablesAndShapesThatCannotGrowAreLeftAlone) {
