@@ -77,7 +77,9 @@ std::vector<InlineObject> InlineObjectsOf(Host& host, const HostStory& s) {
   std::vector<InlineObject> out;
   for (int32_t id : s.anchoredBoxes) {
     const HostBox* b = host.boxes().BoxById(id);
-    if (b == nullptr || b->anchorPosition < 0 || b->anchorPosition >= s.length()) continue;
+    if (b == nullptr || b->anchorPosition < 0 || b->anchorPosition >= s.length() ||
+        s.text[size_t(b->anchorPosition)] != hostapi::kSpecialUnit)
+      continue;
     Fixed bounds[4];
     BoxBounds(*b, bounds);
     out.push_back({b->anchorPosition, std::max(0.0, Points(bounds[3]) - Points(bounds[1])),

@@ -87,6 +87,24 @@ TEST_F(GrowingTest, ABoxWhoseTextFitsIsNotMeasuredAgainstOtherSizes) {
   EXPECT_EQ(Applies() - before, 0u);
 }
 
+// A step costs what it would on a real host, whatever the document's size: an apply recomposes
+// the grown box's story alone, from the changed box on, without reading its text again.
+TEST_F(GrowingTest, AStepRecomposesTheGrownBoxsStoryAloneWithoutReadingItsText) {
+  std::vector<int32_t> boxes;
+  for (int i = 0; i < 12; ++i) boxes.push_back(TextBox(100 + 50 * i, 50, 120 + 50 * i, 200, Lines(3)));
+  XTRecalcDocument(ctx_->hostDocument, 1);
+  const hostsim::TextLayout& layout = host().textLayout();
+  for (int32_t box : boxes) {
+    ASSERT_TRUE(Overflows(box));
+    const int64_t compositions = layout.compositions(), reads = layout.contentReads();
+    const size_t applies = Applies();
+    GrowTextBox(ctx_, box);
+    EXPECT_GT(Applies(), applies);
+    EXPECT_EQ(layout.compositions() - compositions, int64_t(Applies() - applies)) << "one story per apply";
+    EXPECT_EQ(layout.contentReads(), reads) << "the text was read again";
+  }
+}
+
 TEST_F(GrowingTest, GrowingStopsAfterItsStepCapWhenTheStepsAreTooSmallToReachALimit) {
   // Half of a box 0.02 pt high is a coarse step of 0.01 pt: some 70000 steps to the page's bottom.
   const int32_t box = TextBox(10, 100, 10.02, 300, Lines(50));
@@ -196,8 +214,11 @@ TEST_F(GrowingTest, ATableBoxIsAnXTensionBoxTheTableXTensionOwns) {
 TEST_F(GrowingTest, BoxesAnchoredInAnOverflowingBoxGrowFirstEachOnce) {
   const int32_t outer = TextBox(100, 100, 120, 300, Lines(10));
   const int32_t inner = TextBox(400, 100, 415, 200, Lines(5));
-  host().boxes().BoxById(inner)->anchoredIn = outer;
-  host().boxes().BoxById(outer)->anchoredIn = inner;  // a loop of boxes inside boxes
+  // A loop of boxes inside boxes, each in the other's text as the host keeps anchored boxes.
+  for (auto [box, in] : {std::pair{inner, outer}, std::pair{outer, inner}}) {
+    host().boxes().BoxById(box)->anchoredIn = in;
+    host().stories().ForBox(in, false)->anchoredBoxes.push_back(box);
+  }
   GrowTextBox(ctx_, outer);
   EXPECT_FALSE(Overflows(inner));
   EXPECT_FALSE(Overflows(outer));
@@ -232,8 +253,8 @@ TEST_F(GrowingTest, LineRecordTestsReadTheLastRecordsOfTheBox) {
   const LineTestCase cases[] = {
       {"fits", 200, 400, u"Short.", false, false, false},
       {"overflows", 130, 400, Lines(5), true, false, false},
-      {"word wider than the box (not one the host hyphenates)", 114, 130, u"X1234567890123456789", true, false,
-       true},
+      {"word wider than the box (not one the host hyphenates)", 114, 130, u"X1234567890123456789", true,
+       false, true},
       {"descenders below the bottom", 110, 400, u"Typography", false, true, false},
   };
   for (const LineTestCase& c : cases) {
