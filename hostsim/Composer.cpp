@@ -79,9 +79,14 @@ bool Punctuation(char16_t c) { return !IsWordLetter(c) && !(c >= '0' && c <= '9'
 // x is the width of the line from p up to `from`, a position of the same word.
 LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, double measure,
                         const ParaRun& para, int32_t spaces, Hyphenator& hyphenator) {
+  // A word is looked at no further than the longest word the host hyphenates (with punctuation
+  // around it), so that a long run of letters costs no more per line than a word does.
+  constexpr int32_t kReach = 2 * Hyphenator::kMaxWordLetters;
   int32_t start = from, end = i;
-  while (InWord(s, start - 1)) --start;
-  while (InWord(s, end)) ++end;
+  while (InWord(s, start - 1))
+    if (--start < from - kReach) return {-1};
+  while (InWord(s, end))
+    if (++end > i + kReach) return {-1};
   int32_t core = start, coreEnd = end;
   while (core < end && Punctuation(s.text[size_t(core)])) ++core;
   while (coreEnd > core && Punctuation(s.text[size_t(coreEnd) - 1])) --coreEnd;

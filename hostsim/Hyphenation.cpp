@@ -11,9 +11,6 @@ namespace hostsim {
 
 namespace {
 
-// Words longer than this are not hyphenated (no language's words are).
-constexpr size_t kMaxWordLetters = 64;
-
 // The host's language codes and the pattern files of the languages it hyphenates.
 struct LanguagePatterns {
   int32_t language;
@@ -109,8 +106,8 @@ const std::vector<int32_t>& Hyphenator::Points(int32_t language, std::u16string_
                                                const HyphenationRules& rules) {
   static const std::vector<int32_t> kNone;
   const int32_t letters = int32_t(word.size());
-  if (letters < std::max(rules.minWord, rules.minBefore + rules.minAfter) || word.size() > kMaxWordLetters ||
-      !std::all_of(word.begin(), word.end(), IsWordLetter))
+  if (letters < std::max(rules.minWord, rules.minBefore + rules.minAfter) ||
+      word.size() > size_t(kMaxWordLetters) || !std::all_of(word.begin(), word.end(), IsWordLetter))
     return kNone;
   Dictionary* d = DictionaryFor(language);
   if (d == nullptr) return kNone;

@@ -596,6 +596,19 @@ TEST(HostComposer, WordsOfOtherCharactersThanLettersAreNotHyphenated) {
             (std::vector<std::u16string>{u"aaa (hyphen", u"ation),"}));
 }
 
+// A run of letters longer than any word the host hyphenates is cut where the measure ends, line
+// by line, looking no further than a word's length each time.
+TEST(HostComposer, ARunOfLettersLongerThanAnyWordIsCutAtTheMeasure) {
+  StoryContent content = Mono(std::u16string(20000, u'a'));
+  ParaRun para;
+  para.hyphenate = true;
+  content.paraRuns = {para};
+  StoryComposer c = Composed(content, {Frame(10, 1e5)});
+  ASSERT_EQ(c.Lines().size(), 2000u);
+  EXPECT_TRUE(c.Lines()[0].flags & hostsim::kLineBrokenInWord);
+  EXPECT_EQ(c.Lines()[1999].count, 10);
+}
+
 // A column break sends the text on to the next column, a box break to the next frame; each ends
 // its paragraph.
 TEST(HostComposer, ColumnAndBoxBreaksMoveTheTextOn) {

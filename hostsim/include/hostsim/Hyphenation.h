@@ -26,6 +26,9 @@ struct HyphenationRules {
 
 class Hyphenator {
  public:
+  // Words longer than this are not hyphenated (no language's words are).
+  static constexpr int32_t kMaxWordLetters = 64;
+
   // The patterns are read from `folder` (the system's folder by default).
   explicit Hyphenator(std::string folder = kSystemFolder);
   ~Hyphenator();
