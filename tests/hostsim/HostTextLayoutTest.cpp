@@ -10,6 +10,7 @@
 
 #include "hostsim/LayoutHost.h"
 #include "hostsim/TextLayout.h"
+#include "platform/Gdi.h"
 
 namespace vorn::test {
 namespace {
@@ -164,6 +165,47 @@ TEST_F(HostTextLayout, MissingFacesKeepTheirStyles) {
   const nlohmann::json runs = Saved()["stories"][0]["characterRuns"];
   EXPECT_EQ(runs[0]["attributes"]["font"]["style"], "Light");
   EXPECT_EQ(runs[2]["attributes"]["font"]["style"], "Bold");
+}
+
+// Fonts are found by id without copying the system's list (the composer looks up the font of
+// every run each time it sets a story): system ids by their place in the list, missing fonts by
+// an index.
+TEST_F(HostTextLayout, FontLookUpsDoNotCopyTheSystemsFontList) {
+  hostsim::FontTable& fonts = host->fonts();
+  ASSERT_TRUE(fonts.AddMissing(-2, "Gill Sans", "Light"));
+  ASSERT_TRUE(fonts.AddMissing(-7, "Gill Sans", "Bold"));
+  const std::vector<platform::InstalledFont> system = platform::InstalledFonts();
+  ASSERT_GE(system.size(), 2u);
+  const int32_t box = TextBox(100, 100, 300, 400, u"light bold");
+  const int32_t story = StoryOf(box);
+  ASSERT_EQ(XTSetTextSelection(story, 0, 5, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, -2), 0);
+  ASSERT_EQ(XTSetTextSelection(story, 6, 10, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, hostapi::kFirstSystemFontId + 1), 0);
+
+  const uint64_t copies = platform::InstalledFontListCopies();
+  for (int i = 0; i < 50; ++i) Recompose(box);
+  const hostsim::StoryContent c = Content(box);
+  const std::optional<hostsim::HostFont> first = fonts.FontById(hostapi::kFirstSystemFontId);
+  const std::optional<hostsim::HostFont> second = fonts.FontById(hostapi::kFirstSystemFontId + 1);
+  const std::optional<hostsim::HostFont> last =
+      fonts.FontById(int16_t(hostapi::kFirstSystemFontId + system.size() - 1));
+  const std::optional<hostsim::HostFont> bold = fonts.FontById(-7);
+  EXPECT_EQ(platform::InstalledFontListCopies(), copies);
+
+  ASSERT_EQ(c.charRuns.size(), 3u);
+  EXPECT_EQ(c.charRuns[0].style, "Light");
+  EXPECT_EQ(c.charRuns[2].family, system[1].family);
+  ASSERT_TRUE(first && second && last && bold);
+  EXPECT_EQ(first->fullName, system[0].fullName);
+  EXPECT_EQ(second->style, system[1].style);
+  EXPECT_EQ(last->fullName, system.back().fullName);
+  EXPECT_FALSE(last->missing);
+  EXPECT_EQ(bold->fullName, "Gill Sans Bold");
+  EXPECT_TRUE(bold->missing);
+  EXPECT_FALSE(fonts.FontById(int16_t(hostapi::kFirstSystemFontId + system.size())));
+  EXPECT_FALSE(fonts.FontById(hostapi::kFirstSystemFontId - 1));
+  EXPECT_FALSE(fonts.FontById(-3));
 }
 
 // The paragraph's hyphenation set and language reach the composer: every set but 0 hyphenates.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/TextRecords.h"
@@ -29,6 +30,7 @@ class FontTable {
 
   // Every font: the system's faces, then the missing fonts.
   std::vector<HostFont> Fonts() const;
+  // A fixed cost, whatever the number of fonts (the composer looks fonts up for every run).
   std::optional<HostFont> FontById(int16_t id) const;
   // A full face name (of a missing font: its family and style, "Gill Sans Light", or its family
   // when it has no other style), else a system family's name (its "Regular" face, or its first),
@@ -53,7 +55,10 @@ class FontTable {
   nlohmann::json Json(int16_t id) const;
 
  private:
+  int32_t Count() const;
+
   std::vector<HostFont> missing_;
+  std::unordered_map<int16_t, size_t> missingById_;  // places in missing_
   uint64_t revision_ = 0;
   hostapi::HostFontList list_{};
   std::map<int32_t, int16_t> faces_;
