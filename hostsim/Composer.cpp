@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ComposerText.h"
+#include "hostsim/Hyphenation.h"
 
 namespace hostsim {
 
@@ -36,6 +37,9 @@ Column ColumnOf(const FrameGeometry& f, int32_t columns, int32_t c) {
   return col;
 }
 
+// Where the text goes on after a line that ends with a column or box break.
+enum class Jump : uint8_t { kNone, kNextColumn, kNextFrame };
+
 // Where a line ends: the composition position after it, what it holds and how it ended.
 struct LineBreak {
   int32_t end = 0;
@@ -43,6 +47,7 @@ struct LineBreak {
   uint16_t flags = 0;
   int32_t spaces = 0;
   bool placed = true;  // false: not one character fits the measure
+  Jump jump = Jump::kNone;
 };
 
 // The advance of a tab that starts at x (from the column's left): to the next stop, never past
@@ -57,25 +62,79 @@ double TabAdvance(const ParaRun& para, double x, double right) {
   return std::max(0.0, std::min(stop, right) - x);
 }
 
+// A character that belongs to a word: it neither breaks nor separates (a discretionary hyphen
+// belongs to its word).
+bool InWord(const PreparedStory& s, int32_t i) {
+  if (i < 0 || i >= s.length || s.ObjectAt(i) != nullptr) return false;
+  const CharClass c = ClassOf(s.text[size_t(i)]);
+  return c == CharClass::kOrdinary || c == CharClass::kSoftHyphen;
+}
+
+// Punctuation that may stand before or after a word that is hyphenated.
+bool Punctuation(char16_t c) { return !IsWordLetter(c) && !(c >= '0' && c <= '9'); }
+
+// The hyphenation break of the word that holds position i (the first character that did not fit
+// the line from p): the last point of the word's letters whose part, with a hyphen, fits the
+// measure. A word is hyphenated when it is letters only, punctuation before and after aside;
+// x is the width of the line from p up to `from`, a position of the same word.
+LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, double measure,
+                        const ParaRun& para, int32_t spaces, Hyphenator& hyphenator) {
+  // A word is looked at no further than the longest word the host hyphenates (with punctuation
+  // around it), so that a long run of letters costs no more per line than a word does.
+  constexpr int32_t kReach = 2 * Hyphenator::kMaxWordLetters;
+  int32_t start = from, end = i;
+  while (InWord(s, start - 1))
+    if (--start < from - kReach) return {-1};
+  while (InWord(s, end))
+    if (++end > i + kReach) return {-1};
+  int32_t core = start, coreEnd = end;
+  while (core < end && Punctuation(s.text[size_t(core)])) ++core;
+  while (coreEnd > core && Punctuation(s.text[size_t(coreEnd) - 1])) --coreEnd;
+  for (int32_t k = core; k < coreEnd; ++k)
+    if (!IsWordLetter(s.text[size_t(k)])) return {-1};
+  const std::u16string_view letters(s.text.data() + core, size_t(coreEnd - core));
+  const std::vector<int32_t>& points = hyphenator.Points(para.language, letters);
+  for (auto it = points.rbegin(); it != points.rend(); ++it) {
+    const int32_t h = core + *it;  // the line holds [p, h)
+    if (h <= p || h > i || !s.clusterStart[size_t(h)]) continue;
+    double width = x;
+    for (int32_t k = from; k < h; ++k) width += s.advance[size_t(k)];
+    width += s.runs[s.RunAt(h - 1)].hyphenAdvance;
+    if (width <= measure + kSlack) return {h, width, kLineHyphenated, spaces, true};
+  }
+  return {-1};
+}
+
 // The longest line from p that fits the measure: broken after spaces, hyphens and ideographs, at
-// discretionary hyphens, or, when no such break fits, where the measure ends.
-LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double measure, const ParaRun& para) {
+// discretionary hyphens, at a hyphenation point of the word that does not fit (when the
+// paragraph hyphenates), or, when no such break fits, where the measure ends.
+LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double measure, const ParaRun& para,
+                    Hyphenator& hyphenator) {
   if (p >= s.length) return {s.limit, 0, kLineParagraphEnd | kLineEmpty, 0, true};
   double x = 0, ink = 0;  // ink: the width up to the last character that is not a space
   bool inked = false;
   int32_t inner = 0, pending = 0;
+  int32_t word = p;  // where the word being set starts (within the line), and the width before it
+  double wordX = 0;
   LineBreak best;
   best.end = -1;
   for (int32_t i = p; i < s.length; ++i) {
     const CharClass cls = ClassOf(s.text[size_t(i)]);
-    if (cls == CharClass::kParagraphEnd)
-      return {i + 1, ink, uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)), inner, true};
+    if (EndsParagraph(cls)) {
+      const Jump jump = cls == CharClass::kColumnBreak ? Jump::kNextColumn
+                        : cls == CharClass::kBoxBreak  ? Jump::kNextFrame
+                                                       : Jump::kNone;
+      return {i + 1, ink,  uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)),
+              inner, true, jump};
+    }
     if (cls == CharClass::kLineEnd) return {i + 1, ink, kLineForcedBreak, inner, true};
     if (!s.clusterStart[size_t(i)]) continue;
     if (cls == CharClass::kSpace) {
       x += s.advance[size_t(i)];
       ++pending;
       if (inked) best = {i + 1, ink, 0, inner, true};
+      word = i + 1;
+      wordX = x;
       continue;
     }
     if (cls == CharClass::kSoftHyphen) {
@@ -87,6 +146,10 @@ LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double mea
     const double w =
         cls == CharClass::kTab ? TabAdvance(para, indent + x, indent + measure) : s.advance[size_t(i)];
     if (x + w > measure + kSlack) {
+      if (para.hyphenate && InWord(s, i)) {
+        const LineBreak h = HyphenateWord(s, p, word, wordX, i, measure, para, inner, hyphenator);
+        if (h.end > std::max(best.end, p)) return h;
+      }
       if (best.end > p) return best;
       if (i == p) return {p, 0, 0, 0, false};
       return {i, ink, kLineBrokenInWord, inner, true};
@@ -103,6 +166,10 @@ LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double mea
       best = {i + 1, ink, kLineHyphenated, inner, true};
     else if (cls == CharClass::kIdeograph)
       best = {i + 1, ink, 0, inner, true};
+    if (cls != CharClass::kOrdinary || s.ObjectAt(i) != nullptr) {
+      word = i + 1;
+      wordX = x;
+    }
   }
   return {s.length, ink, kLineParagraphEnd, inner, true};
 }
@@ -185,17 +252,23 @@ class LineWalk {
 
  private:
   CharClass ClassAt(int32_t p) const {
-    return p >= 0 && p < s_.length && s_.clusterStart[size_t(p)] ? ClassOf(s_.text[size_t(p)]) : CharClass::kControl;
+    return p >= 0 && p < s_.length && s_.clusterStart[size_t(p)] ? ClassOf(s_.text[size_t(p)])
+                                                                 : CharClass::kControl;
   }
   bool Stretches(int32_t p) const { return ClassAt(p) == CharClass::kSpace && passedSpaces_ < spaces_; }
   double Natural(int32_t p) const {
     if (p < 0 || p >= s_.length || !s_.clusterStart[size_t(p)]) return 0;
     switch (ClassAt(p)) {
-      case CharClass::kTab: return TabAdvance(para_, indent_ + x_, indent_ + measure_);
+      case CharClass::kTab:
+        return TabAdvance(para_, indent_ + x_, indent_ + measure_);
       case CharClass::kSoftHyphen:
       case CharClass::kParagraphEnd:
-      case CharClass::kLineEnd: return 0;
-      default: return s_.advance[size_t(p)];
+      case CharClass::kColumnBreak:
+      case CharClass::kBoxBreak:
+      case CharClass::kLineEnd:
+        return 0;
+      default:
+        return s_.advance[size_t(p)];
     }
   }
 
@@ -212,11 +285,16 @@ class LineWalk {
 // Sets lines into one column from position q on; answers the position after its last line.
 class ColumnSetter {
  public:
-  ColumnSetter(const PreparedStory& s, std::vector<ComposedLine>& lines, const FrameGeometry& frame)
-      : s_(s), lines_(lines), frame_(frame) {}
+  ColumnSetter(const PreparedStory& s, std::vector<ComposedLine>& lines, const FrameGeometry& frame,
+               Hyphenator& hyphenator)
+      : s_(s), lines_(lines), frame_(frame), hyphenator_(hyphenator) {}
+
+  // Whether the last column set ended with a box break: the frame takes no more text.
+  bool frameEnded() const { return frameEnded_; }
 
   int32_t Set(int32_t frameIndex, int32_t columnIndex, const Column& col, int32_t q) {
     const size_t firstLine = lines_.size();
+    frameEnded_ = false;
     double lastBaseline = 0, spaceAfter = 0;
     while (q < s_.limit) {
       const bool paraStart = s_.ParagraphStartsAt(q);
@@ -224,7 +302,7 @@ class ColumnSetter {
       const double indent = std::max(0.0, para.leftIndent + (paraStart ? para.firstLineIndent : 0));
       const double measure = col.width - indent - std::max(0.0, para.rightIndent);
       if (!(measure > kSlack)) break;
-      const LineBreak lb = FindBreak(s_, q, indent, measure, para);
+      const LineBreak lb = FindBreak(s_, q, indent, measure, para, hyphenator_);
       if (!lb.placed) break;
       const LineMetrics m = MetricsOf(s_, q, lb.end, para);
       const bool first = lines_.size() == firstLine;
@@ -253,6 +331,10 @@ class ColumnSetter {
       lastBaseline = baseline;
       spaceAfter = (lb.flags & kLineParagraphEnd) ? para.spaceAfter : 0;
       q = lb.end;
+      if (lb.jump != Jump::kNone) {
+        frameEnded_ = lb.jump == Jump::kNextFrame;
+        break;
+      }
     }
     if (lines_.size() > firstLine) lines_.back().flags |= kLineColumnEnd;
     return q;
@@ -262,6 +344,8 @@ class ColumnSetter {
   const PreparedStory& s_;
   std::vector<ComposedLine>& lines_;
   const FrameGeometry& frame_;
+  Hyphenator& hyphenator_;
+  bool frameEnded_ = false;
 };
 
 }  // namespace
@@ -272,7 +356,8 @@ int32_t ToFixed(double points) {
   return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
-StoryComposer::StoryComposer(FontLibrary& fonts) : fonts_(fonts) {}
+StoryComposer::StoryComposer(FontLibrary& fonts, Hyphenator& hyphenator)
+    : fonts_(fonts), hyphenator_(hyphenator) {}
 
 void StoryComposer::MarkChanged(size_t frame) {
   lastChanged_ = staleFrom_ == kUpToDate ? frame : std::max(lastChanged_, frame);
@@ -325,7 +410,8 @@ void StoryComposer::Compose() {
     }
     q = ComposeFrame(s, f, q);
   }
-  overflow_ = q < s.limit;
+  // The empty line after a final paragraph end holds no text: the text fits without it.
+  overflow_ = q < s.length;
   setLength_ = std::min(q, s.length);
   ++stats_.compositions;
   staleFrom_ = kUpToDate;
@@ -340,8 +426,8 @@ int32_t StoryComposer::ComposeFrame(const PreparedStory& s, size_t f, int32_t q)
   span.startChar = std::min(q, s.length);
   frameStart_.push_back(q);
   const int32_t columns = std::clamp(frame.columns, 1, kMaxColumns);
-  ColumnSetter setter(s, lines_, frame);
-  for (int32_t c = 0; c < columns && q < s.limit; ++c)
+  ColumnSetter setter(s, lines_, frame, hyphenator_);
+  for (int32_t c = 0; c < columns && q < s.limit && !setter.frameEnded(); ++c)
     q = setter.Set(int32_t(f), c, ColumnOf(frame, columns, c), q);
   span.lineCount = int32_t(lines_.size()) - span.firstLine;
   span.endChar = std::min(q, s.length);
@@ -421,8 +507,9 @@ std::optional<CharacterPlace> StoryComposer::PlaceOf(size_t frame, int32_t posit
   for (int32_t i = 0; i < span.lineCount; ++i) {
     const ComposedLine& line = lines_[size_t(span.firstLine + i)];
     const int32_t end = line.first + line.count;
-    const bool holds = position >= line.first &&
-                       (position < end || (position == end && position == s.length && (line.flags & kLineStoryEnd)));
+    const bool holds =
+        position >= line.first &&
+        (position < end || (position == end && position == s.length && (line.flags & kLineStoryEnd)));
     if (!holds) continue;
     const FrameGeometry& f = frames_[frame];
     const double indent = line.left - ColumnOf(f, std::clamp(f.columns, 1, kMaxColumns), line.column).left;

@@ -56,7 +56,7 @@ void ShapeRun(PreparedStory& s, FontFace& face, const CharRun& run, int32_t begi
   while (i < end) {
     auto skipped = [&](int32_t k) {
       const CharClass c = ClassOf(s.text[size_t(k)]);
-      return c == CharClass::kParagraphEnd || c == CharClass::kLineEnd || c == CharClass::kTab ||
+      return EndsParagraph(c) || c == CharClass::kLineEnd || c == CharClass::kTab ||
              c == CharClass::kSoftHyphen || c == CharClass::kControl || s.ObjectAt(k) != nullptr;
     };
     if (skipped(i)) {
@@ -84,6 +84,10 @@ CharClass ClassOf(char16_t c) {
     case 0x000D:
     case 0x2029:
       return CharClass::kParagraphEnd;
+    case 0x000B:
+      return CharClass::kColumnBreak;
+    case 0x000C:
+      return CharClass::kBoxBreak;
     case 0x000A:
     case 0x2028:
       return CharClass::kLineEnd;
@@ -147,7 +151,7 @@ std::shared_ptr<const PreparedStory> PrepareStory(const StoryContent& content, F
   s->clusterStart.assign(s->text.size(), 0);
   s->paragraphStarts.push_back(0);
   for (int32_t i = 0; i < s->length; ++i)
-    if (ClassOf(s->text[size_t(i)]) == CharClass::kParagraphEnd) s->paragraphStarts.push_back(i + 1);
+    if (EndsParagraph(ClassOf(s->text[size_t(i)]))) s->paragraphStarts.push_back(i + 1);
 
   for (const InlineObject& o : content.inlineObjects)
     if (o.position >= 0 && o.position < s->length)

@@ -14,6 +14,8 @@ enum class CharClass : uint8_t {
   kOrdinary,
   kSpace,         // a breaking space: lines break after a run of them
   kParagraphEnd,  // CR, U+2029
+  kColumnBreak,   // U+000B: ends the paragraph; the text goes on in the next column
+  kBoxBreak,      // U+000C: ends the paragraph; the text goes on in the next frame
   kLineEnd,       // LF, U+2028: forced line break
   kTab,
   kSoftHyphen,  // U+00AD: a break with a hyphen, invisible otherwise
@@ -22,6 +24,10 @@ enum class CharClass : uint8_t {
   kControl,     // no width, no glyph
 };
 CharClass ClassOf(char16_t c);
+// A paragraph ends after the character: a paragraph end, column break or box break.
+inline bool EndsParagraph(CharClass c) {
+  return c == CharClass::kParagraphEnd || c == CharClass::kColumnBreak || c == CharClass::kBoxBreak;
+}
 
 // One character run with the numbers the composer needs, in points.
 struct MeasuredRun {
@@ -48,7 +54,7 @@ struct PreparedStory {
   size_t RunAt(int32_t pos) const;
   const ParaRun& ParaAt(int32_t pos) const;  // the run in force at the paragraph's first character
   bool ParagraphStartsAt(int32_t pos) const {
-    return pos <= 0 || (pos <= length && ClassOf(text[size_t(pos) - 1]) == CharClass::kParagraphEnd);
+    return pos <= 0 || (pos <= length && EndsParagraph(ClassOf(text[size_t(pos) - 1])));
   }
   const InlineObject* ObjectAt(int32_t pos) const;
 };

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb.h>
 
 #include <algorithm>
@@ -47,9 +48,14 @@ std::string Folded(std::string_view name) {
   return out;
 }
 
-bool Has(const std::string& folded, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(),
+template <typename Words>
+bool HasAny(const std::string& folded, const Words& words) {
+  return std::any_of(std::begin(words), std::end(words),
                      [&](std::string_view w) { return folded.find(w) != std::string::npos; });
+}
+
+bool Has(const std::string& folded, std::initializer_list<std::string_view> words) {
+  return HasAny(folded, words);
 }
 
 bool StartsWithAny(const std::string& folded, std::initializer_list<std::string_view> words) {
@@ -110,49 +116,160 @@ std::optional<FontMatch> MatchFamily(FcConfig* fc, const std::string& family, St
 
 }  // namespace
 
-StyleTraits TraitsOfStyle(std::string_view style) {
+namespace {
+
+// A weight word of a name, fontconfig's scale; -1 when the name has none.
+int WeightOfWords(const std::string& s) {
+  if (Has(s, {"extrabold", "ultrabold"})) return 205;
+  if (Has(s, {"semibold", "demibold", "demi"})) return 180;
+  if (Has(s, {"black", "heavy"})) return 210;
+  if (Has(s, {"bold"}) || s == "b" || s == "bi") return 200;
+  if (Has(s, {"medium"})) return 100;
+  if (Has(s, {"extralight", "ultralight"})) return 40;
+  if (Has(s, {"thin", "hairline"})) return 0;
+  if (Has(s, {"light"})) return 50;
+  if (Has(s, {"book"})) return 75;
+  return -1;
+}
+
+// An OpenType weight written as a number of the name ("900", "300 Italic"), on fontconfig's
+// scale; -1 when the name has none.
+int NumericWeight(std::string_view name) {
+  for (size_t i = 0; i < name.size();) {
+    if (name[i] < '0' || name[i] > '9') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    int value = 0;
+    while (j < name.size() && name[j] >= '0' && name[j] <= '9' && value <= 1000)
+      value = value * 10 + (name[j++] - '0');
+    if (j - i == 3 && value >= 100 && value <= 1000) return FcWeightFromOpenType(value);
+    i = j;
+  }
+  return -1;
+}
+
+// The folded style name without InDesign's "$ID/" prefix.
+std::string FoldedStyle(std::string_view style) {
   std::string s = Folded(style);
   if (s.starts_with("id")) s = s.substr(2);  // InDesign's "$ID/Regular"
+  return s;
+}
+
+// Families that set text as wide as the family asked for (by the start of its folded name), or
+// come closest to its design; the first match counts.
+struct Substitute {
+  std::string_view prefix;
+  std::string_view family;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"times", "Liberation Serif"},
+    {"tmsrmn", "Liberation Serif"},
+    {"arialnarrow", "Nimbus Sans Narrow"},
+    {"helveticanarrow", "Nimbus Sans Narrow"},
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"courier", "Liberation Mono"},
+    {"calibri", "Carlito"},
+    {"cambria", "Caladea"},
+    {"palatino", "P052"},
+    {"bookantiqua", "P052"},
+    {"centuryschoolbook", "C059"},
+    {"newcenturyschlbk", "C059"},
+    {"newcenturyschoolbook", "C059"},
+    {"bookman", "URW Bookman"},
+    {"itcbookman", "URW Bookman"},
+    {"avantgarde", "URW Gothic"},
+    {"itcavantgarde", "URW Gothic"},
+    {"centurygothic", "URW Gothic"},
+    {"zapfchancery", "Z003"},
+    {"itczapfchancery", "Z003"},
+};
+
+// Words of family names by their look. Sans serif faces that set narrower than Arial, about as
+// Calibri does: humanist faces and the American gothics.
+constexpr std::string_view kNarrowSansWords[] = {"gill",   "myriad", "optima",   "candara",    "corbel",
+                                                 "cronos", "syntax", "franklin", "newsgothic", "tradegothic"};
+constexpr std::string_view kMonoWords[] = {"mono",     "courier",      "consol", "typewriter", "sourcecode",
+                                           "firacode", "lettergothic", "andale", "menlo",      "monaco"};
+constexpr std::string_view kSansWords[] = {
+    "sans",       "gothic",   "grotesk", "grotesque",    "helvetica", "arial",   "futura",
+    "frutiger",   "univers",  "verdana", "tahoma",       "calibri",   "carlito", "segoe",
+    "interstate", "avenir",   "optima",  "trebuchet",    "geneva",    "impact",  "eurostile",
+    "gotham",     "corbel",   "candara", "lucidagrande", "roboto",    "lato",    "montserrat",
+    "raleway",    "officina", "rotis",   "syntax",       "akzidenz"};
+constexpr std::string_view kSerifWords[] = {
+    "serif",      "times",      "roman",     "minion",  "garamond",  "georgia",  "palatino",  "baskerville",
+    "caslon",     "bodoni",     "mincho",    "cambria", "caladea",   "century",  "didot",     "antiqua",
+    "alegreya",   "goudy",      "bembo",     "bergamo", "bookman",   "charter",  "clarendon", "cheltenham",
+    "perpetua",   "plantin",    "sabon",     "utopia",  "slab",      "rockwell", "jenson",    "trajan",
+    "constantia", "cochin",     "hoefler",   "janson",  "kepler",    "mrseaves", "oldstyle",  "meridien",
+    "melior",     "egyptienne", "excelsior", "sylfaen", "chaparral", "warnock",  "libertine", "gabriola",
+    "chancery",   "script",     "brush"};
+
+}  // namespace
+
+StyleTraits TraitsOfStyle(std::string_view style) {
+  const std::string s = FoldedStyle(style);
   StyleTraits t;
   t.italic = Has(s, {"italic", "oblique", "kursiv", "slanted"}) || s == "i" || s == "bi";
-  if (Has(s, {"extrabold", "ultrabold"}))
-    t.weight = 205;
-  else if (Has(s, {"semibold", "demibold", "demi"}))
-    t.weight = 180;
-  else if (Has(s, {"black", "heavy"}))
-    t.weight = 210;
-  else if (Has(s, {"bold"}) || s == "b" || s == "bi")
-    t.weight = 200;
-  else if (Has(s, {"medium"}))
-    t.weight = 100;
-  else if (Has(s, {"extralight", "ultralight"}))
-    t.weight = 40;
-  else if (Has(s, {"thin", "hairline"}))
-    t.weight = 0;
-  else if (Has(s, {"light"}))
-    t.weight = 50;
-  else if (Has(s, {"book"}))
-    t.weight = 75;
+  const int numeric = NumericWeight(style);
+  const int words = WeightOfWords(s);
+  t.weight = numeric >= 0 ? numeric : words >= 0 ? words : 80;
   return t;
+}
+
+StyleTraits TraitsOfFace(std::string_view family, std::string_view style) {
+  StyleTraits t = TraitsOfStyle(style);
+  if (NumericWeight(style) >= 0 || WeightOfWords(FoldedStyle(style)) >= 0) return t;
+  // The family's own words ("Franklin Gothic Demi"), after the words that only name it.
+  const std::string f = Folded(family);
+  const int fromFamily = NumericWeight(family) >= 0 ? NumericWeight(family) : WeightOfWords(f);
+  if (fromFamily >= 0 && !f.starts_with("book")) t.weight = fromFamily;
+  return t;
+}
+
+FontClass ClassOfFamily(std::string_view family) {
+  const std::string f = Folded(family);
+  if (HasAny(f, kMonoWords)) return FontClass::kMono;
+  if (HasAny(f, kNarrowSansWords)) return FontClass::kNarrowSans;
+  if (HasAny(f, kSansWords) || f.starts_with("din")) return FontClass::kSans;
+  if (HasAny(f, kSerifWords)) return FontClass::kSerif;
+  return FontClass::kSans;
 }
 
 std::vector<std::string> CandidateFamilies(std::string_view family) {
   std::vector<std::string> out;
+  auto add = [&](std::string_view name) {
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.emplace_back(name);
+  };
   const std::string f = Folded(family);
-  if (!f.empty()) out.emplace_back(family);
-  if (StartsWithAny(f, {"times", "tmsrmn"}))
-    out.emplace_back("Liberation Serif");
-  else if (StartsWithAny(f, {"arial", "helvetica"}))
-    out.emplace_back("Liberation Sans");
-  else if (StartsWithAny(f, {"courier"}))
-    out.emplace_back("Liberation Mono");
-  if (Has(f, {"mono", "courier", "consol", "typewriter", "code"}))
-    out.emplace_back("DejaVu Sans Mono");
-  else if (!Has(f, {"sans", "gothic"}) &&
-           Has(f, {"serif", "times", "roman", "minion", "garamond", "georgia", "palatino", "baskerville",
-                   "caslon", "bodoni", "mincho", "cambria", "century", "didot", "antiqua", "alegreya"}))
-    out.emplace_back("DejaVu Serif");
-  out.emplace_back("DejaVu Sans");
+  if (!f.empty()) add(family);
+  for (const Substitute& s : kSubstitutes) {
+    if (f.starts_with(s.prefix)) {
+      add(s.family);
+      break;
+    }
+  }
+  switch (ClassOfFamily(family)) {
+    case FontClass::kMono:
+      add("Liberation Mono");
+      add("DejaVu Sans Mono");
+      break;
+    case FontClass::kSerif:
+      add("Liberation Serif");
+      add("DejaVu Serif");
+      break;
+    case FontClass::kNarrowSans:
+      add("Carlito");
+      add("Liberation Sans");
+      break;
+    case FontClass::kSans:
+      add("Liberation Sans");
+      break;
+  }
+  add("DejaVu Sans");
   return out;
 }
 
@@ -163,8 +280,15 @@ FontFace::FontFace(FontLibrary& library, std::unique_ptr<Handles> handles)
   if (!handles_) return;
   FT_Face face = handles_->face;
   unitsPerEm_ = face->units_per_EM;
-  if (face->ascender > 0) ascent_ = face->ascender / unitsPerEm_;
-  if (face->descender < 0) descent_ = -face->descender / unitsPerEm_;
+  // The typographic ascender and descender (the height of the lower-case ascenders and the depth
+  // of the descenders), else the font's line metrics, which leave room for accents as well.
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const bool typo =
+      os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender < 0;
+  const double ascender = typo ? os2->sTypoAscender : face->ascender;
+  const double descender = typo ? os2->sTypoDescender : face->descender;
+  if (ascender > 0) ascent_ = ascender / unitsPerEm_;
+  if (descender < 0) descent_ = -descender / unitsPerEm_;
   glyphAdvance_.assign(size_t(std::max<FT_Long>(face->num_glyphs, 0)), -1);
 }
 
@@ -178,7 +302,8 @@ char32_t FontFace::CharOfGlyph(uint32_t glyph) const {
   if (!handles_ || glyph == 0) return 0;
   char32_t best = 0;
   FT_UInt g = 0;
-  for (FT_ULong c = FT_Get_First_Char(handles_->face, &g); g != 0; c = FT_Get_Next_Char(handles_->face, c, &g)) {
+  for (FT_ULong c = FT_Get_First_Char(handles_->face, &g); g != 0;
+       c = FT_Get_Next_Char(handles_->face, c, &g)) {
     if (g == glyph && (best == 0 || c < best)) best = char32_t(c);
   }
   return best;
@@ -263,7 +388,7 @@ FontFace& FontLibrary::Face(std::string_view family, std::string_view style) {
   auto it = byRequest_.find(key);
   if (it != byRequest_.end()) return *it->second;
   FontFace* face = nullptr;
-  const StyleTraits traits = TraitsOfStyle(style);
+  const StyleTraits traits = TraitsOfFace(family, style);
   const std::vector<std::string> candidates = CandidateFamilies(family);
   for (size_t i = 0; !face && state_->fc && state_->ft && i <= candidates.size(); ++i) {
     const bool last = i == candidates.size();

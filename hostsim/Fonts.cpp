@@ -32,7 +32,7 @@ std::vector<HostFont> SystemFaces() {
 
 }  // namespace
 
-FontTable::FontTable() { list_.count = int32_t(Fonts().size()); }
+FontTable::FontTable() { list_.count = Count(); }
 
 std::vector<HostFont> FontTable::Fonts() const {
   std::vector<HostFont> all = SystemFaces();
@@ -41,21 +41,28 @@ std::vector<HostFont> FontTable::Fonts() const {
 }
 
 std::optional<HostFont> FontTable::FontById(int16_t id) const {
-  for (const HostFont& f : Fonts()) {
-    if (f.id == id) return f;
+  if (id >= hostapi::kFirstSystemFontId) {
+    const std::optional<platform::InstalledFont> f =
+        platform::InstalledFontAt(size_t(id - hostapi::kFirstSystemFontId));
+    if (!f) return std::nullopt;
+    return HostFont{id, f->family, f->style, f->fullName, false};
   }
-  return std::nullopt;
+  auto it = missingById_.find(id);
+  if (it == missingById_.end()) return std::nullopt;
+  return missing_[it->second];
 }
+
+int32_t FontTable::Count() const { return int32_t(platform::InstalledFontCount() + missing_.size()); }
 
 std::optional<int16_t> FontTable::IdForName(const std::string& name) const {
   if (name.empty()) return std::nullopt;
-  const std::vector<HostFont> system = SystemFaces();
-  for (const HostFont& f : system) {
+  const std::vector<HostFont> all = Fonts();
+  for (const HostFont& f : all) {
     if (SameName(f.fullName, name)) return f.id;
   }
   std::optional<int16_t> first;
-  for (const HostFont& f : system) {
-    if (!SameName(f.family, name)) continue;
+  for (const HostFont& f : all) {
+    if (f.missing || !SameName(f.family, name)) continue;
     if (f.style == "Regular") return f.id;
     if (!first) first = f.id;
   }
@@ -68,13 +75,16 @@ std::optional<int16_t> FontTable::IdForName(const std::string& name) const {
 
 bool FontTable::AddMissing(int16_t id, std::string family, std::string style) {
   if (id >= 0 || family.empty() || FontById(id)) return false;
-  missing_.push_back({id, std::move(family), std::move(style), "", true});
-  list_.count = int32_t(Fonts().size());
+  std::string fullName = style.empty() || style == family ? family : family + " " + style;
+  missingById_[id] = missing_.size();
+  missing_.push_back({id, std::move(family), std::move(style), std::move(fullName), true});
+  ++revision_;
+  list_.count = Count();
   return true;
 }
 
 hostapi::HostFontList* FontTable::list() {
-  list_.count = int32_t(Fonts().size());
+  list_.count = Count();
   return &list_;
 }
 

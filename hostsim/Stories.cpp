@@ -55,8 +55,16 @@ bool ParaFormat::operator==(const ParaFormat& o) const {
          (tabs.empty() || SameBytes(tabs.data(), o.tabs.data(), tabs.size() * sizeof tabs[0]));
 }
 
-uint32_t HostStory::InternChar(const CharFormat& f) { return Intern(charFormats, charFormatsByHash, f); }
-uint32_t HostStory::InternPara(const ParaFormat& f) { return Intern(paraFormats, paraFormatsByHash, f); }
+// Formats are interned to be written: the text's formatting changes.
+uint32_t HostStory::InternChar(const CharFormat& f) {
+  ++revision;
+  return Intern(charFormats, charFormatsByHash, f);
+}
+
+uint32_t HostStory::InternPara(const ParaFormat& f) {
+  ++revision;
+  return Intern(paraFormats, paraFormatsByHash, f);
+}
 
 void HostStory::ParagraphAt(int32_t p, int32_t* start, int32_t* end) const {
   const int32_t n = length();
@@ -84,6 +92,7 @@ void HostStory::Insert(int32_t p, std::u16string_view units, int32_t tag) {
   const uint32_t c = CharFormatForInsert(p);
   const uint32_t para = ParaFormatForInsert(p);
   const size_t at = size_t(p);
+  ++revision;
   text.insert(at, units);
   charFormat.insert(charFormat.begin() + ptrdiff_t(at), units.size(), c);
   paraFormat.insert(paraFormat.begin() + ptrdiff_t(at), units.size(), para);
@@ -99,6 +108,7 @@ void HostStory::Erase(int32_t start, int32_t end) {
   }
   const auto b = ptrdiff_t(start);
   const auto e = ptrdiff_t(end);
+  ++revision;
   text.erase(size_t(start), size_t(end - start));
   charFormat.erase(charFormat.begin() + b, charFormat.begin() + e);
   paraFormat.erase(paraFormat.begin() + b, paraFormat.begin() + e);
@@ -109,6 +119,7 @@ void HostStory::Erase(int32_t start, int32_t end) {
 }
 
 void HostStory::NormaliseParagraphs(int32_t start, int32_t end) {
+  ++revision;
   int32_t s = 0;
   int32_t e = 0;
   ParagraphAt(start, &s, &e);

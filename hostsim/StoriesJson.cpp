@@ -74,7 +74,8 @@ nlohmann::json BoxNumbers(const HostStory& s, const std::map<int32_t, int32_t>& 
   return out;
 }
 
-nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int32_t, int32_t>& saved) {
+nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int32_t, int32_t>& saved,
+                         const TextLayout& layout) {
   nlohmann::json specials = nlohmann::json::array();
   for (int32_t p = 0; p < s.length(); ++p)
     if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
@@ -84,6 +85,7 @@ nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int3
           {"paragraphs", ParagraphsJson(s)},
           {"characterRuns", CharacterRunsJson(s)},
           {"specialCharacters", specials},
+          {"lines", layout.LinesJson(s, saved)},
           {"overflow", s.overflow}};
 }
 
@@ -97,7 +99,7 @@ nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
   const std::map<int32_t, int32_t> saved = doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{};
   int32_t number = 0;
   for (const HostStory* s : host.stories().OfDocument(documentRef))
-    out.push_back(StoryJson(*s, ++number, saved));
+    out.push_back(StoryJson(*s, ++number, saved, host.textLayout()));
   return out;
 }
 

@@ -65,7 +65,8 @@ int32_t GetLineRecords(const int32_t* box, const int32_t* zero, int32_t, int32_t
   return 0;
 }
 
-int32_t GetLineRecord(int32_t box, int32_t line, hostapi::HostLineRecord* out, hostapi::HostLineRecord* next) {
+int32_t GetLineRecord(int32_t box, int32_t line, hostapi::HostLineRecord* out,
+                      hostapi::HostLineRecord* next) {
   if (out == nullptr) return hostapi::kErrBadParam;
   if (TextBox(box) == nullptr) return hostapi::kErrBadId;
   Host& host = Host::Current();
@@ -94,7 +95,8 @@ int32_t GetCharPlace(int32_t box, int32_t position, hostapi::HostCharPlace* out,
   if (position < 0 || position > s->length()) return hostapi::kErrBadParam;
   const std::optional<CharacterPlace> place = host.textLayout().PlaceOf(host, *s, box, position);
   if (!place) return 0;
-  *out = {ToFixed(place->textLeft), ToFixed(place->baseline), ToFixed(place->offset), ToFixed(place->advance)};
+  *out = {ToFixed(place->textLeft), ToFixed(place->baseline), ToFixed(place->offset),
+          ToFixed(place->advance)};
   *line = place->line;
   *flag = 1;
   return 0;
@@ -130,17 +132,24 @@ int32_t ContainingBox(int32_t box) {
   return b != nullptr && Boxes().BoxById(b->anchoredIn) != nullptr ? b->anchoredIn : 0;
 }
 
+// The boxes anchored in a box's text, by their positions: looked up in its story's list, not
+// among all the document's boxes.
 std::vector<int32_t> AnchoredIn(int32_t box) {
   std::vector<std::pair<int32_t, int32_t>> found;  // position, box
-  for (const auto& [id, b] : Boxes().boxes())
-    if (box != 0 && b.anchoredIn == box) found.emplace_back(b.anchorPosition, id);
+  const HostStory* story = box != 0 ? Host::Current().stories().ForBox(box, false) : nullptr;
+  for (int32_t id : story != nullptr ? story->anchoredBoxes : std::vector<int32_t>{}) {
+    const HostBox* b = Boxes().BoxById(id);
+    if (b != nullptr && b->anchoredIn == box) found.emplace_back(b->anchorPosition, id);
+  }
   std::sort(found.begin(), found.end());
   std::vector<int32_t> out;
   for (const auto& f : found) out.push_back(f.second);
   return out;
 }
 
-int32_t HasAnchoredBoxes(int32_t box) { return Boxes().BoxById(box) != nullptr && !AnchoredIn(box).empty() ? 1 : 0; }
+int32_t HasAnchoredBoxes(int32_t box) {
+  return Boxes().BoxById(box) != nullptr && !AnchoredIn(box).empty() ? 1 : 0;
+}
 
 int32_t GetAnchoredBoxes(int32_t box, HostHandle h) {
   if (Boxes().BoxById(box) == nullptr) return hostapi::kErrBadId;

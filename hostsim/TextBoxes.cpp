@@ -35,6 +35,7 @@ int32_t MoveTextToStory(int32_t story, int32_t start, int32_t end, int32_t targe
       to->length() > kMaxMovedStoryLength - (end - start))
     return hostapi::kErrBadParam;
   const int32_t at = to->length();
+  ++to->revision;
   for (int32_t p = start; p < end; ++p) {
     const size_t i = size_t(p);
     to->text.push_back(from->text[i]);

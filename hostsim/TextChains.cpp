@@ -42,6 +42,7 @@ int32_t StoryModel::LinkBoxes(int32_t from, int32_t to) {
   std::vector<uint32_t> chars, paras;
   for (const CharFormat& f : second->charFormats) chars.push_back(first->InternChar(f));
   for (const ParaFormat& f : second->paraFormats) paras.push_back(first->InternPara(f));
+  ++first->revision;
   first->text += second->text;
   for (uint32_t f : second->charFormat) first->charFormat.push_back(chars[f]);
   for (uint32_t f : second->paraFormat) first->paraFormat.push_back(paras[f]);

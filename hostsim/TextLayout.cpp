@@ -26,7 +26,8 @@ CharRun CharRunOf(FontTable& fonts, const CharFormat& f, std::map<int16_t, HostF
   if (it == cache.end()) it = cache.emplace(r.fontId, fonts.FontById(r.fontId).value_or(HostFont{})).first;
   if (!it->second.family.empty()) run.family = it->second.family;
   std::string style = it->second.style.empty() ? "Regular" : it->second.style;
-  const bool bold = (r.styleBits & hostapi::kStyleBold) != 0, italic = (r.styleBits & hostapi::kStyleItalic) != 0;
+  const bool bold = (r.styleBits & hostapi::kStyleBold) != 0,
+             italic = (r.styleBits & hostapi::kStyleItalic) != 0;
   if (bold || italic) style = std::string(bold ? "Bold" : "") + (italic ? "Italic" : "");
   run.style = style;
   run.size = r.size > 0 ? Points(r.size) : 12;
@@ -38,11 +39,16 @@ CharRun CharRunOf(FontTable& fonts, const CharFormat& f, std::map<int16_t, HostF
 
 TextAlign AlignOf(uint8_t alignment) {
   switch (alignment) {
-    case hostapi::kAlignCenter: return TextAlign::kCentre;
-    case hostapi::kAlignRight: return TextAlign::kRight;
-    case hostapi::kAlignJustified: return TextAlign::kJustify;
-    case hostapi::kAlignForced: return TextAlign::kJustifyAll;
-    default: return TextAlign::kLeft;
+    case hostapi::kAlignCenter:
+      return TextAlign::kCentre;
+    case hostapi::kAlignRight:
+      return TextAlign::kRight;
+    case hostapi::kAlignJustified:
+      return TextAlign::kJustify;
+    case hostapi::kAlignForced:
+      return TextAlign::kJustifyAll;
+    default:
+      return TextAlign::kLeft;
   }
 }
 
@@ -56,17 +62,43 @@ ParaRun ParaRunOf(const ParaFormat& f) {
   run.spaceBefore = Points(r.spaceBefore);
   run.spaceAfter = Points(r.spaceAfter);
   for (const hostapi::HostTabRecord& t : f.tabs) run.tabStops.push_back(Points(t.position));
+  // Every hyphenation set of the host but 0 hyphenates words by the paragraph's language.
+  run.hyphenate = r.hyphenation != 0;
+  run.language = r.language;
   return run;
 }
 
-// The composer keeps the last composition of every story; a story that went leaves its own.
-void ForgetGoneStories(Host& host, std::map<int32_t, std::unique_ptr<StoryComposer>>& composers) {
-  std::erase_if(composers, [&](const auto& entry) { return host.stories().ById(entry.first) == nullptr; });
-}
+// The text, characters and paragraphs of a story without its anchored boxes.
+StoryContent TextOf(Host& host, const HostStory& s);
 
 }  // namespace
 
+std::vector<InlineObject> InlineObjectsOf(Host& host, const HostStory& s) {
+  std::vector<InlineObject> out;
+  for (int32_t id : s.anchoredBoxes) {
+    const HostBox* b = host.boxes().BoxById(id);
+    if (b == nullptr || b->anchorPosition < 0 || b->anchorPosition >= s.length() ||
+        s.text[size_t(b->anchorPosition)] != hostapi::kSpecialUnit)
+      continue;
+    Fixed bounds[4];
+    BoxBounds(*b, bounds);
+    out.push_back({b->anchorPosition, std::max(0.0, Points(bounds[3]) - Points(bounds[1])),
+                   std::max(0.0, Points(bounds[2]) - Points(bounds[0]))});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const InlineObject& a, const InlineObject& b) { return a.position < b.position; });
+  return out;
+}
+
 StoryContent StoryContentOf(Host& host, const HostStory& s) {
+  StoryContent c = TextOf(host, s);
+  c.inlineObjects = InlineObjectsOf(host, s);
+  return c;
+}
+
+namespace {
+
+StoryContent TextOf(Host& host, const HostStory& s) {
   StoryContent c;
   c.text = s.text;
   std::replace(c.text.begin(), c.text.end(), kHostNewLine, kLineSeparator);
@@ -94,6 +126,8 @@ StoryContent StoryContentOf(Host& host, const HostStory& s) {
   return c;
 }
 
+}  // namespace
+
 FrameGeometry FrameOfBox(const HostBox& box) {
   const hostapi::HostBoxRecord& r = box.record;
   Fixed b[4];
@@ -112,18 +146,35 @@ FrameGeometry FrameOfBox(const HostBox& box) {
 
 void TextLayout::Compose(Host& host, HostStory& story) {
   changed_.erase(story.id);
-  std::unique_ptr<StoryComposer>& composer = composers_[story.id];
-  if (!composer) composer = std::make_unique<StoryComposer>();
-  StoryContent content = StoryContentOf(host, story);
-  if (!(content == composer->content())) composer->SetContent(std::move(content));
+  StoryLayout& layout = layouts_[story.id];
+  if (!layout.composer) layout.composer = std::make_unique<StoryComposer>();
+  StoryComposer& composer = *layout.composer;
+  // The text is read again only after it changed; the anchored boxes' sizes every time.
+  std::vector<InlineObject> objects = InlineObjectsOf(host, story);
+  const uint64_t fonts = host.fonts().revision();
+  if (!layout.read || layout.revision != story.revision || layout.fonts != fonts) {
+    StoryContent content = TextOf(host, story);
+    content.inlineObjects = std::move(objects);
+    if (!(content == composer.content())) composer.SetContent(std::move(content));
+    layout.read = true;
+    layout.revision = story.revision;
+    layout.fonts = fonts;
+    ++contentReads_;
+  } else if (!(objects == composer.content().inlineObjects)) {
+    StoryContent content = composer.content();
+    content.inlineObjects = std::move(objects);
+    composer.SetContent(std::move(content));
+  }
   std::vector<FrameGeometry> frames;
+  frames.reserve(story.boxes.size());
   for (int32_t id : story.boxes) {
     const HostBox* b = host.boxes().BoxById(id);
     frames.push_back(b != nullptr ? FrameOfBox(*b) : FrameGeometry{});
   }
-  composer->SetFrames(std::move(frames));
-  composer->Compose();
-  story.overflow = composer->Overflow();
+  composer.SetFrames(std::move(frames));
+  composer.Compose();
+  story.overflow = composer.Overflow();
+  ++compositions_;
 }
 
 int32_t TextLayout::ComposeChanged(Host& host) {
@@ -140,32 +191,54 @@ int32_t TextLayout::ComposeChanged(Host& host) {
 }
 
 void TextLayout::ComposeDocument(Host& host, int32_t documentRef) {
-  ForgetGoneStories(host, composers_);
+  // The last composition of every story is kept; a story that went leaves its own.
+  std::erase_if(layouts_, [&](const auto& entry) { return host.stories().ById(entry.first) == nullptr; });
   for (const HostStory* s : host.stories().OfDocument(documentRef))
     if (HostStory* story = host.stories().ById(s->id)) Compose(host, *story);
 }
 
 std::vector<uint8_t> TextLayout::LineRecords(Host& host, HostStory& story, int32_t box) {
-  auto it = composers_.find(story.id);
-  if (it == composers_.end()) {
+  auto it = layouts_.find(story.id);
+  if (it == layouts_.end() || !it->second.composer) {
     Compose(host, story);
-    it = composers_.find(story.id);
+    it = layouts_.find(story.id);
   }
   const auto place = std::find(story.boxes.begin(), story.boxes.end(), box);
   if (place == story.boxes.end()) return {};
-  return it->second->LineRecords(size_t(place - story.boxes.begin()));
+  return it->second.composer->LineRecords(size_t(place - story.boxes.begin()));
 }
 
-std::optional<CharacterPlace> TextLayout::PlaceOf(Host& host, HostStory& story, int32_t box, int32_t position) {
+std::optional<CharacterPlace> TextLayout::PlaceOf(Host& host, HostStory& story, int32_t box,
+                                                  int32_t position) {
   const auto place = std::find(story.boxes.begin(), story.boxes.end(), box);
   if (place == story.boxes.end()) return std::nullopt;
   Compose(host, story);
-  return composers_[story.id]->PlaceOf(size_t(place - story.boxes.begin()), position);
+  return layouts_[story.id].composer->PlaceOf(size_t(place - story.boxes.begin()), position);
 }
 
 const StoryComposer* TextLayout::ComposerOf(int32_t story) const {
-  auto it = composers_.find(story);
-  return it != composers_.end() ? it->second.get() : nullptr;
+  auto it = layouts_.find(story);
+  return it != layouts_.end() ? it->second.composer.get() : nullptr;
+}
+
+nlohmann::json TextLayout::LinesJson(const HostStory& story,
+                                     const std::map<int32_t, int32_t>& savedBoxes) const {
+  nlohmann::json out = nlohmann::json::array();
+  const StoryComposer* composer = ComposerOf(story.id);
+  if (composer == nullptr) return out;
+  for (const ComposedLine& line : composer->Lines()) {
+    nlohmann::json box = nullptr;
+    if (size_t(line.frame) < story.boxes.size()) {
+      auto it = savedBoxes.find(story.boxes[size_t(line.frame)]);
+      if (it != savedBoxes.end()) box = it->second;
+    }
+    out.push_back({{"box", box},
+                   {"column", line.column},
+                   {"start", line.first},
+                   {"length", line.count},
+                   {"hyphenated", (line.flags & kLineHyphenated) != 0}});
+  }
+  return out;
 }
 
 }  // namespace hostsim

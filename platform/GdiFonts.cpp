@@ -14,6 +14,7 @@ constexpr LONG kEnumeratedHeight = 16;  // the cell height the enumeration repor
 struct FontList {
   std::mutex mutex;
   std::vector<InstalledFont> fonts;
+  uint64_t copies = 0;
 };
 
 // The four faces of a TrueType family with the usual styles.
@@ -184,7 +185,27 @@ namespace platform {
 std::vector<InstalledFont> InstalledFonts() {
   FontList& list = TheFonts();
   std::lock_guard<std::mutex> guard(list.mutex);
+  ++list.copies;
   return list.fonts;
+}
+
+std::optional<InstalledFont> InstalledFontAt(size_t index) {
+  FontList& list = TheFonts();
+  std::lock_guard<std::mutex> guard(list.mutex);
+  if (index >= list.fonts.size()) return std::nullopt;
+  return list.fonts[index];
+}
+
+size_t InstalledFontCount() {
+  FontList& list = TheFonts();
+  std::lock_guard<std::mutex> guard(list.mutex);
+  return list.fonts.size();
+}
+
+uint64_t InstalledFontListCopies() {
+  FontList& list = TheFonts();
+  std::lock_guard<std::mutex> guard(list.mutex);
+  return list.copies;
 }
 
 void InstallFont(const InstalledFont& font) {

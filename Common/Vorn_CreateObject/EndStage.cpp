@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/ConversionStages.h"
@@ -47,10 +48,9 @@ void Recalculate(ConversionContext* ctx) {
 }
 
 void CountChain(int32_t head, FixCounts* counts) {
-  std::vector<int32_t> seen{head};
+  std::unordered_set<int32_t> seen{head};
   for (int32_t b = XTNextChainBox(head); b != 0 && seen.size() < size_t(kMaxSpreadBoxes); b = XTNextChainBox(b)) {
-    if (std::find(seen.begin(), seen.end(), b) != seen.end()) break;  // a chain that loops
-    seen.push_back(b);
+    if (!seen.insert(b).second) break;  // a chain that loops
     ++counts->followers;
   }
 }
@@ -88,10 +88,9 @@ bool ChainPass(ConversionContext* ctx, FixCounts* counts) {
   const int32_t inChains = counts->followers + int32_t(counts->chainHeads.size());
   for (int32_t head : counts->chainHeads) {
     if (StepProgress(ctx) != 0) break;
-    std::vector<int32_t> seen;
+    std::unordered_set<int32_t> seen;
     for (int32_t b = head; b != 0 && int32_t(seen.size()) < inChains; b = XTNextChainBox(b)) {
-      if (std::find(seen.begin(), seen.end(), b) != seen.end()) break;
-      seen.push_back(b);
+      if (!seen.insert(b).second) break;  // a chain that loops
       ++counts->linked;
       const std::string status = "lnkBox " + std::to_string(counts->linked) + "(" + std::to_string(inChains) + ")";
       if (UpdateProgressText(ctx, status.c_str()) != 0) return false;

@@ -1,6 +1,7 @@
 // The host font of a block: the document's font family and face mapped through the system's
 // fonts to the host's font list, fonts the host lacks registered as missing fonts.
 #include <cstring>
+#include <string>
 
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 #include "Public/HostWrappers.h"
@@ -68,10 +69,14 @@ bool RegisterMissingFont(ConversionContext* ctx, FontQuery& query, int16_t numbe
 
 }  // namespace
 
+// A missing face is known by the family's name and its style's ("Gill Sans Light"), so that
+// every face of a family keeps its own style; a style that is the family's name adds nothing.
 void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style) {
   if (family == nullptr || family[0] == 0) return;
   if (style == nullptr || style[0] == 0) style = family;
-  FontQuery query(family);
+  std::string face(family);
+  if (std::strcmp(style, family) != 0) face.append(" ").append(style);
+  FontQuery query(face.c_str());
   if (!query.ok()) return;
   uint8_t found = 0;
   int16_t known = 0;

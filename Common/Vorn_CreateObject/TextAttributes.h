@@ -34,8 +34,9 @@ void ConvertParagraphAttributes(ConversionContext* ctx, const TextAttrBlock* blo
 // face.
 int16_t MapFont(ConversionContext* ctx, TextAttrBlock* block);
 
-// The number of a font the host lacks: the number the host's font list already knows for the
-// family, else the first free number of -2, -3, ..., registered with the family and style names.
+// The number of a font face the host lacks: the number the host's font list already knows for
+// the face (the family's name and the style's: every face of a family has its own), else the
+// first free number of -2, -3, ..., registered with the family and style names.
 // *id is left alone when the host refuses.
 void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style);
 

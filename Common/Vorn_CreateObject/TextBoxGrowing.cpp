@@ -72,6 +72,7 @@ class BoxGrower {
   Phase Halve(EdgeSearch& e, int edge, bool width);
   void EndSearch();
   void MatchPreviousWidth();
+  void KeepWideningOnlyIfItFits();
   void RestoreSettings();
   bool OutOfSteps() const { return steps_ >= kMaxGrowSteps; }
 
@@ -393,6 +394,14 @@ void BoxGrower::MatchPreviousWidth() {
   ApplyAndMeasure();
 }
 
+// A box whose text still does not fit gets its starting width back: a wider box that does not
+// hold its text helps nothing. What it grew in height stays.
+void BoxGrower::KeepWideningOnlyIfItFits() {
+  if (!overflow_ || bounds_[kRight] == start_[kRight]) return;
+  wanted_[kRight] = start_[kRight];
+  ApplyAndMeasure();
+}
+
 // A vertical box is moved back onto its starting horizontal centre before its settings return.
 void BoxGrower::RestoreSettings() {
 #if VORN_HOST_VERSION == 8
@@ -430,18 +439,22 @@ void BoxGrower::Run() {
   rangeLast_ = length;
   Measure();
   std::copy(bounds_, bounds_ + 4, start_);
-  SwitchSettingsOff();
-  GrowBoxesInside();
-  SetLimitsAndSteps();
-  Phase phase = FirstPhase();
-  while (phase != Phase::kEnd && phase != Phase::kRestored) {
-    if (phase == Phase::kCycleStart) phase = CycleStart();
-    else if (phase == Phase::kHeight) phase = HeightPhase();
-    else phase = WidthPhase();
+  // A box whose text fits is left as it is.
+  if (overflow_) {
+    SwitchSettingsOff();
+    GrowBoxesInside();
+    SetLimitsAndSteps();
+    Phase phase = FirstPhase();
+    while (phase != Phase::kEnd && phase != Phase::kRestored) {
+      if (phase == Phase::kCycleStart) phase = CycleStart();
+      else if (phase == Phase::kHeight) phase = HeightPhase();
+      else phase = WidthPhase();
+    }
+    if (phase == Phase::kEnd) EndSearch();
+    MatchPreviousWidth();
+    KeepWideningOnlyIfItFits();
+    RestoreSettings();
   }
-  if (phase == Phase::kEnd) EndSearch();
-  MatchPreviousWidth();
-  RestoreSettings();
   MarkGrowing(false);
   if (locked != 0) SetBoxLock(box_, 1);
   XTSetCurrentBox(current);

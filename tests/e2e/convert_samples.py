@@ -65,18 +65,21 @@ class Sample:
 
 
 def load_checks():
-    checks = []
+    """The rows per sample (CHECKS), and the rows over all the samples of one deliverable's batch
+    (BATCH_CHECKS: check(samples) answers failure texts)."""
+    checks, batch_checks = [], []
     for path in sorted((here / "checks").glob("*.py")):
         if path.stem.startswith("_"):
             continue
         module = importlib.import_module("checks." + path.stem)
         checks.extend(module.CHECKS)
-    return checks
+        batch_checks.extend(getattr(module, "BATCH_CHECKS", []))
+    return checks, batch_checks
 
 
 schema = json.loads((pathlib.Path(source) / "docs" / "document.schema.json").read_text())
 failures = deliverables.self_test()
-checks = load_checks()
+checks, batch_checks = load_checks()
 files = sorted(samples.glob("*.indd"))
 converted = {}  # (host version, fixes on) -> {stem: saved document}
 with tempfile.TemporaryDirectory() as tmp:
@@ -106,6 +109,7 @@ with tempfile.TemporaryDirectory() as tmp:
         fixed_log_path = fixed_dir / f"{module}.log"
         fixed_log = fixed_log_path.read_text(errors="replace") if fixed_log_path.exists() else ""
         converted[host, False], converted[host, True] = {}, {}
+        batch = []
         for stem in (f.stem for f in files if f.stem not in REJECTED):
             saved = out_dir / (stem + ".qxp.json")
             if not saved.exists():
@@ -131,8 +135,11 @@ with tempfile.TemporaryDirectory() as tmp:
             if fixed is not None:
                 converted[host, True][stem] = fixed
             sample = Sample(stem, doc, log, host, fixed, fixed_log)
+            batch.append(sample)
             for check in checks:
                 failures.extend(f"host {host}: {stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
+        for check in batch_checks:
+            failures.extend(f"host {host}: {check.__module__}.{check.__name__}: {f}" for f in check(batch))
         for stem, (verdict, text) in REJECTED.items():
             if f"{stem}.indd: {verdict}" not in out:
                 fail(f"{stem}: not reported as {verdict}")
@@ -153,5 +160,6 @@ if failures:
     print(out)
     print(run.stderr[-3000:])
     sys.exit(1)
-print(f"all samples converted or reported as expected with both deliverables; {len(checks)} comparison rows "
+print(f"all samples converted or reported as expected with both deliverables; {len(checks) + len(batch_checks)} "
+      f"comparison rows "
       f"passed; host-8 documents differ only where expected ({len(deliverables.HOST8_DIFFERENCES)} rows)")

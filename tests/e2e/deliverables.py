@@ -60,13 +60,13 @@ HOST8_DIFFERENCES = [
     Difference("numbered paragraphs", r"^stories/\d+/paragraphs/\d+/attributes/numbering(/|$)",
                "host 8 sets no list attributes on text"),
     Difference("text around numbers",
-               r"^stories/\d+/(text|paragraphs|characterRuns|specialCharacters|markers|anchors)(/|$)",
+               r"^stories/\d+/(text|paragraphs|characterRuns|specialCharacters|markers|anchors|lines)(/|$)",
                "host 9 puts a tab after the number of a numbered paragraph and drops the story's trailing "
                "returns and tabs; host 8 keeps the text as the reader gives it", numbered_story),
     Difference("growing step", BOX + r"(bounds|outline)(/|$)",
                "a text box grows in 72 pt steps with one more measure on host 8 (14.4 pt on host 9)", text_box),
-    Difference("overflow after growing", r"^stories/\d+/overflow$",
-               "whether the text still overflows follows the grown boxes"),
+    Difference("overflow after growing", r"^stories/\d+/(overflow$|lines(/|$))",
+               "whether the text still overflows, and where its lines break, follows the grown boxes"),
 ]
 
 

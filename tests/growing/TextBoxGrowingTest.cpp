@@ -63,11 +63,46 @@ TEST_F(GrowingTest, AnOverflowingBoxGrowsToTheSmallestBottomThatHoldsItsText) {
   EXPECT_TRUE(Overflows(box));
 }
 
-TEST_F(GrowingTest, ABoxThatNeverFitsEndsAtItsWideningLimitWithItsStartingBottom) {
+// Its search ends at the widening limit (18 pt) with the starting bottom; a wider box that does
+// not hold its text helps nothing, so it gets its starting width back.
+TEST_F(GrowingTest, ABoxThatNeverFitsKeepsItsStartingSize) {
   const int32_t box = TextBox(600, 100, 700, 300, Lines(200));
+  const size_t before = Applies();
   GrowTextBox(ctx_, box);
   EXPECT_TRUE(Overflows(box));
-  EXPECT_EQ(Bounds(box), (std::vector<double>{600, 100, 700, 318}));
+  EXPECT_EQ(Bounds(box), (std::vector<double>{600, 100, 700, 300}));
+  EXPECT_GT(Applies() - before, 2u) << "it was grown and measured before it went back";
+}
+
+// A box whose text fits is never changed: not even a bottom a little lower than it needs.
+TEST_F(GrowingTest, ABoxWhoseTextFitsIsNotMeasuredAgainstOtherSizes) {
+  // 12 pt text in a box whose bottom lies above the descenders of its only line.
+  const int32_t box = TextBox(100, 100, 110, 300, u"Typography");
+  ASSERT_FALSE(Overflows(box));
+  int32_t count = 0;
+  ASSERT_TRUE(LineRecordTestA(box, &count)) << "the descenders reach below the bottom";
+  const size_t before = Applies();
+  GrowTextBox(ctx_, box);
+  EXPECT_EQ(Bounds(box), (std::vector<double>{100, 100, 110, 300}));
+  EXPECT_EQ(Applies() - before, 0u);
+}
+
+// A step costs what it would on a real host, whatever the document's size: an apply recomposes
+// the grown box's story alone, from the changed box on, without reading its text again.
+TEST_F(GrowingTest, AStepRecomposesTheGrownBoxsStoryAloneWithoutReadingItsText) {
+  std::vector<int32_t> boxes;
+  for (int i = 0; i < 12; ++i) boxes.push_back(TextBox(100 + 50 * i, 50, 120 + 50 * i, 200, Lines(3)));
+  XTRecalcDocument(ctx_->hostDocument, 1);
+  const hostsim::TextLayout& layout = host().textLayout();
+  for (int32_t box : boxes) {
+    ASSERT_TRUE(Overflows(box));
+    const int64_t compositions = layout.compositions(), reads = layout.contentReads();
+    const size_t applies = Applies();
+    GrowTextBox(ctx_, box);
+    EXPECT_GT(Applies(), applies);
+    EXPECT_EQ(layout.compositions() - compositions, int64_t(Applies() - applies)) << "one story per apply";
+    EXPECT_EQ(layout.contentReads(), reads) << "the text was read again";
+  }
 }
 
 TEST_F(GrowingTest, GrowingStopsAfterItsStepCapWhenTheStepsAreTooSmallToReachALimit) {
@@ -99,21 +134,39 @@ TEST_F(GrowingTest, LimitsAreThePageOriginPlusItsSizeLessOnePoint) {
   EXPECT_EQ(limits.right, 611 * kPt);
 }
 
+// The first box of a chain grows at most its room each way; a box inside the chain takes the
+// width of the box before it when that makes the chain hold its text.
 TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidth) {
-  const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
-  const int32_t second = TextBox(300, 100, 330, 200);
+  const int32_t head = TextBox(100, 300, 130, 450, Lines(7));
+  const int32_t second = TextBox(400, 300, 500, 400);
   ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
   EXPECT_EQ(XTNextChainBox(head), second);
   EXPECT_EQ(XTPreviousChainBox(second), head);
+  ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, head);
   const std::vector<double> h = Bounds(head);
   EXPECT_LE(h[2], 130 + 14.4);
-  EXPECT_LE(h[3], 250 + 14.4);
-  EXPECT_GT(h[3], 250);  // an overflowing chain's head takes its room
+  EXPECT_EQ(h[3], 450) << "the chain still overflows: the head's widening helped nothing";
+  ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, second);
   const std::vector<double> s = Bounds(second);
-  EXPECT_EQ(s[2], 330);  // the height of a box inside a chain stays
+  EXPECT_EQ(s[2], 500);  // the height of a box inside a chain stays
   EXPECT_NEAR(s[3] - s[1], h[3] - h[1], 0.01);
+  EXPECT_FALSE(Overflows(head));
+}
+
+TEST_F(GrowingTest, AChainThatNeverFitsKeepsItsWidths) {
+  const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
+  const int32_t second = TextBox(300, 100, 330, 200);
+  ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
+  GrowTextBox(ctx_, head);
+  GrowTextBox(ctx_, second);
+  EXPECT_TRUE(Overflows(head));
+  const std::vector<double> h = Bounds(head), s = Bounds(second);
+  EXPECT_EQ(h[1], 100);
+  EXPECT_EQ(h[3], 250);
+  EXPECT_LE(h[2], 130 + 14.4) << "what it grew in height may stay";
+  EXPECT_EQ(s, (std::vector<double>{300, 100, 330, 200}));
 }
 
 TEST_F(GrowingTest, BoxesOfTablesAndShapesThatCannotGrowAreLeftAlone) {
@@ -161,8 +214,11 @@ TEST_F(GrowingTest, ATableBoxIsAnXTensionBoxTheTableXTensionOwns) {
 TEST_F(GrowingTest, BoxesAnchoredInAnOverflowingBoxGrowFirstEachOnce) {
   const int32_t outer = TextBox(100, 100, 120, 300, Lines(10));
   const int32_t inner = TextBox(400, 100, 415, 200, Lines(5));
-  host().boxes().BoxById(inner)->anchoredIn = outer;
-  host().boxes().BoxById(outer)->anchoredIn = inner;  // a loop of boxes inside boxes
+  // A loop of boxes inside boxes, each in the other's text as the host keeps anchored boxes.
+  for (auto [box, in] : {std::pair{inner, outer}, std::pair{outer, inner}}) {
+    host().boxes().BoxById(box)->anchoredIn = in;
+    host().stories().ForBox(in, false)->anchoredBoxes.push_back(box);
+  }
   GrowTextBox(ctx_, outer);
   EXPECT_FALSE(Overflows(inner));
   EXPECT_FALSE(Overflows(outer));
@@ -197,8 +253,9 @@ TEST_F(GrowingTest, LineRecordTestsReadTheLastRecordsOfTheBox) {
   const LineTestCase cases[] = {
       {"fits", 200, 400, u"Short.", false, false, false},
       {"overflows", 130, 400, Lines(5), true, false, false},
-      {"word wider than the box", 114, 130, u"Extraordinarily", true, false, true},
-      {"descenders below the bottom", 112, 400, u"Typography", false, true, false},
+      {"word wider than the box (not one the host hyphenates)", 114, 130, u"X1234567890123456789", true,
+       false, true},
+      {"descenders below the bottom", 110, 400, u"Typography", false, true, false},
   };
   for (const LineTestCase& c : cases) {
     const int32_t box = TextBox(100, 100, c.bottom, c.right, c.text);

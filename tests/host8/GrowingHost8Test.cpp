@@ -7,13 +7,17 @@ namespace vorn::test {
 namespace {
 
 TEST_F(GrowingTest, OnHost8TheFirstBoxOfAChainGrowsUpTo72Points) {
-  const int32_t head = TextBox(100, 100, 130, 250, Lines(200));
+  // The chain holds its text once its first box is some 50 pt taller: more than host 9's room.
+  const int32_t head = TextBox(100, 100, 130, 250, Lines(6));
   const int32_t next = TextBox(400, 100, 430, 250);
   ASSERT_EQ(host().stories().LinkBoxes(head, next), 0);
+  ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, head);
+  EXPECT_FALSE(Overflows(head));
   const std::vector<double> b = Bounds(head);
-  EXPECT_NEAR(b[3], 250 + 72, 0.01);  // it never fits: the right edge keeps its room
-  EXPECT_EQ(b[2], 130);               // and the bottom goes back to where it started
+  EXPECT_GT(b[2], 130 + 14.4);
+  EXPECT_LE(b[2], 130 + 72);
+  EXPECT_LE(b[3], 250 + 72);
 }
 
 }  // namespace

@@ -513,6 +513,138 @@ TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
   for (size_t f = 0; f < 3; ++f) EXPECT_EQ(c.LineRecords(f).size() % hostsim::kLineRecordSize, 0u);
 }
 
+// Hyphenation points as the languages' patterns give them, within the host's rules (words of 5
+// letters or more, 2 letters before a hyphen and 2 after it, and the patterns' own minimums).
+TEST(HostHyphenation, WordsBreakWhereTheirLanguageHyphenatesThem) {
+  hostsim::Hyphenator& h = hostsim::Hyphenator::Shared();
+  using Points = std::vector<int32_t>;
+  EXPECT_EQ(h.Points(0, u"hyphenation"), (Points{2, 6}));  // hy-phen-ation
+  EXPECT_EQ(h.Points(0, u"Hyphenation"), (Points{2, 6})) << "capitals as small letters";
+  EXPECT_EQ(h.Points(0, u"organization"), (Points{2, 4, 6, 8}));  // or-ga-ni-za-tion
+  EXPECT_EQ(h.Points(0, u"empower"), (Points{2}));                // em-power
+  EXPECT_EQ(h.Points(3, u"Silbentrennung"), (Points{3, 6, 10}));  // German: Sil-ben-tren-nung
+  EXPECT_EQ(h.Points(0, u"power"), (Points{})) << "pow-er: English leaves at least 3 letters after";
+  EXPECT_EQ(h.Points(0, u"pure"), (Points{})) << "shorter than 5 letters";
+  EXPECT_EQ(h.Points(0, u"hyphen2tion"), (Points{})) << "not letters only";
+  EXPECT_EQ(h.Points(14, u"hyphenation"), (Points{})) << "no patterns for the language";
+  EXPECT_EQ(h.Points(254, u"hyphenation"), (Points{})) << "neutral";
+  const hostsim::HyphenationRules strict{6, 3, 2};
+  EXPECT_EQ(h.Points(0, u"hyphenation", strict), (Points{6}));
+  EXPECT_EQ(h.Points(0, u"empower", strict), (Points{}));
+  // Found again without the patterns.
+  const int64_t hyphenated = h.wordsHyphenated();
+  h.Points(0, u"organization");
+  EXPECT_EQ(h.wordsHyphenated(), hyphenated);
+}
+
+TEST(HostHyphenation, LanguagesWithoutPatternsOnTheSystemAreNotHyphenated) {
+  hostsim::Hyphenator empty("/nonexistent");
+  EXPECT_TRUE(empty.Points(0, u"hyphenation").empty());
+  EXPECT_EQ(hostsim::Hyphenator::PatternFile(3), "hyph_de_DE.dic");
+  EXPECT_FALSE(hostsim::Hyphenator::PatternFile(14).has_value());
+}
+
+// A paragraph that hyphenates breaks a word that does not fit at the last of its hyphenation
+// points whose part fits with the hyphen; one that does not hyphenate moves the word down whole.
+TEST(HostComposer, HyphenatingParagraphsBreakWordsThatDoNotFit) {
+  StoryContent content = Mono(u"aaa hyphenation");
+  ParaRun para;
+  para.hyphenate = true;
+  para.language = 0;  // English (US): hy-phen-ation
+  content.paraRuns = {para};
+  // "aaa hyphen" and its hyphen take 11 characters.
+  StoryComposer c = Composed(content, {Frame(11, 1000)});
+  ASSERT_EQ(LineTexts(c), (std::vector<std::u16string>{u"aaa hyphen", u"ation"}));
+  EXPECT_TRUE(c.Lines()[0].flags & hostsim::kLineHyphenated);
+  EXPECT_NEAR(c.Lines()[0].naturalWidth, 11 * kAdvance, 1e-9) << "the hyphen is set";
+  // One character less: "aaa hyphen" and the hyphen no longer fit, the point before it does.
+  StoryComposer narrower = Composed(content, {Frame(10, 1000)});
+  EXPECT_EQ(LineTexts(narrower), (std::vector<std::u16string>{u"aaa hy", u"phenation"}));
+  // The rest of a word wider than the measure is hyphenated again rather than cut.
+  StoryComposer narrowest = Composed(content, {Frame(7, 1000)});
+  EXPECT_EQ(LineTexts(narrowest), (std::vector<std::u16string>{u"aaa hy", u"phen", u"ation"}));
+  EXPECT_FALSE(narrowest.Lines()[1].flags & hostsim::kLineBrokenInWord);
+
+  para.hyphenate = false;
+  content.paraRuns = {para};
+  EXPECT_EQ(LineTexts(Composed(content, {Frame(11, 1000)})),
+            (std::vector<std::u16string>{u"aaa ", u"hyphenation"}));
+  para.hyphenate = true;
+  para.language = 14;  // a language the host has no patterns for
+  content.paraRuns = {para};
+  EXPECT_EQ(LineTexts(Composed(content, {Frame(11, 1000)})),
+            (std::vector<std::u16string>{u"aaa ", u"hyphenation"}));
+}
+
+TEST(HostComposer, WordsOfOtherCharactersThanLettersAreNotHyphenated) {
+  ParaRun para;
+  para.hyphenate = true;
+  for (const std::u16string text : {u"aaa hyphenation2", u"aaa www.hyphenation", u"aaa 2hyphenation"}) {
+    StoryContent content = Mono(text);
+    content.paraRuns = {para};
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_EQ(Composed(content, {Frame(11, 1000)}).Lines()[0].count, 4) << "the word goes down whole";
+  }
+  // A discretionary hyphen is where its word breaks.
+  StoryContent discretionary = Mono(u"aaa hyph\u00ADenation");
+  discretionary.paraRuns = {para};
+  EXPECT_EQ(Composed(discretionary, {Frame(11, 1000)}).Lines()[0].count, 9);
+  // Punctuation around a word does not keep it from being hyphenated.
+  StoryContent quoted = Mono(u"aaa (hyphenation),");
+  quoted.paraRuns = {para};
+  EXPECT_EQ(LineTexts(Composed(quoted, {Frame(12, 1000)})),
+            (std::vector<std::u16string>{u"aaa (hyphen", u"ation),"}));
+}
+
+// A run of letters longer than any word the host hyphenates is cut where the measure ends, line
+// by line, looking no further than a word's length each time.
+TEST(HostComposer, ARunOfLettersLongerThanAnyWordIsCutAtTheMeasure) {
+  StoryContent content = Mono(std::u16string(20000, u'a'));
+  ParaRun para;
+  para.hyphenate = true;
+  content.paraRuns = {para};
+  StoryComposer c = Composed(content, {Frame(10, 1e5)});
+  ASSERT_EQ(c.Lines().size(), 2000u);
+  EXPECT_TRUE(c.Lines()[0].flags & hostsim::kLineBrokenInWord);
+  EXPECT_EQ(c.Lines()[1999].count, 10);
+}
+
+// A column break sends the text on to the next column, a box break to the next frame; each ends
+// its paragraph.
+TEST(HostComposer, ColumnAndBoxBreaksMoveTheTextOn) {
+  StoryComposer columns = Composed(Mono(u"aa"
+                                        u"\x0B"
+                                        u"bb cc"),
+                                   {Frame(5, 1000, 2)});
+  ASSERT_EQ(LineTexts(columns), (std::vector<std::u16string>{u"aa"
+                                                             u"\x0B",
+                                                             u"bb cc"}));
+  EXPECT_EQ(columns.Lines()[1].column, 1);
+  EXPECT_TRUE(columns.Lines()[1].flags & hostsim::kLineParagraphStart);
+  EXPECT_TRUE(columns.Lines()[0].flags & hostsim::kLineParagraphEnd);
+
+  StoryComposer boxes = Composed(Mono(u"aa"
+                                      u"\x0C"
+                                      u"bb"
+                                      u"\x0B"
+                                      u"cc"),
+                                 {Frame(5, 1000, 2), Frame(5, 1000, 2)});
+  ASSERT_EQ(boxes.Lines().size(), 3u);
+  EXPECT_EQ(boxes.Lines()[1].frame, 1) << "the box break skips the first frame's second column";
+  EXPECT_EQ(boxes.Lines()[1].column, 0);
+  EXPECT_EQ(boxes.Lines()[2].frame, 1);
+  EXPECT_EQ(boxes.Lines()[2].column, 1);
+  EXPECT_FALSE(boxes.Overflow());
+
+  // After the last column of the last frame the text has nowhere to go.
+  StoryComposer last = Composed(Mono(u"aa"
+                                     u"\x0B"
+                                     u"bb"),
+                                {Frame(5, 1000)});
+  EXPECT_TRUE(last.Overflow());
+  EXPECT_EQ(last.SetLength(), 3);
+}
+
 TEST(HostComposer, AStoryWithoutFramesOverflowsWhenItHasText) {
   EXPECT_TRUE(Composed(Mono(u"a"), {}).Overflow());
   EXPECT_FALSE(Composed(Mono(u""), {}).Overflow());

@@ -21,7 +21,9 @@ struct ResolveCase {
   const char* expectStyle;
 };
 
-TEST(HostFonts, FamiliesResolveToMetricCompatibleOrDejaVuFaces) {
+// A family the system lacks is set with the family that sets text as wide as it, else with the
+// Liberation family of its class; the face nearest to the weight and slant asked for.
+TEST(HostFonts, FamiliesResolveToTheClosestInstalledFaces) {
   const ResolveCase cases[] = {
       {"Times", "Regular", "Liberation Serif", "Regular"},
       {"Times New Roman", "Bold Italic", "Liberation Serif", "Bold Italic"},
@@ -30,11 +32,19 @@ TEST(HostFonts, FamiliesResolveToMetricCompatibleOrDejaVuFaces) {
       {"Helvetica", "Oblique", "Liberation Sans", "Italic"},
       {"Courier New", "Regular", "Liberation Mono", "Regular"},
       {"Courier", "$ID/Regular", "Liberation Mono", "Regular"},
-      {"Minion Pro", "Regular", "DejaVu Serif", "Book"},
-      {"Alegreya Sans", "Regular", "DejaVu Sans", "Book"},
-      {"Letter Gothic Mono", "Regular", "DejaVu Sans Mono", "Book"},
-      {"Myriad Pro", "Semibold", "DejaVu Sans", "Bold"},
-      {"", "", "DejaVu Sans", "Book"},
+      {"Calibri", "Bold", "Carlito", "Bold"},
+      {"Cambria", "Italic", "Caladea", "Italic"},
+      {"Palatino Linotype", "Regular", "P052", "Roman"},
+      {"Arial Narrow", "Regular", "Nimbus Sans Narrow", "Regular"},
+      {"Minion Pro", "Regular", "Liberation Serif", "Regular"},
+      {"Goudy Old Style", "Italic", "Liberation Serif", "Italic"},
+      {"Museo Slab", "900", "Liberation Serif", "Bold"},
+      {"Gill Sans", "Light", "Carlito", "Regular"},
+      {"Franklin Gothic Demi", "Regular", "Carlito", "Bold"},
+      {"Alegreya Sans", "Regular", "Liberation Sans", "Regular"},
+      {"Myriad Pro", "Semibold Italic", "Carlito", "Bold Italic"},
+      {"Letter Gothic Mono", "Regular", "Liberation Mono", "Regular"},
+      {"", "", "Liberation Sans", "Regular"},
       {"DejaVu Serif", "Bold", "DejaVu Serif", "Bold"},  // an installed family is used as it is
   };
   for (const ResolveCase& c : cases) {
@@ -46,6 +56,28 @@ TEST(HostFonts, FamiliesResolveToMetricCompatibleOrDejaVuFaces) {
   }
 }
 
+TEST(HostFonts, FamilyNamesGiveTheirClass) {
+  using hostsim::FontClass;
+  const struct {
+    const char* family;
+    FontClass look;
+  } cases[] = {{"Minion Pro", FontClass::kSerif},
+               {"Bergamo Std", FontClass::kSerif},
+               {"Museo Slab", FontClass::kSerif},
+               {"Century Schoolbook", FontClass::kSerif},
+               {"Century Gothic", FontClass::kSans},
+               {"Gill Sans", FontClass::kNarrowSans},
+               {"Franklin Gothic Book", FontClass::kNarrowSans},
+               {"Alegreya Sans", FontClass::kSans},
+               {"Interstate", FontClass::kSans},
+               {"Javanese Text", FontClass::kSans},
+               {"DIN Next", FontClass::kSans},
+               {"Letter Gothic", FontClass::kMono},
+               {"DejaVu Sans Mono", FontClass::kMono},
+               {"Courier", FontClass::kMono}};
+  for (const auto& c : cases) EXPECT_EQ(hostsim::ClassOfFamily(c.family), c.look) << c.family;
+}
+
 TEST(HostFonts, StyleNamesGiveWeightAndSlant) {
   struct Case {
     const char* style;
@@ -54,13 +86,33 @@ TEST(HostFonts, StyleNamesGiveWeightAndSlant) {
   } cases[] = {{"Regular", 80, false},      {"$ID/Regular", 80, false}, {"Bold", 200, false},
                {"Bold Italic", 200, true},  {"Semibold", 180, false},   {"Black", 210, false},
                {"Light Oblique", 50, true}, {"Book", 75, false},        {"Medium", 100, false},
-               {"Extra Bold", 205, false},  {"Thin", 0, false},         {"Kursiv", 80, true}};
+               {"Extra Bold", 205, false},  {"Thin", 0, false},         {"Kursiv", 80, true},
+               {"900", 210, false},         {"300 Italic", 50, true},   {"600", 180, false},
+               {"100", 0, false},           {"W3", 80, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     const hostsim::StyleTraits t = hostsim::TraitsOfStyle(c.style);
     EXPECT_EQ(t.weight, c.weight);
     EXPECT_EQ(t.italic, c.italic);
   }
+}
+
+// A style that names no weight takes the weight of the family's name.
+TEST(HostFonts, FamilyNamesGiveTheWeightAStyleLeavesOpen) {
+  const struct {
+    const char* family;
+    const char* style;
+    int weight;
+  } cases[] = {{"Franklin Gothic Demi", "Regular", 180},
+               {"Franklin Gothic Book", "Italic", 75},
+               {"Arial Black", "Regular", 210},
+               {"Arial Black", "Bold", 200},
+               {"Book Antiqua", "Regular", 80},
+               {"Bookman Old Style", "Regular", 80},
+               {"Gill Sans", "Light", 50},
+               {"Gill Sans", "Regular", 80}};
+  for (const auto& c : cases)
+    EXPECT_EQ(hostsim::TraitsOfFace(c.family, c.style).weight, c.weight) << c.family << " / " << c.style;
 }
 
 // The substitutes set text as wide as the fonts they stand for (advances in units of 2048 per em,

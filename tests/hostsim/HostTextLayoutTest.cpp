@@ -10,6 +10,7 @@
 
 #include "hostsim/LayoutHost.h"
 #include "hostsim/TextLayout.h"
+#include "platform/Gdi.h"
 
 namespace vorn::test {
 namespace {
@@ -61,6 +62,18 @@ class HostTextLayout : public LayoutHost {
     XTDisposeBoxRecord(r, 1);
   }
   const hostsim::StoryComposer* Composer(int32_t box) { return host->textLayout().ComposerOf(StoryOf(box)); }
+  hostsim::StoryContent Content(int32_t box) {
+    return hostsim::StoryContentOf(host.host(), *host->stories().ById(StoryOf(box)));
+  }
+  // Pastes a copy of the box into the text box's text at p; the copy.
+  int32_t PasteInto(int32_t box, int32_t textBox, int32_t p) {
+    const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);
+    EXPECT_EQ(XTCopyBox(box, doc, clipboard, 1), 0);
+    EXPECT_EQ(XTSetTextSelection(StoryOf(textBox), p, p, 0), 0);
+    EXPECT_EQ(XTSetCurrentBox(textBox), 0);
+    EXPECT_EQ(XTPasteClipboard(clipboard, 1), 0);
+    return XTAnchoredBoxAt(StoryOf(textBox), p, textBox);
+  }
 };
 
 TEST_F(HostTextLayout, TheHostsNewLineBreaksTheLineWithinItsParagraph) {
@@ -89,13 +102,14 @@ TEST_F(HostTextLayout, InsetsColumnsAndGutterComeFromTheBoxRecord) {
   ASSERT_NE(c, nullptr);
   ASSERT_FALSE(c->Lines().empty());
   const hostsim::ComposedLine& first = c->Lines().front();
-  EXPECT_EQ(first.left, 10);                 // the left inset
+  EXPECT_EQ(first.left, 10);                              // the left inset
   EXPECT_NEAR(first.width, (300 - 10 - 20) / 2.0, 1e-9);  // two columns with the gutter between
   EXPECT_EQ(c->frames().front().columns, 2);
 }
 
 TEST_F(HostTextLayout, OverflowIsInTheRecordsAndTheSavedStory) {
-  const int32_t box = TextBox(100, 100, 112, 200, u"A text much longer than what one small box can hold at all.");
+  const int32_t box =
+      TextBox(100, 100, 112, 200, u"A text much longer than what one small box can hold at all.");
   const int32_t roomy = TextBox(300, 100, 500, 500, u"Fits.");
   Recompose(box);
   const std::vector<uint8_t> r = Records(box);
@@ -108,7 +122,8 @@ TEST_F(HostTextLayout, OverflowIsInTheRecordsAndTheSavedStory) {
 }
 
 TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn) {
-  const int32_t first = TextBox(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
+  const int32_t first =
+      TextBox(100, 100, 130, 300, u"one two three four five six seven eight nine ten eleven twelve");
   const int32_t second = TextBox(200, 100, 230, 300, u"");
   const int32_t third = TextBox(300, 100, 330, 300, u"");
   ASSERT_EQ(host->stories().LinkBoxes(first, second), 0);
@@ -124,6 +139,152 @@ TEST_F(HostTextLayout, TextIsSetAgainOnlyWhenThePluginAsksAndFromTheChangedBoxOn
   Resize(first, 300, 300);
   Recompose(first);
   EXPECT_EQ(Composer(first)->stats().preparations, 1);  // the text was measured once
+}
+
+// Every face of a family the system lacks is a font of its own, found by its family and style,
+// and composed with its own style.
+TEST_F(HostTextLayout, MissingFacesKeepTheirStyles) {
+  hostsim::FontTable& fonts = host->fonts();
+  ASSERT_TRUE(fonts.AddMissing(-2, "Gill Sans", "Light"));
+  ASSERT_TRUE(fonts.AddMissing(-3, "Gill Sans", "Bold"));
+  EXPECT_EQ(fonts.IdForName("Gill Sans Light"), int16_t(-2));
+  EXPECT_EQ(fonts.IdForName("gill sans bold"), int16_t(-3));
+  EXPECT_EQ(fonts.IdForName("Gill Sans"), int16_t(-2)) << "the family: its first face";
+  EXPECT_FALSE(fonts.IdForName("Gill Sans Italic"));
+  const int32_t box = TextBox(100, 100, 300, 400, u"light bold");
+  const int32_t story = StoryOf(box);
+  ASSERT_EQ(XTSetTextSelection(story, 0, 5, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, -2), 0);
+  ASSERT_EQ(XTSetTextSelection(story, 6, 10, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, -3), 0);
+  const hostsim::StoryContent c = Content(box);
+  ASSERT_EQ(c.charRuns.size(), 3u);
+  EXPECT_EQ(c.charRuns[0].family, "Gill Sans");
+  EXPECT_EQ(c.charRuns[0].style, "Light");
+  EXPECT_EQ(c.charRuns[2].style, "Bold");
+  const nlohmann::json runs = Saved()["stories"][0]["characterRuns"];
+  EXPECT_EQ(runs[0]["attributes"]["font"]["style"], "Light");
+  EXPECT_EQ(runs[2]["attributes"]["font"]["style"], "Bold");
+}
+
+// Fonts are found by id without copying the system's list (the composer looks up the font of
+// every run each time it sets a story): system ids by their place in the list, missing fonts by
+// an index.
+TEST_F(HostTextLayout, FontLookUpsDoNotCopyTheSystemsFontList) {
+  hostsim::FontTable& fonts = host->fonts();
+  ASSERT_TRUE(fonts.AddMissing(-2, "Gill Sans", "Light"));
+  ASSERT_TRUE(fonts.AddMissing(-7, "Gill Sans", "Bold"));
+  const std::vector<platform::InstalledFont> system = platform::InstalledFonts();
+  ASSERT_GE(system.size(), 2u);
+  const int32_t box = TextBox(100, 100, 300, 400, u"light bold");
+  const int32_t story = StoryOf(box);
+  ASSERT_EQ(XTSetTextSelection(story, 0, 5, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, -2), 0);
+  ASSERT_EQ(XTSetTextSelection(story, 6, 10, 0), 0);
+  ASSERT_EQ(XTSetCharAttribute(story, hostapi::kAttrFont, hostapi::kFirstSystemFontId + 1), 0);
+
+  const uint64_t copies = platform::InstalledFontListCopies();
+  for (int i = 0; i < 50; ++i) Recompose(box);
+  const hostsim::StoryContent c = Content(box);
+  const std::optional<hostsim::HostFont> first = fonts.FontById(hostapi::kFirstSystemFontId);
+  const std::optional<hostsim::HostFont> second = fonts.FontById(hostapi::kFirstSystemFontId + 1);
+  const std::optional<hostsim::HostFont> last =
+      fonts.FontById(int16_t(hostapi::kFirstSystemFontId + system.size() - 1));
+  const std::optional<hostsim::HostFont> bold = fonts.FontById(-7);
+  EXPECT_EQ(platform::InstalledFontListCopies(), copies);
+
+  ASSERT_EQ(c.charRuns.size(), 3u);
+  EXPECT_EQ(c.charRuns[0].style, "Light");
+  EXPECT_EQ(c.charRuns[2].family, system[1].family);
+  ASSERT_TRUE(first && second && last && bold);
+  EXPECT_EQ(first->fullName, system[0].fullName);
+  EXPECT_EQ(second->style, system[1].style);
+  EXPECT_EQ(last->fullName, system.back().fullName);
+  EXPECT_FALSE(last->missing);
+  EXPECT_EQ(bold->fullName, "Gill Sans Bold");
+  EXPECT_TRUE(bold->missing);
+  EXPECT_FALSE(fonts.FontById(int16_t(hostapi::kFirstSystemFontId + system.size())));
+  EXPECT_FALSE(fonts.FontById(hostapi::kFirstSystemFontId - 1));
+  EXPECT_FALSE(fonts.FontById(-3));
+}
+
+// The paragraph's hyphenation set and language reach the composer: every set but 0 hyphenates.
+TEST_F(HostTextLayout, ParagraphsHyphenateByTheirSetAndLanguage) {
+  const int32_t box = TextBox(100, 100, 300, 400, u"one\rtwo");
+  const int32_t story = StoryOf(box);
+  hostsim::StoryContent c = Content(box);
+  ASSERT_EQ(c.paraRuns.size(), 1u);
+  EXPECT_TRUE(c.paraRuns[0].hyphenate) << "the host's default set";
+  ASSERT_EQ(XTSetParaAttribute(story, 4, 7, 17, 0, 0), 0);
+  ASSERT_EQ(XTSetParaAttribute(story, 0, 3, 25, 3, 0), 0);
+  c = Content(box);
+  ASSERT_EQ(c.paraRuns.size(), 2u);
+  EXPECT_TRUE(c.paraRuns[0].hyphenate);
+  EXPECT_EQ(c.paraRuns[0].language, 3);
+  EXPECT_FALSE(c.paraRuns[1].hyphenate);
+  EXPECT_EQ(c.paraRuns[1].language, 0);
+}
+
+// A box anchored in the text takes its room on its line: as wide as it is, its height standing
+// on the baseline; a change of its size sets the text again.
+TEST_F(HostTextLayout, AnchoredBoxesTakeTheirRoomOnTheirLine) {
+  const int32_t text = TextBox(100, 100, 400, 400, u"abcd");
+  const int32_t anchored = PasteInto(Install(500, 10, 530, 50), text, 2);
+  ASSERT_NE(anchored, 0);
+  Recompose(text);
+  const hostsim::StoryComposer* c = Composer(text);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->content().inlineObjects.size(), 1u);
+  EXPECT_EQ(c->content().inlineObjects[0].position, 2);
+  EXPECT_DOUBLE_EQ(c->content().inlineObjects[0].width, 40);
+  ASSERT_EQ(c->Lines().size(), 1u);
+  EXPECT_DOUBLE_EQ(c->Lines()[0].ascent, 30);
+  const double narrow = c->Lines()[0].naturalWidth;
+  hostapi::HostBoxRecord* r = nullptr;
+  ASSERT_EQ(XTGetBoxRecord(0, anchored, 0, &r), 0);
+  r->bounds[2] = r->bounds[0] + 100 * kPt;  // 100 pt high and wide
+  r->bounds[3] = r->bounds[1] + 100 * kPt;
+  int32_t second = 0;
+  ASSERT_EQ(XTSetXTBox(r, anchored, 0, &second), 0);
+  XTDisposeBoxRecord(r, 1);
+  Recompose(text);
+  ASSERT_EQ(c->Lines().size(), 1u);
+  EXPECT_DOUBLE_EQ(c->Lines()[0].ascent, 100);
+  EXPECT_NEAR(c->Lines()[0].naturalWidth - narrow, 60, 1e-9);
+}
+
+// The story's text is read again only after it changed: recomposing after a box changed size
+// reads nothing.
+TEST_F(HostTextLayout, TheTextIsReadAgainOnlyAfterItChanged) {
+  const int32_t box = TextBox(100, 100, 130, 300, u"one two three four five six seven eight nine ten");
+  Recompose(box);
+  const int64_t reads = host->textLayout().contentReads();
+  for (double bottom : {140.0, 150.0, 160.0}) {
+    Resize(box, bottom, 300);
+    Recompose(box);
+  }
+  EXPECT_EQ(host->textLayout().contentReads(), reads);
+  EXPECT_EQ(Composer(box)->stats().preparations, 1);
+  ASSERT_EQ(XTInsertText(StoryOf(box), 0, 4, u"zero", 0), 0);
+  Recompose(box);
+  EXPECT_EQ(host->textLayout().contentReads(), reads + 1);
+  EXPECT_EQ(Composer(box)->content().text.substr(0, 4), u"zero");
+}
+
+TEST_F(HostTextLayout, TheSavedStoryListsItsLines) {
+  const int32_t box = TextBox(100, 100, 400, 130, u"one two\rthree");
+  (void)box;
+  const nlohmann::json saved = Saved();
+  const nlohmann::json lines = saved["stories"][0]["lines"];
+  ASSERT_EQ(lines.size(), 3u);  // "one ", "two\r", "three" in a 30 pt wide box
+  EXPECT_EQ(lines[0]["box"], saved["stories"][0]["boxes"][0]);
+  EXPECT_EQ(lines[0]["start"], 0);
+  EXPECT_EQ(lines[1]["start"], 4);
+  EXPECT_EQ(lines[1]["length"], 4);
+  EXPECT_EQ(lines[2]["start"], 8);
+  EXPECT_EQ(lines[2]["length"], 5);
+  EXPECT_EQ(lines[2]["column"], 0);
+  EXPECT_EQ(lines[2]["hyphenated"], false);
 }
 
 TEST_F(HostTextLayout, FunctionsAroundTextBoxesCheckTheirIds) {

@@ -293,7 +293,9 @@ TEST_F(StyleSheetBuildTest, FontsMapToSystemFacesOrToMissingFonts) {
   EXPECT_EQ(old["font"]["family"], "Minion Pro");
   EXPECT_TRUE(old["font"]["missing"]);
   EXPECT_LT(old["font"]["id"].get<int>(), 0);
-  EXPECT_EQ(oldBold["font"]["id"], old["font"]["id"]) << "one missing font per family";
+  EXPECT_NE(oldBold["font"]["id"], old["font"]["id"]) << "a missing font per face";
+  EXPECT_EQ(old["font"]["style"], "Regular");
+  EXPECT_EQ(oldBold["font"]["style"], "Bold");
   EXPECT_EQ(oldBold["typeStyles"], nlohmann::json::array({"bold"}));
 }
 

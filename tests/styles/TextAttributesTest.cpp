@@ -135,8 +135,12 @@ TEST_F(TextAttributesTest, FontsMapToFacesAndFamiliesTheSystemLacksBecomeMissing
   minionBold.fontFamily = minion_;
   std::strcpy(minionBold.fontStyleName.text, "Bold");
   minionBold.fontStyleName.length = 4;
-  EXPECT_EQ(MapFont(ctx_, &minionBold), -2) << "the family is already in the host's list";
+  EXPECT_EQ(MapFont(ctx_, &minionBold), -4) << "every face of a missing family is a font of its own";
+  EXPECT_EQ(host_->host().fonts().FontById(-4)->style, "Bold");
   EXPECT_EQ(minionBold.fontStyleBits, 1);
+  int16_t again = -1;
+  AssignMissingFontNumber(ctx_, &again, "Minion Pro", "Bold");
+  EXPECT_EQ(again, -4) << "a face the host's list holds is found by its family and style";
 
   TextAttrBlock none = Block();
   none.fontFamily = 4242;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostsim/FontMetrics.h"
+#include "hostsim/Hyphenation.h"
 
 namespace hostsim {
 
@@ -47,6 +48,8 @@ struct ParaRun {
   double spaceAfter = 0;
   double autoLeading = 1.2;      // automatic leading as a fraction of the size
   std::vector<double> tabStops;  // from the column's left edge; then every 36 pt
+  bool hyphenate = false;        // words that do not fit are hyphenated (by the language's patterns)
+  int32_t language = 0;          // the host's language code
   bool operator==(const ParaRun&) const = default;
 };
 
@@ -113,11 +116,11 @@ struct ComposedLine {
 // Where a character stands in the line that holds it, in frame coordinates: its left edge lies at
 // textLeft + offset.
 struct CharacterPlace {
-  int32_t line = 0;       // the line's number within its frame
-  double textLeft = 0;    // where the line's text starts after alignment
+  int32_t line = 0;     // the line's number within its frame
+  double textLeft = 0;  // where the line's text starts after alignment
   double baseline = 0;
-  double offset = 0;      // from textLeft: the advances before the character, spaces stretched
-  double advance = 0;     // the character's own; 0 for a break or the end of the text
+  double offset = 0;   // from textLeft: the advances before the character, spaces stretched
+  double advance = 0;  // the character's own; 0 for a break or the end of the text
 };
 
 // What the last composition put in one frame.
@@ -152,7 +155,8 @@ struct PreparedStory;  // the measured text (the composer's own)
 
 class StoryComposer {
  public:
-  explicit StoryComposer(FontLibrary& fonts = FontLibrary::Shared());
+  explicit StoryComposer(FontLibrary& fonts = FontLibrary::Shared(),
+                         Hyphenator& hyphenator = Hyphenator::Shared());
 
   // Changes wait for the next Compose(). New content is measured again on that call and sets
   // every frame anew; a frame's new geometry sets that frame and those after it anew.
@@ -191,6 +195,7 @@ class StoryComposer {
                      const std::vector<int32_t>& oldEnd);
 
   FontLibrary& fonts_;
+  Hyphenator& hyphenator_;
   StoryContent content_;
   std::vector<FrameGeometry> frames_;
   size_t staleFrom_ = 0;    // first frame to set anew

@@ -57,10 +57,12 @@ class FontFace {
   std::vector<int32_t> glyphAdvance_;  // font units by glyph id, -1 not read yet
 };
 
-// Resolves family and style names in this order: the family itself when it is installed; the
-// metric-compatible Liberation family for Times, Arial, Helvetica and Courier; DejaVu Serif,
-// Sans or Sans Mono by the name's look; any font fontconfig offers; built-in metrics (0.5 em
-// advances) when no font can be loaded at all.
+// Resolves a family and style name to the closest installed face: the family itself when it is
+// installed; else a family that sets text as wide as the one asked for (Liberation for Times,
+// Arial, Helvetica and Courier, Carlito for Calibri, ...); else the Liberation family of the
+// name's class (serif, sans, monospace), then the DejaVu one; any font fontconfig offers; built-in
+// metrics (0.5 em advances) when no font can be loaded at all. Within the family chosen,
+// fontconfig takes the face nearest to the weight and slant the names ask for.
 class FontLibrary {
  public:
   FontLibrary();
@@ -87,12 +89,22 @@ class FontLibrary {
   FontFace* fallback_ = nullptr;
 };
 
-// The weight (fontconfig's scale, 80 regular, 200 bold) and italic flag a style name asks for.
+// The weight (fontconfig's scale: 0 thin, 50 light, 80 regular, 180 semibold, 200 bold, 210 black)
+// and italic flag a style name asks for; a number in the name is an OpenType weight ("900").
 struct StyleTraits {
   int weight = 80;
   bool italic = false;
 };
 StyleTraits TraitsOfStyle(std::string_view style);
+// The same for a face: the style's traits, or, when the style names no weight, the weight the
+// family's name carries ("Franklin Gothic Demi", "Gill Sans Light").
+StyleTraits TraitsOfFace(std::string_view family, std::string_view style);
+
+// The look of a family by its name: monospaced, sans serif that sets narrower than Arial (as
+// Calibri does: Gill Sans, Myriad, Franklin Gothic, ...), other sans serif (also the default) or
+// serif.
+enum class FontClass : uint8_t { kSerif, kSans, kNarrowSans, kMono };
+FontClass ClassOfFamily(std::string_view family);
 
 // The families tried for a requested family, in order (see FontLibrary).
 std::vector<std::string> CandidateFamilies(std::string_view family);

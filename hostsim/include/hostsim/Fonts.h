@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/TextRecords.h"
@@ -19,7 +20,7 @@ struct HostFont {
   int16_t id = 0;
   std::string family;
   std::string style;     // the face's style name ("Bold"); as registered for a missing font
-  std::string fullName;  // the system's full face name; empty for a missing font
+  std::string fullName;  // the full face name: the system's; the family and style of a missing font
   bool missing = false;
 };
 
@@ -29,12 +30,16 @@ class FontTable {
 
   // Every font: the system's faces, then the missing fonts.
   std::vector<HostFont> Fonts() const;
+  // A fixed cost, whatever the number of fonts (the composer looks fonts up for every run).
   std::optional<HostFont> FontById(int16_t id) const;
-  // A full face name, else a family name (its "Regular" face, or its first), else a missing
-  // font's family name.
+  // A full face name (of a missing font: its family and style, "Gill Sans Light", or its family
+  // when it has no other style), else a system family's name (its "Regular" face, or its first),
+  // else a missing font's family name (the first registered).
   std::optional<int16_t> IdForName(const std::string& name) const;
   // Registers a missing font; false when the id is in use or not negative.
   bool AddMissing(int16_t id, std::string family, std::string style);
+  // Counts the missing fonts registered: a font id may name another font after it changed.
+  uint64_t revision() const { return revision_; }
 
   // The list record handed to the plug-in; its count follows the fonts.
   hostapi::HostFontList* list();
@@ -50,7 +55,11 @@ class FontTable {
   nlohmann::json Json(int16_t id) const;
 
  private:
+  int32_t Count() const;
+
   std::vector<HostFont> missing_;
+  std::unordered_map<int16_t, size_t> missingById_;  // places in missing_
+  uint64_t revision_ = 0;
   hostapi::HostFontList list_{};
   std::map<int32_t, int16_t> faces_;
   int32_t nextFace_ = 0x5001;

@@ -61,6 +61,9 @@ struct HostStory {
   // whose unit an edit removed, which the host deletes.
   std::vector<int32_t> anchoredBoxes;
   std::vector<int32_t> droppedAnchors;
+  // Grows with every change of the text, its formats or its tags (the composer sets the text
+  // again only after one).
+  uint64_t revision = 0;
 
   int32_t length() const { return int32_t(text.size()); }
   uint32_t InternChar(const CharFormat& f);

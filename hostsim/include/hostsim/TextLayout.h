@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <vector>
@@ -38,16 +39,35 @@ class TextLayout {
   std::optional<CharacterPlace> PlaceOf(Host& host, HostStory& story, int32_t box, int32_t position);
   // The composer of a story, none when it was never composed.
   const StoryComposer* ComposerOf(int32_t story) const;
+  // The lines of a story's last composition as the saved document shows them, its boxes by their
+  // saved numbers (boxes not saved: null); empty when the story was never composed.
+  nlohmann::json LinesJson(const HostStory& story, const std::map<int32_t, int32_t>& savedBoxes) const;
+
+  // Compositions whose text had to be read from the story again (its text, formats or the font
+  // list changed), and compositions in all.
+  int64_t contentReads() const { return contentReads_; }
+  int64_t compositions() const { return compositions_; }
 
  private:
-  std::map<int32_t, std::unique_ptr<StoryComposer>> composers_;
+  struct StoryLayout {
+    std::unique_ptr<StoryComposer> composer;
+    uint64_t revision = 0;  // of the story's text when it was last read
+    uint64_t fonts = 0;     // of the font list then
+    bool read = false;
+  };
+  std::map<int32_t, StoryLayout> layouts_;
   std::set<int32_t> changed_;
+  int64_t contentReads_ = 0;
+  int64_t compositions_ = 0;
 };
 
 // The composer's input of a story: the host's new line (7) is a forced line break, character
 // formats give fonts (by the host's font list), sizes, scales and tracking, paragraph formats
-// alignment, indents, spaces, leading and tabs.
+// alignment, indents, spaces, leading, tabs, hyphenation and language; boxes anchored in the text
+// are set as objects of their size.
 StoryContent StoryContentOf(Host& host, const HostStory& story);
+// The boxes anchored in a story's text as the composer sets them: at their positions, their sizes.
+std::vector<InlineObject> InlineObjectsOf(Host& host, const HostStory& story);
 // The composer's frame of a text box: its size (from its outline when it has one), insets,
 // columns and gutter.
 FrameGeometry FrameOfBox(const struct HostBox& box);

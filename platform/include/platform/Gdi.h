@@ -15,7 +15,9 @@
 // Colours are COLORREF values in the Windows byte order 0x00BBGGRR (RGB() builds one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,7 +373,14 @@ struct InstalledFont {
   std::vector<BYTE> charsets{ANSI_CHARSET};
 };
 
+// The whole list, copied (the enumeration's callbacks may install fonts meanwhile).
 std::vector<InstalledFont> InstalledFonts();
+// One face by its place in the list (none past the end), and the list's length: a fixed cost,
+// whatever the number of faces.
+std::optional<InstalledFont> InstalledFontAt(size_t index);
+size_t InstalledFontCount();
+// How many times the whole list was copied since the program started.
+uint64_t InstalledFontListCopies();
 // Adds a face after the others (a face of a family that exists joins its family). Names are
 // cut to what the enumeration's records hold.
 void InstallFont(const InstalledFont& font);
