@@ -139,12 +139,14 @@ void WriteOverprint(const BoxRecord& b, HostBoxRecord* r) {
   r->overprint[1] = Bits3(f.gapValues[0]);
 }
 
-// Columns and gutter as the host takes them: none given (0) is one column and a 12 pt gutter; a
-// value past the host's limits is held to the nearest it takes, so that the box and its story
-// are not lost over one setting. Logged once per document.
+// Columns and gutter as the host takes them: none given (0) is one column and a 12 pt gutter, and
+// a single column's gutter of 0 is 12 pt too; a frame of several columns keeps a gutter of 0 (its
+// columns would be narrower than the document's). A value past the host's limits is held to the
+// nearest it takes, so that the box and its story are not lost over one setting. Logged once per
+// document.
 void WriteColumns(ConversionContext* ctx, const TextFrameSettings& t, HostBoxRecord* r) {
   const int32_t columns = t.columns != 0 ? t.columns : kDefaultColumns;
-  const int32_t gutter = t.gutter != 0 ? Fx(t.gutter) : kDefaultGutter;
+  const int32_t gutter = t.gutter != 0 || columns > 1 ? Fx(t.gutter) : kDefaultGutter;
   r->columns = uint8_t(std::clamp<int32_t>(columns, hostapi::kMinColumns, hostapi::kMaxColumns));
   r->gutter = std::clamp<int32_t>(gutter, 0, hostapi::kMaxGutter);
   if ((r->columns == columns && r->gutter == gutter) || ctx->textBoxLimitsLogged != 0) return;

@@ -137,7 +137,7 @@ TEST_F(BoxInstaller, SettingsGoIntoTheHostsRecord) {
 }
 
 // Columns and gutters past the host's limits (1 to 30 columns, 0 to 288 pt) are held to the
-// nearest it takes: the box is made (before, 256 columns wrapped to 0 and the host refused the box
+// nearest it takes, and a gutter of 0 between several columns stays: the box is made (before, 256 columns wrapped to 0 and the host refused the box
 // and its story). The first such box of the document is logged, the others not.
 TEST_F(BoxInstaller, ColumnsAndGuttersOutsideTheHostsLimitsAreHeldToThem) {
   const double nan = std::nan("");
@@ -156,6 +156,8 @@ TEST_F(BoxInstaller, ColumnsAndGuttersOutsideTheHostsLimitsAreHeldToThem) {
       {2, 300, 2, 288},
       {2, nan, 2, 0},
       {0, 0, 1, 12},
+      {1, 0, 1, 12},
+      {4, 0, 4, 0},  // a gutter of 0 between several columns stays (it once became 12 pt)
       {4, 1e12, 4, 288},
       {-2147483647, -1e12, 1, 0},
   };

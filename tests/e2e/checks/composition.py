@@ -30,11 +30,7 @@ WORD_BREAKS = re.compile("[\\s\x07\x1e]+")
 
 
 # (sample, start of a story's text) -> why its boxes hold less than InDesign's.
-KNOWN_DIFFERENCES = {
-    ("blerchin_resume", "New York Arts Practicum"):
-        "the frame's gutter is 0 in InDesign and the builder gives a gutter of 0 the host's 12 pt, so "
-        "its four columns are 9 pt narrower than InDesign's",
-}
+KNOWN_DIFFERENCES = {}
 
 
 def known_difference(sample, story):
