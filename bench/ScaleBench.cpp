@@ -173,6 +173,7 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds, bool ca
   setrlimit(RLIMIT_AS, &space);
   vorn::bench::HostSession session(hostVersion, {vorn::bench::kFixTextBoxesItem, vorn::bench::kAutoAdjustTablesItem,
                                                  vorn::bench::kFixLinkedBoxesItem});
+  session.host->KeepJournalEntries(calls);  // entries only where they are read
   const vorn::test::ScaleFamily& warmUp = *vorn::test::FindScaleFamily("paragraphs");
   session.Convert(Document(session.dir.path(), warmUp, warmUp.small).string());
   session.CloseDocuments();
@@ -184,12 +185,12 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds, bool ca
   if (session.host->documents().documents().empty()) return 1;  // nothing converted
   std::map<std::string, size_t> byFunction;
   if (calls)
-    for (const hostsim::JournalEntry& e : session.host->journal()) ++byFunction[e.name];
+    for (const hostsim::JournalEntry& e : session.host->journal()) ++byFunction[std::string(e.name)];
   std::vector<std::pair<size_t, std::string>> most;
   for (const auto& [name, count] : byFunction) most.emplace_back(count, name);
   std::sort(most.rbegin(), most.rend());
   std::string text = std::to_string(cpu) + " " + std::to_string(wall) + " " + std::to_string(OwnPeakMb()) + " " +
-                     std::to_string(session.host->journal().size()) + "\n";
+                     std::to_string(session.host->journalledCalls()) + "\n";
   for (size_t i = 0; i < most.size() && i < 12; ++i) text += std::to_string(most[i].first) + " " + most[i].second + "\n";
   if (write(kResultFd, text.data(), text.size()) != ssize_t(text.size())) return 1;
   std::fflush(nullptr);

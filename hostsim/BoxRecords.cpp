@@ -94,6 +94,7 @@ void StoreRecord(HostBox& box, const HostBoxRecord& r) {
   const HostBoxRecord old = box.record;
   box.record = r;
   NormaliseBounds(box.record);
+  Boxes().RecordChanged(box);
   Boxes().DisposeLooseShapes(old);
 }
 

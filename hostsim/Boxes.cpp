@@ -28,6 +28,7 @@ bool BoxModel::RemoveBox(int32_t id) {
   if (it == boxes_.end()) return false;
   const hostapi::HostBoxRecord record = it->second.record;
   boxes_.erase(it);
+  Unindex(id);
   DisposeLooseShapes(record);
   if (Host* host = Host::CurrentOrNull()) {  // its text and its picture go with it
     host->stories().RemoveBox(id);

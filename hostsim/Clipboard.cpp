@@ -59,6 +59,7 @@ int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx,
   HostBox& added = Boxes().AddBox();
   copy.id = added.id;
   added = std::move(copy);
+  Boxes().RecordChanged(added);
   const int32_t id = added.id;
   Stories().CopyStory(box, id, documentRef);
   Host::Current().pictures().CopyPicture(box, id);

@@ -144,6 +144,7 @@ bool WindowVisible(const HostDocument& doc) {
 // address or a time.
 nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
   nlohmann::json saved = nlohmann::json::object();
+  SavedStoryNumbers storyNumbers(Host::CurrentOrNull(), doc.ref);  // boxes and cells name their story
   saved["name"] = Utf16ToUtf8(doc.name);
   saved["windowVisible"] = WindowVisible(doc);
   saved["preferences"] = doc.preferences;

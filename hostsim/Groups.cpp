@@ -191,6 +191,7 @@ void MoveTree(HostBox& b, Fixed dx, Fixed dy, int32_t depth) {
     if (HostBox* m = Boxes().BoxById(id)) MoveTree(*m, dx, dy, depth + 1);
   const hostapi::HostBoxRecord old = b.record;
   MoveRecord(b.record, dx, dy);
+  Boxes().RecordChanged(b);
   Boxes().DisposeLooseShapes(old);
 }
 

@@ -70,7 +70,7 @@ struct HostCallbacks {
       if (found == nullptr && c.present && std::find(c.lookupIds.begin(), c.lookupIds.end(), id) != c.lookupIds.end())
         found = &c;
     const int32_t status = !outGiven ? hostapi::kErrBadParam : found == nullptr ? hostapi::kErrBadId : 0;
-    h.journal_.push_back(JournalEntry{0, call, status, false, Hex(id)});
+    h.Journal(0, call, status, false, Hex(id));
     return outGiven ? found : nullptr;
   }
   static int32_t LookupXTensionRef(uint32_t id, int32_t* out) {
@@ -265,12 +265,9 @@ hostapi::HostProc Host::ProcFor(uint32_t function) {
 
 int32_t Host::RequestFuncGroup(uint32_t code, hostapi::GroupTable* var, const uint32_t* request, int32_t count) {
   const std::optional<Group> g = GroupForCode(code);
-  JournalEntry e;
-  e.name = "RequestFuncGroup";
-  e.note = FourCCText(code) + " (" + Hex(code) + "), count " + std::to_string(count);
   auto finish = [&](int32_t status) {
-    e.status = status;
-    journal_.push_back(e);
+    Journal(0, "RequestFuncGroup", status, false,
+            FourCCText(code) + " (" + Hex(code) + "), count " + std::to_string(count));
     return status;
   };
   if (var == nullptr) return finish(hostapi::kErrBadParam);
@@ -338,32 +335,51 @@ void Host::InjectFunctionFailure(uint32_t function, int32_t status, int times) {
   injections_[function] = Injection{status, times};
 }
 
+uint64_t Host::Journal(uint32_t function, std::string_view name, int32_t status, bool injected, std::string note) {
+  ++calls_;
+  ++callsByFunction_[function];
+  if (name == "unknown") ++unknownCalls_;
+  if (status != 0) ++nonZeroAnswers_;
+  if (keepEntries_) journal_.push_back(JournalEntry{function, name, status, injected, std::move(note)});
+  return sequence_++;
+}
+
+void Host::ClearJournal() {
+  journal_.clear();
+  calls_ = unknownCalls_ = nonZeroAnswers_ = 0;
+  callsByFunction_.clear();
+  clearedAt_ = sequence_;  // calls under way keep no entry
+}
+
+void Host::KeepJournalEntries(bool keep) {
+  keepEntries_ = keep;
+  ClearJournal();
+}
+
 std::optional<int32_t> Host::BeginCall(uint32_t function, const char* name) {
-  JournalEntry e;
-  e.function = function;
-  e.name = name;
   auto it = injections_.find(function);
   if (it != injections_.end() && it->second.times != 0) {
     if (it->second.times > 0) --it->second.times;
-    e.status = it->second.status;
-    e.injected = true;
-    journal_.push_back(e);
-    return e.status;
+    Journal(function, name, it->second.status, true);
+    return it->second.status;
   }
-  journal_.push_back(e);
-  openCalls_.push_back(journal_.size() - 1);
+  openCalls_.push_back(Journal(function, name, 0, false));
   return std::nullopt;
 }
 
 void Host::EndCall(int32_t status) {
   if (openCalls_.empty()) return;
-  journal_[openCalls_.back()].status = status;
+  const uint64_t call = openCalls_.back();
   openCalls_.pop_back();
+  if (call < clearedAt_ || status == 0) return;  // its entry went with a clear
+  ++nonZeroAnswers_;
+  if (keepEntries_) journal_[size_t(call - clearedAt_)].status = status;
 }
 
 void Host::Note(std::string note) {
+  if (!keepEntries_) return;
   if (!openCalls_.empty()) {
-    journal_[openCalls_.back()].note = std::move(note);
+    if (openCalls_.back() >= clearedAt_) journal_[size_t(openCalls_.back() - clearedAt_)].note = std::move(note);
   } else if (!journal_.empty()) {
     journal_.back().note = std::move(note);
   }
@@ -380,8 +396,8 @@ int32_t Host::CallUnknown(size_t slot) {
 }
 
 size_t Host::CountCalls(uint32_t function) const {
-  return size_t(std::count_if(journal_.begin(), journal_.end(),
-                              [function](const JournalEntry& e) { return e.function == function; }));
+  auto it = callsByFunction_.find(function);
+  return it == callsByFunction_.end() ? 0 : it->second;
 }
 
 // ---- Host strings ----
@@ -431,16 +447,11 @@ nlohmann::json Host::SaveState() const {
   j["liveStrings"] = strings_.size();
   j["openFiles"] = files_.size();
   j["liveHandles"] = boxes_.liveHandles();
-  size_t unknownCalls = 0, failures = 0;
-  for (const JournalEntry& e : journal_) {
-    if (e.name == "unknown") ++unknownCalls;
-    if (e.status != 0) ++failures;
-  }
   j["application"] = app_.Json();
   nlohmann::json docs = nlohmann::json::array();
   for (const auto& d : documents_.documents()) docs.push_back(documents_.DocumentJson(*d));
   j["documents"] = docs;
-  j["journal"] = {{"calls", journal_.size()}, {"unknownCalls", unknownCalls}, {"nonZeroAnswers", failures}};
+  j["journal"] = {{"calls", calls_}, {"unknownCalls", unknownCalls_}, {"nonZeroAnswers", nonZeroAnswers_}};
   return j;
 }
 

@@ -263,6 +263,7 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
     copy.fromMaster = true;
     MoveRecord(copy.record, dx, dy);
     added = std::move(copy);
+    Boxes().RecordChanged(added);
     Host::Current().stories().CopyStory(id, added.id, doc.ref);  // the copy shows the master's text
     spread.boxes.insert(spread.boxes.begin() + std::ptrdiff_t(at++), added.id);
     copies[id] = added.id;

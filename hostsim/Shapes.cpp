@@ -161,13 +161,47 @@ HostHandle BoxModel::CopyShape(HostHandle h, Fixed dx, Fixed dy) {
   return copy;
 }
 
-bool BoxModel::ShapeOwned(HostHandle h) const {
-  if (h == 0 || !IsShape(h)) return false;  // records name shapes only
-  for (const auto& [id, box] : boxes_) {
-    const hostapi::HostBoxRecord& r = box.record;
-    if (r.shape == h || r.runaround.outline == h || r.pictureRunaround.outline == h) return true;
+namespace {
+
+std::array<HostHandle, 3> NamedHandles(const hostapi::HostBoxRecord& r) {
+  return {r.shape, r.runaround.outline, r.pictureRunaround.outline};
+}
+
+}  // namespace
+
+bool BoxModel::ShapeOwned(HostHandle h) const { return h != 0 && namedHandles_.count(h) != 0; }
+
+void BoxModel::Unindex(int32_t box) {
+  auto it = indexedBoxes_.find(box);
+  if (it == indexedBoxes_.end()) return;
+  for (HostHandle h : it->second) {
+    if (h == 0) continue;
+    auto named = namedHandles_.find(h);
+    if (named != namedHandles_.end() && --named->second <= 0) namedHandles_.erase(named);
   }
-  return false;
+  indexedBoxes_.erase(it);
+}
+
+void BoxModel::RecordChanged(const HostBox& box) {
+  Unindex(box.id);
+  const std::array<HostHandle, 3> named = NamedHandles(box.record);
+  if (std::all_of(named.begin(), named.end(), [](HostHandle h) { return h == 0; })) return;
+  for (HostHandle h : named)
+    if (h != 0) ++namedHandles_[h];
+  indexedBoxes_[box.id] = named;
+}
+
+bool BoxModel::ShapeIndexInStep() const {
+  std::map<HostHandle, int32_t> named;
+  for (const auto& [id, box] : boxes_)
+    for (HostHandle h : NamedHandles(box.record))
+      if (h != 0) ++named[h];
+  if (named.size() != namedHandles_.size()) return false;
+  for (const auto& [h, count] : named) {
+    auto it = namedHandles_.find(h);
+    if (it == namedHandles_.end() || it->second != count) return false;
+  }
+  return true;
 }
 
 void BoxModel::DisposeLooseShapes(const hostapi::HostBoxRecord& r) {

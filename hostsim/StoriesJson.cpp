@@ -103,7 +103,36 @@ nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
   return out;
 }
 
+namespace {
+
+SavedStoryNumbers* activeNumbers = nullptr;
+
+}  // namespace
+
+SavedStoryNumbers::SavedStoryNumbers(Host* host, int32_t documentRef)
+    : host_(host), documentRef_(documentRef), outer_(activeNumbers) {
+  activeNumbers = this;
+}
+
+SavedStoryNumbers::~SavedStoryNumbers() { activeNumbers = outer_; }
+
+std::optional<nlohmann::json> SavedStoryNumbers::Find(const Host& host, int32_t documentRef, int32_t box) {
+  if (&host != host_ || documentRef != documentRef_) return std::nullopt;
+  if (!made_) {
+    int32_t number = 0;
+    for (const HostStory* s : host_->stories().OfDocument(documentRef_)) {
+      ++number;
+      for (int32_t b : s->boxes) numbers_.emplace(b, number);  // the first story naming a box keeps it
+    }
+    made_ = true;
+  }
+  auto it = numbers_.find(box);
+  return it == numbers_.end() ? nlohmann::json(nullptr) : nlohmann::json(it->second);
+}
+
 nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box) {
+  if (activeNumbers != nullptr)
+    if (std::optional<nlohmann::json> found = activeNumbers->Find(host, documentRef, box)) return *found;
   int32_t number = 0;
   for (const HostStory* s : host.stories().OfDocument(documentRef)) {
     ++number;

@@ -218,7 +218,7 @@ TEST_F(HostDocument, PreferencesGoToTheHostInOrderWithTheContextsValues) {
   std::vector<std::string> called;
   for (const auto& e : host->journal()) {
     if (std::find(setters.begin(), setters.end(), e.name) == setters.end()) continue;
-    called.push_back(e.name);
+    called.emplace_back(e.name);
     EXPECT_EQ(e.status, 0) << e.name;
   }
   EXPECT_EQ(called, setters);

@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
 
   platform::SetAnswerer(answerer);
   hostsim::Host host(options.hostVersion);
+  host.KeepJournalEntries(false);  // the saved documents show the journal's counts only
   if (!options.prefsDir.empty()) host.SetPreferencesFolder(options.prefsDir);
   if (options.colorLibraries && !SaveColorLibraryFolder(options, host, &error)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());

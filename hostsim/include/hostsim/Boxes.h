@@ -4,6 +4,7 @@
 // to the plug-in until it releases them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/HostTypes.h"
@@ -73,8 +75,13 @@ class BoxModel {
   bool IsShape(hostapi::HostHandle h) const { return shapes_.count(h) != 0; }
   // A copy of a shape moved by dx, dy (0 when h is not a shape).
   hostapi::HostHandle CopyShape(hostapi::HostHandle h, hostapi::Fixed dx, hostapi::Fixed dy);
-  // True when some box's record names the shape.
+  // True when some box's record names the handle (a look-up in the index of the boxes' shapes).
   bool ShapeOwned(hostapi::HostHandle h) const;
+  // A box's record was set or changed (or the box was made as a copy): the index of the handles
+  // the boxes' records name follows it. Call it before disposing of the old record's loose shapes.
+  void RecordChanged(const HostBox& box);
+  // True when the index names exactly the handles the boxes' records name (for checks).
+  bool ShapeIndexInStep() const;
   // Disposes of the shapes a record names that no box owns.
   void DisposeLooseShapes(const hostapi::HostBoxRecord& r);
 
@@ -114,6 +121,11 @@ class BoxModel {
   std::map<hostapi::HostHandle, HostMemoryBlock> handles_;
   hostapi::HostHandle nextHandle_ = 0x9001;
   std::set<hostapi::HostHandle> shapes_;
+  // The handles the boxes' records name (shape, run-around outline, picture run-around outline):
+  // per handle the number of places naming it, per box what it was last indexed with.
+  std::unordered_map<hostapi::HostHandle, int32_t> namedHandles_;
+  std::unordered_map<int32_t, std::array<hostapi::HostHandle, 3>> indexedBoxes_;
+  void Unindex(int32_t box);
   std::map<const hostapi::HostBoxRecord*, std::unique_ptr<hostapi::HostBoxRecord>> records_;
 };
 

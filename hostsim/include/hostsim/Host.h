@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,10 +39,10 @@ using ActivateFn = int32_t (*)(hostapi::ActivationRecord*);
 
 struct JournalEntry {
   uint32_t function = 0;     // host function number
-  std::string name;          // the function's name, or "unknown"
+  std::string_view name;     // the function's name, or "unknown" (static text)
   int32_t status = 0;        // what the host answered
   bool injected = false;     // the answer came from failure injection
-  std::string note;          // what the call was about (arguments worth keeping)
+  std::string note;          // what the call was about (arguments worth keeping), often empty
 };
 
 // A companion XTension the host offers (Layer, Table, PDF, DropShadow).
@@ -129,8 +131,14 @@ class Host {
   void ClearInjections() { injections_.clear(); }
 
   // ---- Journal ----
+  // The entries, one per call since the last ClearJournal (none when entries are not kept).
   const std::vector<JournalEntry>& journal() const { return journal_; }
-  void ClearJournal() { journal_.clear(); }
+  void ClearJournal();
+  // Whether a call leaves an entry (on by default). Without entries the journal keeps only its
+  // counts (calls, by function, unknown calls, non-zero answers). Changing it clears the journal.
+  void KeepJournalEntries(bool keep);
+  // Calls journalled since the last ClearJournal, entries kept or not.
+  size_t journalledCalls() const { return calls_; }
   size_t CountCalls(uint32_t function) const;
   template <typename F>
   size_t CountCalls() const {
@@ -232,8 +240,16 @@ class Host {
   std::deque<BoundTable> tables_;
   std::vector<uint32_t> unknownSlots_;  // function number behind each unknown stub handed out
   std::map<uint32_t, Injection> injections_;
+  // Journals a call (its entry when entries are kept); answers its sequence number.
+  uint64_t Journal(uint32_t function, std::string_view name, int32_t status, bool injected, std::string note = {});
+
   std::vector<JournalEntry> journal_;
-  std::vector<size_t> openCalls_;  // journal entries of the calls under way, innermost last
+  bool keepEntries_ = true;
+  size_t calls_ = 0, unknownCalls_ = 0, nonZeroAnswers_ = 0;
+  std::unordered_map<uint32_t, size_t> callsByFunction_;
+  uint64_t sequence_ = 0;          // calls journalled since the host was made
+  uint64_t clearedAt_ = 0;         // the sequence number of the first call after the last clear
+  std::vector<uint64_t> openCalls_;  // sequence numbers of the calls under way, innermost last
   std::map<hostapi::HostString, std::u16string> strings_;
   hostapi::HostString nextString_ = 1;
   std::map<hostapi::HostFileRef, std::unique_ptr<OpenFile>> files_;

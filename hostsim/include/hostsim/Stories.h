@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,5 +126,26 @@ class StoryModel {
 nlohmann::json StoriesJson(Host& host, int32_t documentRef);
 // The saved number of a box's story, null for a box without one.
 nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box);
+
+// While one lives (around the saving of one document, whose stories do not change meanwhile),
+// SavedStoryOfBox answers for that document from a map of box to story number made at its first
+// use, instead of walking the document's stories for each box.
+class SavedStoryNumbers {
+ public:
+  SavedStoryNumbers(Host* host, int32_t documentRef);
+  ~SavedStoryNumbers();
+  SavedStoryNumbers(const SavedStoryNumbers&) = delete;
+  SavedStoryNumbers& operator=(const SavedStoryNumbers&) = delete;
+
+  // The map's answer when it serves this host and document, none otherwise.
+  std::optional<nlohmann::json> Find(const Host& host, int32_t documentRef, int32_t box);
+
+ private:
+  Host* host_;
+  int32_t documentRef_;
+  SavedStoryNumbers* outer_;
+  bool made_ = false;
+  std::map<int32_t, int32_t> numbers_;
+};
 
 }  // namespace hostsim
