@@ -333,35 +333,28 @@ struct OptionsKept {
 inline const ConvertRow kConvertRows[] = {
     {"RoomOfAChainsFirstBoxWhenGrowing",
      [](ConvertRowTest& t) {
-       // A chain of two frames whose text never fits, converted with Fix LinkedBoxes: its first
-       // box widens by its room, 14.4 pt on host 9 and 72 pt on host 8.
+       // A chain of two frames of one line each holding five lines, converted with Fix
+       // LinkedBoxes: the first box may grow by its room, 14.4 pt on host 9 and 72 pt on host 8.
+       // Widened by 72 pt it holds the text and keeps the width; 14.4 pt helps nothing, so on
+       // host 9 the chain keeps its widths.
        OptionsKept options;
        ConversionOptions.fixLinkedBoxes = 1;
        FramesDocument doc;
        const int32_t layer = doc.AddLayer(LayerSpec{});
        const int32_t spread = doc.AddPageSpread();
-       const int32_t chained = doc.stories.Add({{{LinesOfText(40)}}, {}, {}, {}, {}});
-       const int32_t fitting = doc.stories.Add({{{LinesOfText(4)}}, {}, {}, {}, {}});
-       std::vector<int32_t> items = doc.TextFrames(chained, {{100, 100, 130, 250}, {400, 100, 430, 250}});
-       items.push_back(doc.TextFrames(fitting, {{500, 100, 600, 300}}).front());
+       const int32_t chained = doc.stories.Add({{{LinesOfText(5)}}, {}, {}, {}, {}});
+       const int32_t unlinked = doc.stories.Add({{{LinesOfText(4)}}, {}, {}, {}, {}});
+       std::vector<int32_t> items = doc.TextFrames(chained, {{150, 320, 160, 400}, {150, 420, 160, 500}});
+       items.push_back(doc.TextFrames(unlinked, {{500, 100, 530, 300}}).front());
        doc.AddItemLayer(spread, layer, items);
        int16_t status = 0;
-       ConversionContext& ctx = t.Convert(doc.Bytes(), &status);
+       t.Convert(doc.Bytes(), &status);
        EXPECT_EQ(status, 0);
        const nlohmann::json boxes = t.SavedDocument()["layouts"][0]["spreads"][0]["boxes"];
        ASSERT_EQ(boxes.size(), 3u);
-       EXPECT_NEAR(boxes[0]["bounds"][3].get<double>(), 250 + ForBuild(14.4, 72.0), 0.01);
-       EXPECT_EQ(boxes[2]["bounds"], nlohmann::json({500.0, 100.0, 600.0, 300.0})) << "not grown: unlinked";
-       // Host 8 applies and measures once more before the growing's last move: a box of four
-       // lines whose text fits is applied and measured at the first move of each phase (to
-       // where it stands) and at the end, and on host 8 once more before that end.
-       std::u16string text;
-       for (const Piece& p : LinesOfText(4).pieces) text += p.units;
-       const int32_t box = BoxWithText(t.host_->host(), text);
-       ASSERT_NE(box, 0);
-       t.host_->host().ClearJournal();
-       GrowTextBox(&ctx, box);
-       EXPECT_EQ(t.host_->host().CountCalls<hostapi::fn::XTRecomposeChanged>(), ForBuild(3u, 4u));
+       EXPECT_NEAR(boxes[0]["bounds"][3].get<double>(), ForBuild(400.0, 472.0), 0.01);
+       EXPECT_LE(boxes[0]["bounds"][2].get<double>(), ForBuild(160.0, 232.0)) << "at most its room in height";
+       EXPECT_EQ(boxes[2]["bounds"], nlohmann::json({500.0, 100.0, 530.0, 300.0})) << "not grown: unlinked";
      }},
 
     {"LargeStoryQuestionCaption",

@@ -72,12 +72,16 @@ TEST_F(FixesCancel, ACancelInTheSpreadPassEndsTheFixesWithoutTheChainsOrASummary
 // step; the fixes go on to their end and say how many boxes of chains were worked on.
 TEST_F(FixesCancel, ACancelAtTheEndOfAChainEndsTheChainPassButNotTheSummary) {
   ConversionOptions.fixLinkedBoxes = 1;
-  const int32_t first = Chain(100, 50);
+  // The first chain holds its text once its head has grown by a line (within its room).
+  const int32_t first = TextBox(100, 50, 116, 250, Lines(3));
+  const int32_t firstNext = TextBox(140, 50, 156, 250);
+  ASSERT_EQ(host().stories().LinkBoxes(first, firstNext), 0);
   const int32_t second = Chain(400, 50);
   const std::vector<double> firstBounds = Bounds(first), secondBounds = Bounds(second);
-  Cancel() = {XTNextChainBox(first), 2, ctx_};  // the spread pass asks first, then its growing
+  Cancel() = {firstNext, 2, ctx_};  // the spread pass asks first, then its growing
   RunTextBoxFixes(ctx_);
-  EXPECT_GT(Bounds(first)[3], firstBounds[3]) << "the first chain's head took its room";
+  EXPECT_GT(Bounds(first)[2], firstBounds[2]) << "the first chain's head took its room";
+  EXPECT_FALSE(Overflows(first));
   EXPECT_EQ(Bounds(second), secondBounds) << "the second chain was not reached";
   EXPECT_NE(log().find("TextBoxes: Unlinked=0, Chains=2, Linked=2 - Spreads:1"), std::string::npos) << log();
 }

@@ -39,6 +39,8 @@ class ScaleFamilyConversion : public ReadDriverTest {
     int16_t status = 0;
     Convert(bytes, &status);
     EXPECT_EQ(status, 0);
+    // The host's index of the shapes its boxes' records name agrees with the records.
+    EXPECT_TRUE(host_->host().boxes().ShapeIndexInStep());
     auto& docs = host_->host().documents();
     if (docs.documents().empty()) {
       ADD_FAILURE() << "no host document";
