@@ -37,7 +37,7 @@ class HostStories : public ::testing::Test {
   void Insert(int32_t at, std::u16string_view text) {
     ASSERT_EQ(vorn::XTInsertText(story, at, int32_t(text.size()), text.data(), 0), 0);
   }
-  std::u16string Text() { return h->stories().ById(story)->text; }
+  std::u16string Text() { return h->stories().ById(story)->text.str(); }
   int32_t Length() {
     int32_t n = -1;
     vorn::XTGetBoxText(box, nullptr, nullptr, nullptr, &n);
