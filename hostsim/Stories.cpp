@@ -93,12 +93,16 @@ void HostStory::Insert(int32_t p, std::u16string_view units, int32_t tag) {
   const uint32_t para = ParaFormatForInsert(p);
   const size_t at = size_t(p);
   ++revision;
-  text.insert(at, units);
-  charFormat.insert(charFormat.begin() + ptrdiff_t(at), units.size(), c);
-  paraFormat.insert(paraFormat.begin() + ptrdiff_t(at), units.size(), para);
-  tags.insert(tags.begin() + ptrdiff_t(at), units.size(), tag);
+  text.insert(at, units.begin(), units.end());
+  charFormat.insert(at, units.size(), c);
+  paraFormat.insert(at, units.size(), para);
+  tags.insert(at, units.size(), tag);
   selectionStart = selectionEnd = p + int32_t(units.size());
   ShiftAnchors(p, int32_t(units.size()), p);
+}
+
+uint64_t HostStory::UnitsMoved() const {
+  return text.unitsMoved() + charFormat.unitsMoved() + paraFormat.unitsMoved() + tags.unitsMoved();
 }
 
 void HostStory::Erase(int32_t start, int32_t end) {
@@ -106,13 +110,11 @@ void HostStory::Erase(int32_t start, int32_t end) {
     emptyChar = charFormat.front();
     emptyPara = paraFormat.front();
   }
-  const auto b = ptrdiff_t(start);
-  const auto e = ptrdiff_t(end);
   ++revision;
-  text.erase(size_t(start), size_t(end - start));
-  charFormat.erase(charFormat.begin() + b, charFormat.begin() + e);
-  paraFormat.erase(paraFormat.begin() + b, paraFormat.begin() + e);
-  tags.erase(tags.begin() + b, tags.begin() + e);
+  text.erase(size_t(start), size_t(end));
+  charFormat.erase(size_t(start), size_t(end));
+  paraFormat.erase(size_t(start), size_t(end));
+  tags.erase(size_t(start), size_t(end));
   selectionStart = selectionEnd = start;
   ShiftAnchors(start, start - end, end);
   NormaliseParagraphs(start, start);

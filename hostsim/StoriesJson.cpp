@@ -81,7 +81,7 @@ nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int3
     if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
   return {{"id", number},
           {"boxes", BoxNumbers(s, saved)},
-          {"text", Utf16ToUtf8(s.text)},
+          {"text", Utf16ToUtf8(s.text.str())},
           {"paragraphs", ParagraphsJson(s)},
           {"characterRuns", CharacterRunsJson(s)},
           {"specialCharacters", specials},

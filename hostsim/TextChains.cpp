@@ -43,10 +43,10 @@ int32_t StoryModel::LinkBoxes(int32_t from, int32_t to) {
   for (const CharFormat& f : second->charFormats) chars.push_back(first->InternChar(f));
   for (const ParaFormat& f : second->paraFormats) paras.push_back(first->InternPara(f));
   ++first->revision;
-  first->text += second->text;
+  first->text.append(second->text);
   for (uint32_t f : second->charFormat) first->charFormat.push_back(chars[f]);
   for (uint32_t f : second->paraFormat) first->paraFormat.push_back(paras[f]);
-  first->tags.insert(first->tags.end(), second->tags.begin(), second->tags.end());
+  first->tags.append(second->tags);
   for (int32_t id : second->anchoredBoxes) {
     if (HostBox* b = Host::Current().boxes().BoxById(id)) {
       b->anchorPosition += offset;

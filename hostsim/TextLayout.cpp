@@ -100,7 +100,7 @@ namespace {
 
 StoryContent TextOf(Host& host, const HostStory& s) {
   StoryContent c;
-  c.text = s.text;
+  c.text = s.text.str();
   std::replace(c.text.begin(), c.text.end(), kHostNewLine, kLineSeparator);
   std::map<int16_t, HostFont> fonts;
   std::vector<CharRun> charRuns(s.charFormats.size());

@@ -37,7 +37,7 @@ class HostStories : public ::testing::Test {
   void Insert(int32_t at, std::u16string_view text) {
     ASSERT_EQ(vorn::XTInsertText(story, at, int32_t(text.size()), text.data(), 0), 0);
   }
-  std::u16string Text() { return h->stories().ById(story)->text; }
+  std::u16string Text() { return h->stories().ById(story)->text.str(); }
   int32_t Length() {
     int32_t n = -1;
     vorn::XTGetBoxText(box, nullptr, nullptr, nullptr, &n);
@@ -283,5 +283,48 @@ TEST_F(HostStories, AStoryGoesWithItsLastBox) {
   ASSERT_EQ(vorn::XTCloseDocument(doc, 0), 0);
   EXPECT_EQ(h->stories().count(), 0u);
 }
+
+// As the plug-in numbers a long story: a tab inserted at the start of every paragraph, between
+// reads and format changes of the units around it, copies each of the story's arrays about once.
+TEST_F(HostStories, ATabBeforeEveryParagraphCostsTheStoryOnce) {
+  constexpr int32_t kParagraphs = 3000;
+  const std::u16string paragraph = u"Numbered paragraph\r";
+  std::u16string text;
+  for (int32_t i = 0; i < kParagraphs; ++i) text += paragraph;
+  ASSERT_EQ(vorn::XTInsertText(story, 0, int32_t(text.size()), text.data(), 0), 0);
+  const uint64_t before = h->stories().ById(story)->UnitsMoved();
+  const int32_t stride = int32_t(paragraph.size()) + 1;
+  for (int32_t i = 0; i < kParagraphs; ++i) {
+    const int32_t at = i * stride;
+    ASSERT_EQ(vorn::XTSetTextSelection(story, at, at, 0), 0);
+    HostCharRecord around{};
+    ASSERT_EQ(vorn::XTGetCharAttributes(story, 0, &around, 0), 0);
+    ASSERT_EQ(vorn::XTInsertText(story, at, 1, u"\t", 0), 0);
+    ASSERT_EQ(vorn::XTSetTextSelection(story, at, at + 1, 0), 0);
+    ASSERT_EQ(vorn::XTSetCharAttribute(story, kAttrStyle, 1), 0);
+  }
+  const hostsim::HostStory& s = *h->stories().ById(story);
+  const size_t length = text.size() + kParagraphs;
+  ASSERT_EQ(size_t(s.length()), length);
+  // Four arrays, each copied into a larger store once and passed over once; the old way moved the rest of each at every insertion,
+  // about 4 * kParagraphs * length / 2 units.
+  EXPECT_LE(s.UnitsMoved() - before, 4 * 3 * length);
+  for (int32_t i = 0; i < kParagraphs; ++i) {
+    const size_t at = size_t(i * stride);
+    ASSERT_EQ(s.text[at], u'\t') << i;
+    ASSERT_EQ(s.charFormats[s.charFormat[at]].record.styleBits, 1) << "the tab got its style, " << i;
+    ASSERT_EQ(s.charFormats[s.charFormat[at + 1]].record.styleBits, 0) << "the text after it kept its own, " << i;
+    ASSERT_EQ(s.text[at + paragraph.size()], u'\r') << i;
+  }
+  EXPECT_EQ(s.paraFormat[0], s.paraFormat[length - 1]);
+
+  // Erasing the tabs again from the end backwards is a pass too, and gives the text back.
+  const uint64_t beforeErasing = s.UnitsMoved();
+  for (int32_t i = kParagraphs - 1; i >= 0; --i)
+    ASSERT_EQ(vorn::XTDeleteText(story, i * stride, i * stride + 1), 0);
+  EXPECT_LE(h->stories().ById(story)->UnitsMoved() - beforeErasing, 4 * length);
+  EXPECT_EQ(h->stories().ById(story)->text.str(), text);
+}
+
 
 }  // namespace

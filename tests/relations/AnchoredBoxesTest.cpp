@@ -26,7 +26,7 @@ class AnchoredBoxes : public RelationsTest {
   }
   std::u16string SavedText(int32_t box) {
     const hostsim::HostStory* s = host().stories().ForBox(box, false);
-    return s != nullptr ? s->text : u"";
+    return s != nullptr ? s->text.str() : u"";
   }
   hostsim::HostBox* HostBox(int32_t box) { return host().boxes().BoxById(box); }
   // Attribute 26129: a flag, a string, the matrix whose first value is the size factor, the text

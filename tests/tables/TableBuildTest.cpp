@@ -106,7 +106,7 @@ class TableBuild : public LayoutTest {
   // The text of a box's story ("" for none), and the saved text of each saved cell in row order.
   std::u16string StoryText(int32_t box) {
     const hostsim::HostStory* story = host().stories().ForBox(box, false);
-    return story != nullptr ? story->text : u"";
+    return story != nullptr ? story->text.str() : u"";
   }
   std::vector<std::string> CellTexts() {
     std::vector<std::string> out;

@@ -7,11 +7,17 @@
 // its format is the one of its first unit, and every unit of a paragraph refers to it.
 #pragma once
 
+#include <algorithm>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +26,164 @@
 namespace hostsim {
 
 class Host;
+
+// A sequence of units with a gap at the place of the last insertion or erasure, as a host's text
+// store keeps a story: an edit moves only the units between the gap and its place, so edits made
+// at increasing positions (as a pass over a story makes them) cost the story's length once, not
+// once per edit. Reads and writes of single units and of ranges go through the index.
+template <typename T>
+class GapArray {
+  template <bool Const>
+  class Iter {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<Const, const T*, T*>;
+    using reference = std::conditional_t<Const, const T&, T&>;
+    using Owner = std::conditional_t<Const, const GapArray, GapArray>;
+
+    Iter() = default;
+    Iter(Owner* owner, difference_type i) : owner_(owner), i_(i) {}
+    template <bool C = Const>
+      requires C
+    Iter(const Iter<false>& other) : owner_(other.owner_), i_(other.i_) {}  // a const one from a plain one
+
+    reference operator*() const { return (*owner_)[size_t(i_)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type n) const { return (*owner_)[size_t(i_ + n)]; }
+    Iter& operator++() { return *this += 1; }
+    Iter operator++(int) {
+      Iter before = *this;
+      ++i_;
+      return before;
+    }
+    Iter& operator--() { return *this -= 1; }
+    Iter operator--(int) {
+      Iter before = *this;
+      --i_;
+      return before;
+    }
+    Iter& operator+=(difference_type n) {
+      i_ += n;
+      return *this;
+    }
+    Iter& operator-=(difference_type n) {
+      i_ -= n;
+      return *this;
+    }
+    friend Iter operator+(Iter it, difference_type n) { return it += n; }
+    friend Iter operator+(difference_type n, Iter it) { return it += n; }
+    friend Iter operator-(Iter it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const Iter& a, const Iter& b) { return a.i_ - b.i_; }
+    friend bool operator==(const Iter& a, const Iter& b) { return a.i_ == b.i_; }
+    friend std::strong_ordering operator<=>(const Iter& a, const Iter& b) { return a.i_ <=> b.i_; }
+
+   private:
+    template <bool>
+    friend class Iter;
+    Owner* owner_ = nullptr;
+    difference_type i_ = 0;
+  };
+
+ public:
+  using value_type = T;
+  using size_type = size_t;
+  using reference = T&;
+  using const_reference = const T&;
+  using iterator = Iter<false>;
+  using const_iterator = Iter<true>;
+
+  size_t size() const { return data_.size() - (gapEnd_ - gapStart_); }
+  bool empty() const { return size() == 0; }
+  T& operator[](size_t i) { return data_[i < gapStart_ ? i : i + (gapEnd_ - gapStart_)]; }
+  const T& operator[](size_t i) const { return data_[i < gapStart_ ? i : i + (gapEnd_ - gapStart_)]; }
+  T& front() { return (*this)[0]; }
+  const T& front() const { return (*this)[0]; }
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, std::ptrdiff_t(size())); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, std::ptrdiff_t(size())); }
+
+  // n copies of value before unit `at` (at most size()).
+  void insert(size_t at, size_t n, const T& value) {
+    OpenGap(at, n);
+    std::fill(data_.begin() + std::ptrdiff_t(gapStart_), data_.begin() + std::ptrdiff_t(gapStart_ + n), value);
+    gapStart_ += n;
+  }
+  // The units [first, last) before unit `at`.
+  template <std::input_iterator It>
+  void insert(size_t at, It first, It last) {
+    const auto n = size_t(std::distance(first, last));
+    OpenGap(at, n);
+    std::copy(first, last, data_.begin() + std::ptrdiff_t(gapStart_));
+    gapStart_ += n;
+  }
+  void push_back(const T& value) { insert(size(), 1, value); }
+  void append(const GapArray& other) { insert(size(), other.begin(), other.end()); }
+  // Removes the units [start, end).
+  void erase(size_t start, size_t end) {
+    MoveGap(start);
+    gapEnd_ += end - start;
+  }
+
+  // All the units, in one piece.
+  std::basic_string<T> str() const
+    requires std::is_same_v<T, char16_t>
+  {
+    std::basic_string<T> out(data_.begin(), data_.begin() + std::ptrdiff_t(gapStart_));
+    out.append(data_.begin() + std::ptrdiff_t(gapEnd_), data_.end());
+    return out;
+  }
+
+  // Units copied by the edits so far: by moving the gap, and into a larger store when it is full.
+  uint64_t unitsMoved() const { return moved_; }
+
+  friend bool operator==(const GapArray& a, const GapArray& b) { return std::ranges::equal(a, b); }
+  friend bool operator==(const GapArray& a, const std::vector<T>& b) { return std::ranges::equal(a, b); }
+
+ private:
+  // The gap starts at `at` and holds at least n units.
+  void OpenGap(size_t at, size_t n) {
+    if (gapEnd_ - gapStart_ >= n) {
+      MoveGap(at);
+      return;
+    }
+    const size_t length = size();
+    const size_t room = std::max({n, length, size_t(16)});
+    std::vector<T> grown(length + room);
+    std::copy(begin(), begin() + std::ptrdiff_t(at), grown.begin());
+    std::copy(begin() + std::ptrdiff_t(at), end(), grown.begin() + std::ptrdiff_t(at + room));
+    moved_ += length;
+    data_ = std::move(grown);
+    gapStart_ = at;
+    gapEnd_ = at + room;
+  }
+  void MoveGap(size_t at) {
+    if (at < gapStart_) {
+      const size_t n = gapStart_ - at;
+      std::move_backward(data_.begin() + std::ptrdiff_t(at), data_.begin() + std::ptrdiff_t(gapStart_),
+                         data_.begin() + std::ptrdiff_t(gapEnd_));
+      gapStart_ -= n;
+      gapEnd_ -= n;
+      moved_ += n;
+    } else if (at > gapStart_) {
+      const size_t n = at - gapStart_;
+      std::move(data_.begin() + std::ptrdiff_t(gapEnd_), data_.begin() + std::ptrdiff_t(gapEnd_ + n),
+                data_.begin() + std::ptrdiff_t(gapStart_));
+      gapStart_ += n;
+      gapEnd_ += n;
+      moved_ += n;
+    }
+  }
+
+  std::vector<T> data_;  // the units before the gap, the gap, the units after it
+  size_t gapStart_ = 0;
+  size_t gapEnd_ = 0;
+  uint64_t moved_ = 0;
+};
+
+inline bool operator==(const GapArray<char16_t>& a, std::u16string_view b) { return std::ranges::equal(a, b); }
 
 // A character format: the host's character record and the character style sheet (index + 1, 0
 // for none).
@@ -43,10 +207,10 @@ struct HostStory {
   int32_t id = 0;
   int32_t document = 0;        // reference of the document it belongs to
   std::vector<int32_t> boxes;  // in chain order
-  std::u16string text;
-  std::vector<uint32_t> charFormat;  // per unit, index into charFormats
-  std::vector<uint32_t> paraFormat;  // per unit, index into paraFormats
-  std::vector<int32_t> tags;         // per unit, 0 for none
+  GapArray<char16_t> text;
+  GapArray<uint32_t> charFormat;  // per unit, index into charFormats
+  GapArray<uint32_t> paraFormat;  // per unit, index into paraFormats
+  GapArray<int32_t> tags;         // per unit, 0 for none
   std::vector<CharFormat> charFormats;
   std::vector<ParaFormat> paraFormats;
   // The formats by their hashes, as InternChar and InternPara find them (made again when the
@@ -76,6 +240,8 @@ struct HostStory {
   uint32_t ParaFormatForInsert(int32_t p) const;
 
   void Insert(int32_t p, std::u16string_view units, int32_t tag);
+  // Units the edits of the text and its per-unit arrays have copied so far.
+  uint64_t UnitsMoved() const;
   void Erase(int32_t start, int32_t end);
   // Moves the anchors at or after p by delta; an erase of [p, end) drops the anchors in it.
   void ShiftAnchors(int32_t p, int32_t delta, int32_t end);
