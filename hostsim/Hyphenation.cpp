@@ -7,6 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VORN_LEAK_CHECKED
+// libhyphen loses a few bytes of its own inside hnj_hyphen_hyphenate3 on some words of languages
+// with non-standard breaks (German, Hungarian): every array it hands back is freed below, so the
+// leak checker is told to leave the library's own allocations alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libhyphen.so\n"; }
+#endif
+
 namespace hostsim {
 
 namespace {
