@@ -47,15 +47,6 @@ class HostGroups : public LayoutHost {
     EXPECT_EQ(XTGetBoxText(box, &story, nullptr, nullptr, length), 0);
     return story;
   }
-  // Pastes a copy of the box into the text box at position p; answers the copy.
-  int32_t PasteInto(int32_t box, int32_t textBox, int32_t p) {
-    const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);
-    EXPECT_EQ(XTCopyBox(box, doc, clipboard, 1), 0);
-    EXPECT_EQ(XTSetTextSelection(Story(textBox), p, p, 0), 0);
-    EXPECT_EQ(XTSetCurrentBox(textBox), 0);
-    EXPECT_EQ(XTPasteClipboard(clipboard, 1), 0);
-    return XTAnchoredBoxAt(Story(textBox), p, textBox);
-  }
   nlohmann::json SavedBox(int32_t spread, size_t index) { return SavedLayout()["spreads"][spread]["boxes"][index]; }
 };
 

@@ -65,15 +65,6 @@ class HostTextLayout : public LayoutHost {
   hostsim::StoryContent Content(int32_t box) {
     return hostsim::StoryContentOf(host.host(), *host->stories().ById(StoryOf(box)));
   }
-  // Pastes a copy of the box into the text box's text at p; the copy.
-  int32_t PasteInto(int32_t box, int32_t textBox, int32_t p) {
-    const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);
-    EXPECT_EQ(XTCopyBox(box, doc, clipboard, 1), 0);
-    EXPECT_EQ(XTSetTextSelection(StoryOf(textBox), p, p, 0), 0);
-    EXPECT_EQ(XTSetCurrentBox(textBox), 0);
-    EXPECT_EQ(XTPasteClipboard(clipboard, 1), 0);
-    return XTAnchoredBoxAt(StoryOf(textBox), p, textBox);
-  }
 };
 
 TEST_F(HostTextLayout, TheHostsNewLineBreaksTheLineWithinItsParagraph) {

@@ -62,6 +62,18 @@ class LayoutHost : public ::testing::Test {
     return box;
   }
 
+  // Pastes a copy of the box into the text box's text at position p; answers the copy.
+  int32_t PasteInto(int32_t box, int32_t textBox, int32_t p) {
+    int32_t story = 0;
+    EXPECT_EQ(XTGetBoxText(textBox, &story, nullptr, nullptr, nullptr), 0);
+    const int32_t clipboard = XTDocumentRefOfId(hostapi::kClipboardDocumentId);
+    EXPECT_EQ(XTCopyBox(box, doc, clipboard, 1), 0);
+    EXPECT_EQ(XTSetTextSelection(story, p, p, 0), 0);
+    EXPECT_EQ(XTSetCurrentBox(textBox), 0);
+    EXPECT_EQ(XTPasteClipboard(clipboard, 1), 0);
+    return XTAnchoredBoxAt(story, p, textBox);
+  }
+
   nlohmann::json Saved() { return host->SaveState()["documents"][0]; }
   nlohmann::json SavedLayout() { return Saved()["layouts"][0]; }
 
