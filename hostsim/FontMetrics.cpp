@@ -10,18 +10,130 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <system_error>
+
+#include "SystemLibrary.h"
 
 namespace hostsim {
+
+namespace {
+
+// fontconfig, FreeType and HarfBuzz are loaded with the first font asked for, not with the
+// program: a run that sets no text never loads them.
+enum FontLibraryFile { kFontconfig, kFreeType, kHarfBuzz };
+constexpr const char* kFontLibraryFiles[] = {"libfontconfig.so.1", "libfreetype.so.6", "libharfbuzz.so.0"};
+#define VORN_FONT_FUNCTIONS(X)                     \
+  X(kFreeType, FT_Done_Face)                       \
+  X(kFreeType, FT_Done_FreeType)                   \
+  X(kFreeType, FT_Get_Advance)                     \
+  X(kFreeType, FT_Get_Char_Index)                  \
+  X(kFreeType, FT_Get_First_Char)                  \
+  X(kFreeType, FT_Get_Next_Char)                   \
+  X(kFreeType, FT_Get_Sfnt_Table)                  \
+  X(kFreeType, FT_Init_FreeType)                   \
+  X(kFreeType, FT_New_Face)                        \
+  X(kFontconfig, FcConfigBuildFonts)               \
+  X(kFontconfig, FcConfigCreate)                   \
+  X(kFontconfig, FcConfigDestroy)                  \
+  X(kFontconfig, FcConfigParseAndLoadFromMemory)   \
+  X(kFontconfig, FcConfigSubstitute)               \
+  X(kFontconfig, FcDefaultSubstitute)              \
+  X(kFontconfig, FcFontMatch)                      \
+  X(kFontconfig, FcInitLoadConfigAndFonts)         \
+  X(kFontconfig, FcPatternAddBool)                 \
+  X(kFontconfig, FcPatternAddInteger)              \
+  X(kFontconfig, FcPatternAddString)               \
+  X(kFontconfig, FcPatternCreate)                  \
+  X(kFontconfig, FcPatternDestroy)                 \
+  X(kFontconfig, FcPatternGetInteger)              \
+  X(kFontconfig, FcPatternGetString)               \
+  X(kFontconfig, FcWeightFromOpenType)             \
+  X(kHarfBuzz, hb_blob_create_from_file)           \
+  X(kHarfBuzz, hb_blob_destroy)                    \
+  X(kHarfBuzz, hb_buffer_add_utf16)                \
+  X(kHarfBuzz, hb_buffer_allocation_successful)    \
+  X(kHarfBuzz, hb_buffer_clear_contents)           \
+  X(kHarfBuzz, hb_buffer_create)                   \
+  X(kHarfBuzz, hb_buffer_destroy)                  \
+  X(kHarfBuzz, hb_buffer_get_glyph_infos)          \
+  X(kHarfBuzz, hb_buffer_get_glyph_positions)      \
+  X(kHarfBuzz, hb_buffer_guess_segment_properties) \
+  X(kHarfBuzz, hb_face_create)                     \
+  X(kHarfBuzz, hb_face_destroy)                    \
+  X(kHarfBuzz, hb_feature_from_string)             \
+  X(kHarfBuzz, hb_font_create)                     \
+  X(kHarfBuzz, hb_font_destroy)                    \
+  X(kHarfBuzz, hb_shape)
+
+struct FontFunctions {
+#define VORN_FONT_POINTER(file, name) decltype(&::name) name = nullptr;
+  VORN_FONT_FUNCTIONS(VORN_FONT_POINTER)
+#undef VORN_FONT_POINTER
+};
+
+// The libraries' functions; null when a library or a function of it cannot be loaded (the
+// composer then uses built-in metrics).
+const FontFunctions* LoadedFunctions() {
+  static const FontFunctions* const loaded = []() -> const FontFunctions* {
+    static FontFunctions functions;
+    void* libraries[std::size(kFontLibraryFiles)];
+    for (size_t i = 0; i < std::size(kFontLibraryFiles); ++i)
+      libraries[i] = LoadSystemLibrary(kFontLibraryFiles[i]);
+    bool bound = true;
+#define VORN_FONT_BIND(file, name) bound = BindFunction(libraries[file], #name, functions.name) && bound;
+    VORN_FONT_FUNCTIONS(VORN_FONT_BIND)
+#undef VORN_FONT_BIND
+    return bound ? &functions : nullptr;
+  }();
+  return loaded;
+}
+
+// The system's font folders and the caches fontconfig keeps of them, without the system's
+// rules for choosing fonts: parsing those takes most of fontconfig's start-up, and the composer
+// chooses families itself (CandidateFamilies). When FONTCONFIG_FILE names a configuration, or
+// the folders cannot be set up, the system's whole configuration is loaded.
+constexpr char kFontFolders[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+)";
+
+FcConfig* LoadSystemFonts(const FontFunctions& fn) {
+  if (std::getenv("FONTCONFIG_FILE") == nullptr) {
+    if (FcConfig* config = fn.FcConfigCreate()) {
+      if (fn.FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontFolders),
+                                            FcFalse) &&
+          fn.FcConfigBuildFonts(config))
+        return config;
+      fn.FcConfigDestroy(config);
+    }
+  }
+  return fn.FcInitLoadConfigAndFonts();
+}
+
+// The functions where a loaded font shows that they are there.
+const FontFunctions& Fn() { return *LoadedFunctions(); }
+
+}  // namespace
 
 struct FontLibrary::State {
   FT_Library ft = nullptr;
   FcConfig* fc = nullptr;
   hb_buffer_t* buffer = nullptr;
   ~State() {
-    hb_buffer_destroy(buffer);
-    if (fc) FcConfigDestroy(fc);
-    if (ft) FT_Done_FreeType(ft);
+    if (buffer) Fn().hb_buffer_destroy(buffer);
+    if (fc) Fn().FcConfigDestroy(fc);
+    if (ft) Fn().FT_Done_FreeType(ft);
   }
 };
 
@@ -29,8 +141,8 @@ struct FontFace::Handles {
   FT_Face face = nullptr;
   hb_font_t* font = nullptr;
   ~Handles() {
-    hb_font_destroy(font);
-    if (face) FT_Done_Face(face);
+    if (font) Fn().hb_font_destroy(font);
+    if (face) Fn().FT_Done_Face(face);
   }
 };
 
@@ -58,10 +170,6 @@ bool Has(const std::string& folded, std::initializer_list<std::string_view> word
   return HasAny(folded, words);
 }
 
-bool StartsWithAny(const std::string& folded, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return folded.starts_with(w); });
-}
-
 // The code point that starts at text[i].
 char32_t CodePointAt(std::u16string_view text, size_t i) {
   const char16_t u = text[i];
@@ -78,28 +186,28 @@ struct FontMatch {
 // fontconfig's best font for a family and traits; with exact set, only a font of that family.
 std::optional<FontMatch> MatchFamily(FcConfig* fc, const std::string& family, StyleTraits traits,
                                      bool exact) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, traits.weight);
-  FcPatternAddInteger(pattern, FC_SLANT, traits.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(fc, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = Fn().FcPatternCreate();
+  Fn().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  Fn().FcPatternAddInteger(pattern, FC_WEIGHT, traits.weight);
+  Fn().FcPatternAddInteger(pattern, FC_SLANT, traits.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  Fn().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  Fn().FcConfigSubstitute(fc, pattern, FcMatchPattern);
+  Fn().FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(fc, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* found = Fn().FcFontMatch(fc, pattern, &result);
+  Fn().FcPatternDestroy(pattern);
   if (!found) return std::nullopt;
   std::optional<FontMatch> match;
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
-  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+  if (Fn().FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
     FontMatch m;
     m.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
+    Fn().FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
     FcChar8* style = nullptr;
-    if (FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch)
+    if (Fn().FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch)
       m.style = reinterpret_cast<const char*>(style);
-    for (int n = 0; FcPatternGetString(found, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+    for (int n = 0; Fn().FcPatternGetString(found, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
       const std::string candidate = reinterpret_cast<const char*>(name);
       if (n == 0) m.family = candidate;
       if (Folded(candidate) == Folded(family)) {
@@ -110,7 +218,7 @@ std::optional<FontMatch> MatchFamily(FcConfig* fc, const std::string& family, St
     }
     if (!match && !exact) match = m;
   }
-  FcPatternDestroy(found);
+  Fn().FcPatternDestroy(found);
   return match;
 }
 
@@ -144,7 +252,10 @@ int NumericWeight(std::string_view name) {
     int value = 0;
     while (j < name.size() && name[j] >= '0' && name[j] <= '9' && value <= 1000)
       value = value * 10 + (name[j++] - '0');
-    if (j - i == 3 && value >= 100 && value <= 1000) return FcWeightFromOpenType(value);
+    if (j - i == 3 && value >= 100 && value <= 1000) {
+      if (const FontFunctions* fn = LoadedFunctions()) return fn->FcWeightFromOpenType(value);
+      return value >= 600 ? 200 : 80;  // no font is matched without fontconfig: bold or regular
+    }
     i = j;
   }
   return -1;
@@ -282,7 +393,7 @@ FontFace::FontFace(FontLibrary& library, std::unique_ptr<Handles> handles)
   unitsPerEm_ = face->units_per_EM;
   // The typographic ascender and descender (the height of the lower-case ascenders and the depth
   // of the descenders), else the font's line metrics, which leave room for accents as well.
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* os2 = static_cast<const TT_OS2*>(Fn().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const bool typo =
       os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender < 0;
   const double ascender = typo ? os2->sTypoAscender : face->ascender;
@@ -294,16 +405,20 @@ FontFace::FontFace(FontLibrary& library, std::unique_ptr<Handles> handles)
 
 FontFace::~FontFace() = default;
 
-bool FontFace::HasChar(char32_t c) const { return !handles_ || FT_Get_Char_Index(handles_->face, c) != 0; }
+bool FontFace::HasChar(char32_t c) const {
+  return !handles_ || Fn().FT_Get_Char_Index(handles_->face, c) != 0;
+}
 
-uint32_t FontFace::GlyphOf(char32_t c) const { return handles_ ? FT_Get_Char_Index(handles_->face, c) : 0; }
+uint32_t FontFace::GlyphOf(char32_t c) const {
+  return handles_ ? Fn().FT_Get_Char_Index(handles_->face, c) : 0;
+}
 
 char32_t FontFace::CharOfGlyph(uint32_t glyph) const {
   if (!handles_ || glyph == 0) return 0;
   char32_t best = 0;
   FT_UInt g = 0;
-  for (FT_ULong c = FT_Get_First_Char(handles_->face, &g); g != 0;
-       c = FT_Get_Next_Char(handles_->face, c, &g)) {
+  for (FT_ULong c = Fn().FT_Get_First_Char(handles_->face, &g); g != 0;
+       c = Fn().FT_Get_Next_Char(handles_->face, c, &g)) {
     if (g == glyph && (best == 0 || c < best)) best = char32_t(c);
   }
   return best;
@@ -311,12 +426,13 @@ char32_t FontFace::CharOfGlyph(uint32_t glyph) const {
 
 double FontFace::CharAdvance(char32_t c) {
   if (!handles_) return 0.5;
-  const FT_UInt glyph = FT_Get_Char_Index(handles_->face, c);
+  const FT_UInt glyph = Fn().FT_Get_Char_Index(handles_->face, c);
   if (glyph == 0 || glyph >= glyphAdvance_.size()) return 0;
   int32_t& cached = glyphAdvance_[glyph];
   if (cached < 0) {
     FT_Fixed advance = 0;
-    cached = FT_Get_Advance(handles_->face, glyph, FT_LOAD_NO_SCALE, &advance) == 0 ? int32_t(advance) : 0;
+    cached =
+        Fn().FT_Get_Advance(handles_->face, glyph, FT_LOAD_NO_SCALE, &advance) == 0 ? int32_t(advance) : 0;
   }
   return cached / unitsPerEm_;
 }
@@ -334,18 +450,18 @@ void FontFace::Shape(std::u16string_view text, size_t begin, size_t end, const S
     }
     return;
   }
-  hb_buffer_clear_contents(buffer);
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()),
-                      unsigned(begin), int(end - begin));
-  hb_buffer_guess_segment_properties(buffer);
+  Fn().hb_buffer_clear_contents(buffer);
+  Fn().hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()),
+                           unsigned(begin), int(end - begin));
+  Fn().hb_buffer_guess_segment_properties(buffer);
   hb_feature_t features[2];
   unsigned featureCount = 0;
-  if (!options.kerning) hb_feature_from_string("kern=0", -1, &features[featureCount++]);
-  if (!options.ligatures) hb_feature_from_string("liga=0", -1, &features[featureCount++]);
-  hb_shape(handles_->font, buffer, features, featureCount);
+  if (!options.kerning) Fn().hb_feature_from_string("kern=0", -1, &features[featureCount++]);
+  if (!options.ligatures) Fn().hb_feature_from_string("liga=0", -1, &features[featureCount++]);
+  Fn().hb_shape(handles_->font, buffer, features, featureCount);
   unsigned count = 0;
-  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+  const hb_glyph_info_t* info = Fn().hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = Fn().hb_buffer_get_glyph_positions(buffer, nullptr);
   for (unsigned g = 0; g < count; ++g) {
     const size_t cluster = info[g].cluster;
     if (cluster < begin || cluster >= end) continue;
@@ -363,11 +479,13 @@ void FontFace::Shape(std::u16string_view text, size_t begin, size_t end, const S
 // ---- FontLibrary ----
 
 FontLibrary::FontLibrary() : state_(std::make_unique<State>()) {
-  if (FT_Init_FreeType(&state_->ft) != 0) state_->ft = nullptr;
-  state_->fc = FcInitLoadConfigAndFonts();
-  state_->buffer = hb_buffer_create();
-  if (!hb_buffer_allocation_successful(state_->buffer)) {
-    hb_buffer_destroy(state_->buffer);
+  const FontFunctions* fn = LoadedFunctions();
+  if (fn == nullptr) return;  // every face gets built-in metrics
+  if (fn->FT_Init_FreeType(&state_->ft) != 0) state_->ft = nullptr;
+  state_->fc = LoadSystemFonts(*fn);
+  state_->buffer = fn->hb_buffer_create();
+  if (!fn->hb_buffer_allocation_successful(state_->buffer)) {
+    fn->hb_buffer_destroy(state_->buffer);
     state_->buffer = nullptr;
   }
 }
@@ -377,9 +495,45 @@ FontLibrary::~FontLibrary() {
   faces_.clear();  // before the FreeType library they came from
 }
 
+namespace {
+
+struct SharedLoading {
+  std::once_flag started;
+  std::future<std::unique_ptr<FontLibrary>> made;
+  std::unique_ptr<FontLibrary> library;
+};
+
+SharedLoading& Loading() {
+  static SharedLoading loading;
+  return loading;
+}
+
+// Starts making the shared library once: on a thread of its own (async), or where it is first
+// asked for (deferred, also when no thread can be started).
+void StartMakingShared(std::launch how) {
+  SharedLoading& loading = Loading();
+  std::call_once(loading.started, [&loading, how] {
+    const auto make = [] { return std::make_unique<FontLibrary>(); };
+    try {
+      loading.made = std::async(how, make);
+    } catch (const std::system_error&) {
+      loading.made = std::async(std::launch::deferred, make);
+    }
+  });
+}
+
+}  // namespace
+
+void FontLibrary::StartLoadingShared() { StartMakingShared(std::launch::async); }
+
 FontLibrary& FontLibrary::Shared() {
-  static FontLibrary library;
-  return library;
+  static FontLibrary* const library = [] {
+    StartMakingShared(std::launch::deferred);
+    SharedLoading& loading = Loading();
+    loading.library = loading.made.get();
+    return loading.library.get();
+  }();
+  return *library;
 }
 
 FontFace& FontLibrary::Face(std::string_view family, std::string_view style) {
@@ -414,16 +568,16 @@ FontFace* FontLibrary::Open(const std::string& file, int index, const std::strin
   auto known = faces_.find(key);
   if (known != faces_.end()) return known->second.get();
   auto handles = std::make_unique<FontFace::Handles>();
-  if (FT_New_Face(state_->ft, file.c_str(), index, &handles->face) != 0) {
+  if (Fn().FT_New_Face(state_->ft, file.c_str(), index, &handles->face) != 0) {
     handles->face = nullptr;
     return nullptr;
   }
   if (!FT_IS_SCALABLE(handles->face) || handles->face->units_per_EM == 0) return nullptr;
-  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
-  hb_face_t* hbFace = hb_face_create(blob, unsigned(index));
-  handles->font = hb_font_create(hbFace);
-  hb_face_destroy(hbFace);
-  hb_blob_destroy(blob);
+  hb_blob_t* blob = Fn().hb_blob_create_from_file(file.c_str());
+  hb_face_t* hbFace = Fn().hb_face_create(blob, unsigned(index));
+  handles->font = Fn().hb_font_create(hbFace);
+  Fn().hb_face_destroy(hbFace);
+  Fn().hb_blob_destroy(blob);
   auto made = std::unique_ptr<FontFace>(new FontFace(*this, std::move(handles)));
   made->family_ = family;
   made->style_ = style;

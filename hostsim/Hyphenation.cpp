@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SystemLibrary.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -75,12 +77,36 @@ bool IsWordLetter(char16_t c) {
   return c >= 0x400 && c <= 0x4FF;
 }
 
+namespace {
+
+// libhyphen, loaded with the first dictionary asked for; null when it cannot be loaded (then no
+// word is hyphenated, as when a language has no dictionary).
+struct HyphenFunctions {
+  decltype(&::hnj_hyphen_load) load = nullptr;
+  decltype(&::hnj_hyphen_free) free = nullptr;
+  decltype(&::hnj_hyphen_hyphenate3) hyphenate = nullptr;
+};
+
+const HyphenFunctions* LoadedFunctions() {
+  static const HyphenFunctions* const loaded = []() -> const HyphenFunctions* {
+    static HyphenFunctions functions;
+    void* library = LoadSystemLibrary("libhyphen.so.0");
+    const bool bound = BindFunction(library, "hnj_hyphen_load", functions.load) &&
+                       BindFunction(library, "hnj_hyphen_free", functions.free) &&
+                       BindFunction(library, "hnj_hyphen_hyphenate3", functions.hyphenate);
+    return bound ? &functions : nullptr;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
 struct Hyphenator::Dictionary {
   HyphenDict* patterns = nullptr;
   bool utf8 = true;
   std::unordered_map<std::u16string, std::vector<int32_t>> words;
   ~Dictionary() {
-    if (patterns != nullptr) hnj_hyphen_free(patterns);
+    if (patterns != nullptr) LoadedFunctions()->free(patterns);
   }
 };
 
@@ -106,8 +132,9 @@ Hyphenator::Dictionary* Hyphenator::DictionaryFor(int32_t language) {
   if (const std::optional<std::string> file = PatternFile(language)) {
     const std::filesystem::path path = std::filesystem::path(folder_) / *file;
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-      if (HyphenDict* patterns = hnj_hyphen_load(path.c_str())) {
+    const HyphenFunctions* functions = LoadedFunctions();
+    if (functions != nullptr && std::filesystem::is_regular_file(path, error)) {
+      if (HyphenDict* patterns = functions->load(path.c_str())) {
         dictionary = std::make_unique<Dictionary>();
         dictionary->patterns = patterns;
         dictionary->utf8 = patterns->utf8 != 0;
@@ -150,8 +177,9 @@ const std::vector<int32_t>& Hyphenator::Points(int32_t language, std::u16string_
   int* pos = nullptr;
   int* cut = nullptr;
   std::vector<int32_t> points;
-  if (hnj_hyphen_hyphenate3(d->patterns, bytes.data(), int(bytes.size()), hyphens.data(), nullptr, &rep, &pos,
-                            &cut, rules.minBefore, rules.minAfter, rules.minBefore, rules.minAfter) == 0) {
+  if (LoadedFunctions()->hyphenate(d->patterns, bytes.data(), int(bytes.size()), hyphens.data(), nullptr,
+                                   &rep, &pos, &cut, rules.minBefore, rules.minAfter, rules.minBefore,
+                                   rules.minAfter) == 0) {
     for (int32_t k = 0; k + 1 < letters; ++k) {
       const int32_t before = k + 1;
       // A break before a combining mark would part it from its letter.

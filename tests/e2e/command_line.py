@@ -80,14 +80,23 @@ with tempfile.TemporaryDirectory() as t:
     expect(f"{good}: converted" in cut.stdout, "the good file is not converted")
     expect(cut.returncode == 3, f"exit status {cut.returncode}, not 3")
 
-    # --help loads no picture reader library (libpng comes with FreeType, which the host's text
-    # layout needs).
-    help_run = subprocess.run([vornhost, "--help"], env=dict(os.environ, LD_DEBUG="libs"), capture_output=True,
-                              text=True, timeout=60)
-    loaded = re.findall(r"calling init: (\S+)", help_run.stderr)
-    for library in ("libjpeg", "libtiff", "libpoppler", "libGraphicsMagick"):
+    # --help loads no picture reader library and none of the text libraries; a conversion that
+    # sets text loads the text libraries (fontconfig, FreeType, HarfBuzz, libhyphen).
+    def loaded_libraries(args):
+        done = subprocess.run([vornhost, *args], env=dict(os.environ, LD_DEBUG="libs"), capture_output=True,
+                              text=True, timeout=120)
+        return done, re.findall(r"calling init: (\S+)", done.stderr)
+
+    text_libraries = ("libfontconfig", "libfreetype", "libharfbuzz", "libhyphen")
+    help_run, loaded = loaded_libraries(["--help"])
+    for library in ("libjpeg", "libtiff", "libpoppler", "libGraphicsMagick", "libpng", *text_libraries):
         expect(not any(library in path for path in loaded), f"--help loads {library}")
     expect(help_run.returncode == 0 and "Exit status" in help_run.stdout, "--help does not tell the exit status")
+    text_run, loaded = loaded_libraries([str(samples / "anitah_business_card.indd"), "-o", str(tmp / "text"),
+                                         "--prefs-dir", str(tmp / "text-prefs"), "--module-dir", modules])
+    expect(text_run.returncode == 0, f"anitah_business_card: exit status {text_run.returncode}")
+    for library in text_libraries:
+        expect(any(library in path for path in loaded), f"a conversion that sets text does not load {library}")
 
 for f in failures:
     print("FAIL:", f)

@@ -72,6 +72,10 @@ class FontLibrary {
 
   // The library the stand-in host uses, made on first use.
   static FontLibrary& Shared();
+  // Starts making the shared library on a thread of its own (loading the system's fonts takes
+  // a host several milliseconds), so that a program can go on starting meanwhile; Shared() waits
+  // for it. Made where it is first asked for when no thread can be started.
+  static void StartLoadingShared();
 
   FontFace& Face(std::string_view family, std::string_view style);
   FontFace& Fallback();  // DejaVu Sans, for characters a face lacks
