@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "Memory.h"
 #include "Options.h"
 #include "Report.h"
 #include "Session.h"
+#include "hostsim/FontMetrics.h"
 #include "hostsim/Host.h"
 #include "hostsim/Pictures.h"
 #include "platform/Paths.h"
@@ -118,7 +120,8 @@ int Summarise(const vornhost::Options& o, const std::map<std::string, SavedDocum
                   it->second.file.c_str());
       continue;
     } else if (it != saved.end()) {
-      std::printf("%s: partly converted -> %s (see the error report)\n", file.c_str(), it->second.file.c_str());
+      std::printf("%s: partly converted -> %s (see the error report)\n", file.c_str(),
+                  it->second.file.c_str());
     } else {
       std::printf("%s: not converted%s\n", file.c_str(), mine.empty() ? "" : " (see the error report)");
     }
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
     std::fputs(vornhost::UsageText().c_str(), stdout);
     return 0;
   }
+  vornhost::UseLargeHeapSteps();
   std::error_code ec;
   fs::create_directories(options.outDir, ec);
   if (ec) {
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());
     return 1;
   }
+  hostsim::FontLibrary::StartLoadingShared();  // while the plug-in starts and reads the first document
   host.Activate();
   if (host.Initialise() != 0) {
     std::string text;
