@@ -1,13 +1,15 @@
 // The command-line host's heap: after UseLargeHeapSteps, fresh memory of a small conversion's
-// size is mapped with far fewer page faults than one per page where the system offers
-// transparent huge pages, and the allocator still serves blocks small and large, beyond the
-// first step too. Each case runs in a child process of its own: the heap is set up once per
-// process, first thing.
+// size is marked for transparent huge pages where the system offers them, and mapped with far
+// fewer page faults than one per page when the kernel has huge pages to give; the allocator
+// still serves blocks small and large, beyond the first step too. Each case runs in a child process of its
+// own: the heap is set up once per process, first thing.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -62,6 +64,34 @@ bool HugePagesOnRequest() {
   return setting.find("[always]") != std::string::npos || setting.find("[madvise]") != std::string::npos;
 }
 
+// What /proc/self/smaps says of the mapping that holds the address: its flags ("hg": marked
+// for huge pages) and the kilobytes of it mapped with huge pages.
+struct Mapping {
+  bool found = false;
+  std::string flags;
+  long hugeKb = 0;
+};
+
+Mapping MappingOf(const void* address) {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  std::ifstream in("/proc/self/smaps");
+  Mapping m;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    unsigned long first = 0, last = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &first, &last) == 2 && line.find('-') < line.find(' ')) {
+      if (inside) break;
+      inside = first <= at && at < last;
+      m.found = m.found || inside;
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      m.hugeKb = std::atol(line.c_str() + 14);
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      m.flags = line.substr(8);
+    }
+  }
+  return m;
+}
+
 TEST(LargeHeapSteps, FreshMemoryTakesFewFaultsWhereHugePagesAreOffered) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
   if (!HugePagesOnRequest()) GTEST_SKIP() << "the system offers no transparent huge pages";
@@ -69,14 +99,19 @@ TEST(LargeHeapSteps, FreshMemoryTakesFewFaultsWhereHugePagesAreOffered) {
   const int status = InChild([] {
     vornhost::UseLargeHeapSteps();
     auto* block = static_cast<char*>(std::malloc(kSize));
-    if (block == nullptr) return 2;
+    if (block == nullptr) return 4;
     const long before = MinorFaults();
-    if (!TouchEveryPage(block, kSize)) return 3;
+    if (!TouchEveryPage(block, kSize)) return 5;
     const long faults = MinorFaults() - before;
+    const Mapping m = MappingOf(block + kSize / 2);  // its start may share a page with the heap before
     std::free(block);
-    return faults < long(kSize / 4096 / 4) ? 0 : 1;
+    if (!m.found || m.flags.find(" hg") == std::string::npos) return 1;
+    // The kernel may have had no free huge page to give (it then maps small pages).
+    if (m.hugeKb > 0 && faults >= long(kSize / 4096 / 4)) return 2;
+    return 0;
   });
-  EXPECT_EQ(status, 0) << "1: a fault for most pages; 2, 3: the block could not be had or kept its values";
+  EXPECT_EQ(status, 0) << "1: the block's memory is not marked for huge pages; 2: huge pages, yet a fault "
+                          "for most pages; 4, 5: the block could not be had or kept its values";
 }
 
 TEST(LargeHeapSteps, AllocatorServesSmallAndLargeBlocksBeyondTheFirstStep) {
