@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/ReadInDesign/PlacedGraphic.h"
 #include "Common/ReadInDesign/Swatches.h"
 #include "readdriver/DocumentFixture.h"
 #include "readdriver/ReadDriverTestSupport.h"
@@ -320,6 +321,15 @@ class RecordingSink : public ItemWalkSink {
 
  private:
   ItemWalkSink* previous_;
+};
+
+// Reads pictures as the walk's default does (the picture reader), into the recorded boxes.
+class PictureSink : public RecordingSink {
+ public:
+  void ReadPicture(ConversionContext* ctx, const AttrRecord* contentList, BoxRecord* box,
+                   const DocMatrix& m) override {
+    ReadPlacedGraphic(ctx, contentList, box, m);
+  }
 };
 
 // One document spread of one 612 x 792 page (spread origin in its middle) and one item layer.

@@ -18,12 +18,8 @@ constexpr int32_t kImageObjectClass = 5890;
 constexpr int32_t kWrapPathClass = 5891;
 
 // Reads pictures as the walk's default does, keeping the run-around outlines of each box.
-class PlacementSink : public RecordingSink {
+class PlacementSink : public PictureSink {
  public:
-  void ReadPicture(ConversionContext* ctx, const AttrRecord* contentList, BoxRecord* box,
-                   const DocMatrix& m) override {
-    ReadPlacedGraphic(ctx, contentList, box, m);
-  }
   int32_t InstallBox(ConversionContext* ctx, const ItemNode& item, BoxRecord* box) override {
     pictureOutlines.push_back(Anchors(box->runAround.pictureOutline));
     boxOutlines.push_back(Anchors(box->runAround.boxOutline));

@@ -13,14 +13,6 @@
 namespace vorn::test {
 namespace {
 
-class PictureSink : public RecordingSink {
- public:
-  void ReadPicture(ConversionContext* ctx, const AttrRecord* contentList, BoxRecord* box,
-                   const DocMatrix& m) override {
-    ReadPlacedGraphic(ctx, contentList, box, m);
-  }
-};
-
 struct SamplePictures {
   const char* file;
   std::set<std::string> links;  // the file names of the links, as the document stores them

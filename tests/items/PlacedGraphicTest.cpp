@@ -22,15 +22,6 @@ constexpr int32_t kLinkClass = 35906;
 constexpr int32_t kLocationClass = 35905;
 constexpr int32_t kJpegPreview = 7425;
 
-// Reads pictures as the walk's default does, into the recorded boxes.
-class PictureSink : public RecordingSink {
- public:
-  void ReadPicture(ConversionContext* ctx, const AttrRecord* contentList, BoxRecord* box,
-                   const DocMatrix& m) override {
-    ReadPlacedGraphic(ctx, contentList, box, m);
-  }
-};
-
 std::string PathOf(const FileRecord& r) {
   char path[4096] = {};
   TextRecToPath(&r.path, path, sizeof path);
