@@ -163,6 +163,15 @@ class LayoutTest : public ReadDriverTest {
     EXPECT_EQ(CreateHostDocument(&ctx), 0);
     return ctx;
   }
+  // "MastSpreads" and "CreatSpreads" after the layers, as the read driver runs them.
+  int32_t Build(ConversionContext& ctx) {
+    CreateLayers(&ctx);
+    ctx.masterMode = 1;
+    int32_t status = BuildMasterSpreads(&ctx);
+    ctx.masterMode = 0;
+    if (status == 0) status = BuildDocumentSpreads(&ctx);
+    return status;
+  }
 
   hostsim::Host& host() { return host_->host(); }
   nlohmann::json Saved() { return host().SaveState()["documents"][0]; }

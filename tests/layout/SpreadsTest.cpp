@@ -10,15 +10,6 @@ namespace {
 
 class Spreads : public LayoutTest {
  protected:
-  // "MastSpreads" and "CreatSpreads" after the layers, as the read driver runs them.
-  int32_t Build(ConversionContext& ctx) {
-    CreateLayers(&ctx);
-    ctx.masterMode = 1;
-    int32_t status = BuildMasterSpreads(&ctx);
-    ctx.masterMode = 0;
-    if (status == 0) status = BuildDocumentSpreads(&ctx);
-    return status;
-  }
   // Sides of the saved document's pages, spread by spread.
   std::vector<std::vector<std::string>> Sides() {
     std::vector<std::vector<std::string>> out;
