@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -179,15 +180,19 @@ Extent RectExtent(ConversionContext* ctx, const AttrRecord* bounds, const DocMat
 }
 
 // Where a page item stands across its spread: its outline's or its bounds' extent, a group's
-// members' together.
-Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth) {
+// members' together. Each group of the spread is entered once (`entered`), as the walk converts
+// each item once: groups that list each other cost no more than the lists they hold.
+Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth,
+                  std::unordered_set<int32_t>& entered) {
   Extent e;
   if (depth > kMaxPlaceDepth) return e;
   if (ItemClassOf(ctx, node) == kGroupClass) {
+    if (!entered.insert(node->uid).second) return e;
     DocMatrix g = ReadItemTransform(ctx, node->groupTransform);
     MultiplyMatrix(&g, g, parent);
     ItemNode* members = ReadItemNodes(ctx, node->contentList);
-    for (const ItemNode* m = members; m != nullptr; m = m->next) e.Add(ItemExtent(ctx, m, g, depth + 1));
+    for (const ItemNode* m = members; m != nullptr; m = m->next)
+      e.Add(ItemExtent(ctx, m, g, depth + 1, entered));
     FreeItemNodes(members);
     return e;
   }
@@ -234,7 +239,7 @@ size_t PartAt(const std::vector<Extent>& extents, double x) {
 // page, a horizontal guide of the spread with the first part, anything else by where it stands).
 size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
                   const std::vector<ItemNode*>& pages, const std::vector<HostPart>& parts,
-                  const std::vector<Extent>& extents) {
+                  const std::vector<Extent>& extents, std::unordered_set<int32_t>& entered) {
   const auto partOfPage = [&](int32_t uid) -> std::optional<size_t> {
     for (size_t k = 0; k < parts.size(); ++k)
       for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
@@ -249,7 +254,7 @@ size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
     if (AttrInt16At(ctx, node->guide, kGuideOrientationOffset) != 0) return 0;
     return PartAt(extents, AttrDoubleAt(ctx, node->guide, 0));
   }
-  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0);
+  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0, entered);
   return e.empty() ? 0 : PartAt(extents, e.centre());
 }
 
@@ -264,10 +269,11 @@ class SpreadParts {
     const ProblemFlags flags = ctx->problemFlags;
     const ContainerProblems problems = ctx->problems;
     const std::vector<Extent> extents = PartExtents(ctx, pages, parts);
+    std::unordered_set<int32_t> entered;
     for (const SpreadLayerRecord* l = s->layers; l != nullptr; l = l->next) {
       for (PartLayers& p : parts_) p.layers.push_back(Layer{*l, {}});
       for (const ItemNode* n = l->items; n != nullptr; n = n->next)
-        parts_[PartOfItem(ctx, n, pages, parts, extents)].layers.back().items.push_back(*n);
+        parts_[PartOfItem(ctx, n, pages, parts, extents, entered)].layers.back().items.push_back(*n);
     }
     ctx->problemFlags = flags;
     ctx->problems = problems;

@@ -1,5 +1,9 @@
 // Document spreads: pages inserted spread by spread, their sides, sizes, margins, masters and
 // sections; refused pages, page records the host does not know, and a cancel.
+#include <chrono>
+#include <functional>
+
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "LayoutDocument.h"
@@ -99,7 +103,8 @@ TEST_F(Spreads, TheFirstSpreadOfTwoPagesInsertsOnlyItsSecond) {
 
 // Five pages of 20 x 10 in side by side in one spread, each with a rectangle 100 pt from its
 // top-left corner (10 pt wider on each page than on the one before).
-LayoutDocument WideSpreadDocument() {
+// `more` may add items of its own to the wide spread.
+LayoutDocument WideSpreadDocument(const std::function<void(LayoutDocument&, SpreadSpec&)>& more = nullptr) {
   LayoutDocument doc;
   doc.SetFacing(false);
   doc.AddLayer(LayerSpec{});
@@ -109,6 +114,7 @@ LayoutDocument WideSpreadDocument() {
     wide.pages.push_back(SizedPage(1440, 720, tx, -360));
     wide.rectangles.push_back({tx + 100, -260, tx + 200 + 10 * k, -160});
   }
+  if (more) more(doc, wide);
   doc.AddLayoutSpread(true, Spread({SizedPage(1440, 720, -720, -360)}));
   doc.AddLayoutSpread(false, wide);
   return doc;
@@ -157,6 +163,45 @@ TEST_F(Spreads, ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit) {
     }
   EXPECT_EQ(widths, (std::vector<double>{100, 110, 120, 130, 140}));
   EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}));
+}
+
+// Where a group of a split spread stands is found by entering each group once: four groups that
+// each list all four (and a frame) once took hours, as every path to a group, down to the depth
+// limit, was entered again.
+TEST_F(Spreads, GroupsThatListEachOtherAreEnteredOnceWhenASpreadIsSplit) {
+  constexpr int32_t kGroups = 4;
+  LayoutDocument doc = WideSpreadDocument([](LayoutDocument& d, SpreadSpec& wide) {
+    std::vector<int32_t> groups, frames;
+    for (int32_t i = 0; i < kGroups; ++i) groups.push_back(d.NextUid());
+    // The frames stand on the fourth page (the second host spread's second), 30 pt apart.
+    const double left = -3600 + 3 * 1440.0 + 100;
+    for (int32_t i = 0; i < kGroups; ++i) {
+      frames.push_back(d.NextUid());
+      d.model.Add(frames.back(), kFrameClass)
+          .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
+          .Attr(340, FixtureData().F64(left + 30 * i).F64(-260).F64(left + 30 * i + 20).F64(-240));
+    }
+    for (int32_t i = 0; i < kGroups; ++i) {
+      std::vector<int32_t> members = groups;
+      members.push_back(frames[size_t(i)]);
+      d.model.Add(groups[size_t(i)], kGroupClass).Attr(347, FixtureData().I32(0).I32(0).UidList(members));
+    }
+    wide.items.push_back(groups[0]);
+  });
+  ConversionContext& ctx = Prepare(doc);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Build(ctx), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), 3u);
+  std::vector<double> lefts;  // the frames of the groups, on the second host spread's second page
+  for (const auto& b : spreads[1]["boxes"])
+    if (b["kind"] != "group" && b["bounds"][0] == 100.0 && b["bounds"][2] == 120.0) {
+      EXPECT_EQ(b["page"], 1);
+      lefts.push_back(b["bounds"][1]);
+    }
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_EQ(lefts, (std::vector<double>{100, 130, 160, 190}));
 }
 
 TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHoldsItsItems) {
