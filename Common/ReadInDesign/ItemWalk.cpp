@@ -117,15 +117,17 @@ const SpreadRecord* FindSpread(const ConversionContext* ctx, int32_t uid) {
   return nullptr;
 }
 
-// The index of a page among the pages of the spread (its first spread layer); 0 when not found.
+// The index of a page among the host pages made for the spread's pages (its first spread
+// layer's items); 0 when not found.
 int32_t PageIndexInSpread(const ConversionContext* ctx, int32_t spreadUid, int32_t pageUid) {
   const SpreadRecord* spread = FindSpread(ctx, spreadUid);
   if (spread == nullptr || spread->layers == nullptr) return 0;
-  int32_t index = 0;
+  int32_t index = 0, found = -1;
   for (const ItemNode* page = spread->layers->items; page != nullptr; page = page->next, ++index) {
-    if (page->uid == pageUid) return index;
+    if (page->uid == pageUid && found < 0) found = index;
   }
-  return 0;
+  if (found < 0) return 0;
+  return PagesMadeFromTheLast(ctx) ? index - 1 - found : found;
 }
 
 ByteCursor CursorAt(const ConversionContext* ctx, const AttrRecord* r, size_t offset) {
@@ -209,6 +211,8 @@ ItemWalkSink& CurrentItemWalkSink() { return gSink != nullptr ? *gSink : gDefaul
 ItemWalkSink* SetItemWalkSink(ItemWalkSink* sink) { return std::exchange(gSink, sink); }
 
 // ---- The walk ----
+
+bool PagesMadeFromTheLast(const ConversionContext* ctx) { return ctx->masterMode == 0 && ctx->pref1331Flag != 0; }
 
 void ConvertSpreadItems(ConversionContext* ctx, const SpreadRecord* spread) {
   if (spread == nullptr) return;

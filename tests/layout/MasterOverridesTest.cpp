@@ -15,21 +15,9 @@ std::array<double, 4> SquareOf(int32_t i, double width) {
   return {left, top, left + width, top + 10};
 }
 
-// A frame with its bounds in the spread.
+// A frame with its bounds on the page.
 FixtureObject& AddFrame(LayoutDocument& doc, int32_t uid, const std::array<double, 4>& onPage) {
-  return doc.model.Add(uid, kFrameClass)
-      .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
-      .Attr(340, FixtureData().F64(onPage[0]).F64(onPage[1] + kPageTop).F64(onPage[2]).F64(onPage[3] + kPageTop));
-}
-
-// The list 5124 as the files keep it: N, then N and the master items, then N and the items.
-FixtureData OverrideList(const std::vector<int32_t>& masterItems, const std::vector<int32_t>& items) {
-  FixtureData d;
-  d.I32(int32_t(masterItems.size())).I32(int32_t(masterItems.size()));
-  for (int32_t uid : masterItems) d.I32(uid);
-  d.I32(int32_t(items.size()));
-  for (int32_t uid : items) d.I32(uid);
-  return d;
+  return doc.AddFrame(uid, {onPage[0], onPage[1] + kPageTop, onPage[2], onPage[3] + kPageTop});
 }
 
 // Saved bounds (top, left, bottom, right) of boxes, in order.
@@ -80,7 +68,7 @@ TEST_P(MasterOverrides, ThePageShowsEachMasterItemOnceItsOwnVersionWhereItOverri
   }
   std::vector<int32_t> pages;
   const int32_t owner = doc.AddLayoutSpread(c.onMaster, overriding, &pages);
-  doc.Object(pages[0]).Attr(5124, OverrideList(masterItems, overriding.items));
+  doc.Object(pages[0]).Attr(5124, OverrideListData(masterItems, overriding.items));
   if (c.onMaster) {
     PageSpec onB;
     onB.appliedMaster = owner;

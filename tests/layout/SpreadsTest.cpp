@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 
-#include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "LayoutDocument.h"
@@ -177,14 +176,12 @@ TEST_F(Spreads, GroupsThatListEachOtherAreEnteredOnceWhenASpreadIsSplit) {
     const double left = -3600 + 3 * 1440.0 + 100;
     for (int32_t i = 0; i < kGroups; ++i) {
       frames.push_back(d.NextUid());
-      d.model.Add(frames.back(), kFrameClass)
-          .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
-          .Attr(340, FixtureData().F64(left + 30 * i).F64(-260).F64(left + 30 * i + 20).F64(-240));
+      d.AddFrame(frames.back(), {left + 30 * i, -260, left + 30 * i + 20, -240});
     }
     for (int32_t i = 0; i < kGroups; ++i) {
       std::vector<int32_t> members = groups;
       members.push_back(frames[size_t(i)]);
-      d.model.Add(groups[size_t(i)], kGroupClass).Attr(347, FixtureData().I32(0).I32(0).UidList(members));
+      d.AddGroup(groups[size_t(i)], members);
     }
     wide.items.push_back(groups[0]);
   });
@@ -250,6 +247,68 @@ TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHolds
   }
   EXPECT_EQ(page, 5);
 }
+
+struct PairingCase {
+  const char* name;
+  int32_t pages;
+  double width;
+  size_t hostSpreads;
+};
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << c.name; }
+
+class PagesFromTheLast : public Spreads, public ::testing::WithParamInterface<PairingCase> {};
+
+// With the flag of preference 1331 the host pages of a single-sided spread are made from its last
+// page: each host page carries the master, margins, items and guides of the same page node (the
+// items and guides once went from the first, so that a page's rectangle stood on a host page with
+// another page's master and margins).
+TEST_P(PagesFromTheLast, EachHostPageCarriesOnePagesMasterMarginsItemsAndGuides) {
+  const PairingCase& c = GetParam();
+  LayoutDocument doc;
+  doc.SetFacing(false, 1);
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec spread;
+  for (int32_t j = 0; j < c.pages; ++j) {
+    SpreadSpec master = Spread({SizedPage(c.width, 720, 0, -360)});
+    master.name = {"M", std::to_string(j)};
+    PageSpec page = SizedPage(c.width, 720, j * c.width, -360);
+    page.appliedMaster = doc.AddLayoutSpread(true, master);
+    page.margins = {10.0 + j, 36, 36, 36};
+    spread.pages.push_back(page);
+    const double left = j * c.width + 100 + j;
+    spread.rectangles.push_back({left, -260, left + 50, -210});
+    spread.guides.push_back(GuideSpec{j, j * c.width + 200 + j, 0});
+  }
+  doc.AddLayoutSpread(false, spread);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), c.hostSpreads);
+  std::vector<int32_t> order;  // the page node each host page was made for, by its margin
+  for (const auto& hostSpread : spreads) {
+    for (size_t k = 0; k < hostSpread["pages"].size(); ++k) {
+      const nlohmann::json& page = hostSpread["pages"][k];
+      const int32_t j = int32_t(page["margins"]["left"].get<double>()) - 10;
+      SCOPED_TRACE(testing::Message() << "page node " << j);
+      order.push_back(j);
+      EXPECT_EQ(page["master"], "M-" + std::to_string(j));
+      ASSERT_EQ(page["guides"].size(), 1u);
+      EXPECT_EQ(page["guides"][0]["position"], 200.0 + j);
+      std::vector<double> lefts;
+      for (const auto& b : hostSpread["boxes"])
+        if (b["page"] == k && b["fromMaster"] != true) lefts.push_back(b["bounds"][1]);
+      EXPECT_EQ(lefts, std::vector<double>{100.0 + j});
+    }
+  }
+  std::vector<int32_t> fromTheLast;
+  for (int32_t j = c.pages - 1; j >= 0; --j) fromTheLast.push_back(j);
+  EXPECT_EQ(order, fromTheLast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, PagesFromTheLast,
+                         ::testing::Values(PairingCase{"TwoPages", 2, 612, 1},
+                                           PairingCase{"FiveWidePagesSplit", 5, 1440, 3}),
+                         [](const ::testing::TestParamInfo<PairingCase>& row) { return row.param.name; });
 
 TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   LayoutDocument doc;
