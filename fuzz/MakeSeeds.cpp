@@ -2,8 +2,9 @@
 // with styles and with page items, and whole documents (root, workspace with preferences,
 // languages and fonts, layers, master spread and spread with pages and a box, a section) for the
 // conversion; documents of every area's fixture builders (swatches, lists, layers, masters and
-// sections, page items and groups, pictures); every scale family at its small size; and every
-// real sample document (.indd) of the samples folder, when there is one.
+// sections, wide spreads split over host spreads, override lists, page items and groups,
+// pictures); every scale family at its small size; and every real sample document (.indd) of
+// the samples folder, when there is one.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -462,6 +463,78 @@ std::vector<uint8_t> LayoutSeed(int32_t major) {
   return doc.Bytes();
 }
 
+// A single-sided spread of five pages 20 in wide (three host spreads), with the flag of
+// preference 1331 or without: a master with margins on every page, a guide on each page and one
+// across the spread, a frame on each page, a group across two host spreads holding a group, and
+// two groups that list each other and themselves.
+std::vector<uint8_t> WideSpreadSeed(int32_t fromTheLast) {
+  using namespace vorn::test;
+  constexpr double kWidth = 1440;
+  LayoutDocument doc;
+  doc.SetFacing(false, fromTheLast);
+  doc.AddLayer(LayerSpec{});
+  const int32_t master = doc.AddLayoutSpread(true, Spread({SizedPage(kWidth, 720, 0, -360)}));
+  SpreadSpec wide;
+  std::vector<int32_t> frames;
+  for (int32_t j = 0; j < 5; ++j) {
+    PageSpec page = SizedPage(kWidth, 720, j * kWidth, -360);
+    page.appliedMaster = master;
+    page.margins = {36.0 + j, 36, 36, 36};
+    wide.pages.push_back(page);
+    wide.guides.push_back(GuideSpec{j, j * kWidth + 200, 0});
+    frames.push_back(doc.NextUid());
+    doc.AddFrame(frames.back(), {j * kWidth + 100, -260, j * kWidth + 300, -160});
+  }
+  wide.guides.push_back(GuideSpec{-1, -300, 1});
+  const int32_t outer = doc.NextUid(), inner = doc.NextUid(), a = doc.NextUid(), b = doc.NextUid();
+  doc.AddGroup(inner, {frames[1], frames[2]});
+  doc.AddGroup(outer, {frames[0], inner});
+  doc.AddGroup(a, {b, frames[3], a});
+  doc.AddGroup(b, {a, frames[4], b});
+  wide.items = {outer, a, b};
+  doc.AddLayoutSpread(false, wide);
+  return doc.Bytes();
+}
+
+// Master A with three items that pages override; master B based on A, whose page overrides two
+// of them; a page on A overriding all three and a page on B: override lists (5124) of several
+// items, the overriding items naming their master item (5156).
+std::vector<uint8_t> OverrideSeed() {
+  using namespace vorn::test;
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec a = Spread({PageSpec{}});
+  for (int32_t i = 0; i < 3; ++i) {
+    a.items.push_back(doc.NextUid());
+    doc.AddFrame(a.items.back(), {20.0 + 50 * i, -376, 30.0 + 50 * i, -366})
+        .Attr(5157, FixtureData().I32(1).I32(0).I32(0));
+  }
+  const int32_t masterA = doc.AddLayoutSpread(true, a);
+  const auto overriding = [&](SpreadSpec& spec, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      spec.items.push_back(doc.NextUid());
+      doc.AddFrame(spec.items.back(), {20.0 + 50 * i, -376, 35.0 + 50 * i, -366})
+          .Attr(5156, FixtureData().I32(a.items[i]));
+    }
+  };
+  PageSpec onA;
+  onA.appliedMaster = masterA;
+  std::vector<int32_t> pages;
+  SpreadSpec b = Spread({onA});
+  overriding(b, 2);
+  const int32_t masterB = doc.AddLayoutSpread(true, b, &pages);
+  doc.Object(pages[0]).Attr(5124, OverrideListData({a.items[0], a.items[1]}, b.items));
+  SpreadSpec onPage = Spread({onA});
+  overriding(onPage, 3);
+  doc.AddLayoutSpread(false, onPage, &pages);
+  doc.Object(pages[0]).Attr(5124, OverrideListData(a.items, onPage.items));
+  PageSpec onB;
+  onB.appliedMaster = masterB;
+  doc.AddLayoutSpread(false, Spread({onB}));
+  return doc.Bytes();
+}
+
 // Page items of every kind on one spread: outlines (line, rectangle, oval, open and closed
 // paths, two subpaths), turned, skewed and flipped frames with stroke and fill, a text frame with
 // its settings and text on a path, picture and empty frames, a frame holding another, guides,
@@ -557,6 +630,8 @@ void WriteAreaSeeds(const std::filesystem::path& dir, int& n) {
     Write(dir / ("swatches" + std::to_string(n++) + ".indd"), SwatchSeed(order));
   Write(dir / ("lists" + std::to_string(n++) + ".indd"), ListSeed());
   for (int32_t major : {5, 7}) Write(dir / ("layout" + std::to_string(n++) + ".indd"), LayoutSeed(major));
+  for (int32_t flag : {0, 1}) Write(dir / ("widespread" + std::to_string(n++) + ".indd"), WideSpreadSeed(flag));
+  Write(dir / ("overrides" + std::to_string(n++) + ".indd"), OverrideSeed());
   Write(dir / ("pageitems" + std::to_string(n++) + ".indd"), ItemSeed(FixtureFormat::kPaged, ByteOrder::kLittle));
   Write(dir / ("pageitems" + std::to_string(n++) + ".indd"), ItemSeed(FixtureFormat::kOld, ByteOrder::kBig));
   Write(dir / ("pictures" + std::to_string(n++) + ".indd"), PictureSeed());

@@ -22,7 +22,6 @@ constexpr int16_t kFrontLayerKind = 0;
 constexpr int16_t kBackLayerKind = 1;
 constexpr size_t kGuideOwnerOffset = 8;
 constexpr size_t kGuideOrientationOffset = 12;
-constexpr size_t kOverrideEntryBytes = 16;  // 1, master item uid, 1, overriding item uid
 constexpr int32_t kGroupGrowStep = 4;
 
 ItemWalkSink gDefaultSink;
@@ -118,15 +117,17 @@ const SpreadRecord* FindSpread(const ConversionContext* ctx, int32_t uid) {
   return nullptr;
 }
 
-// The index of a page among the pages of the spread (its first spread layer); 0 when not found.
+// The index of a page among the host pages made for the spread's pages (its first spread
+// layer's items); 0 when not found.
 int32_t PageIndexInSpread(const ConversionContext* ctx, int32_t spreadUid, int32_t pageUid) {
   const SpreadRecord* spread = FindSpread(ctx, spreadUid);
   if (spread == nullptr || spread->layers == nullptr) return 0;
-  int32_t index = 0;
+  int32_t index = 0, found = -1;
   for (const ItemNode* page = spread->layers->items; page != nullptr; page = page->next, ++index) {
-    if (page->uid == pageUid) return index;
+    if (page->uid == pageUid && found < 0) found = index;
   }
-  return 0;
+  if (found < 0) return 0;
+  return PagesMadeFromTheLast(ctx) ? index - 1 - found : found;
 }
 
 ByteCursor CursorAt(const ConversionContext* ctx, const AttrRecord* r, size_t offset) {
@@ -210,6 +211,8 @@ ItemWalkSink& CurrentItemWalkSink() { return gSink != nullptr ? *gSink : gDefaul
 ItemWalkSink* SetItemWalkSink(ItemWalkSink* sink) { return std::exchange(gSink, sink); }
 
 // ---- The walk ----
+
+bool PagesMadeFromTheLast(const ConversionContext* ctx) { return ctx->masterMode == 0 && ctx->pref1331Flag != 0; }
 
 void ConvertSpreadItems(ConversionContext* ctx, const SpreadRecord* spread) {
   if (spread == nullptr) return;
@@ -359,21 +362,37 @@ void ReadGuide(ConversionContext* ctx, const ItemNode* node) {
   CurrentItemWalkSink().AddGuide(ctx, *node, guide);
 }
 
+OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list) {
+  OverrideList out;
+  if (!HasAttrData(list)) return out;
+  ByteCursor c = AttrCursor(*ctx, list);
+  const int32_t count = ReadInt32(*ctx, c);
+  if (count == 0 && c.ok() && c.AtEnd()) return out;
+  // Each list is counted again; a count the data cannot hold is cut to what it holds. True when
+  // the list holds the count it should.
+  const auto readList = [&](std::vector<int32_t>& uids) {
+    const int32_t n = ReadInt32(*ctx, c);
+    const size_t held = c.remaining() / sizeof(int32_t);
+    const size_t take = n > 0 ? std::min(size_t(n), held) : 0;
+    for (size_t i = 0; i < take; ++i) uids.push_back(ReadInt32(*ctx, c));
+    return n == count && take == size_t(std::max(n, 0));
+  };
+  const bool masters = readList(out.masterItems);
+  const bool items = readList(out.items);
+  out.damaged = !c.ok() || count < 0 || !masters || !items || !c.AtEnd();
+  return out;
+}
+
 void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node) {
   if (!HasAttrData(node->overrideList)) return;
-  ByteCursor c = AttrCursor(*ctx, node->overrideList);
-  const int32_t count = ReadInt32(*ctx, c);
-  const size_t held = c.remaining() / kOverrideEntryBytes;
-  if (count < 0 || size_t(count) > held) {
+  const OverrideList list = ReadOverrideList(ctx, node->overrideList);
+  if (list.damaged) {
     ++ctx->problemFlags.itemProblems;
-    VORN_LOG("Override list of item %d names %d entries, holds %d", int(node->uid), int(count), int(held));
+    VORN_LOG("Override list of item %d is damaged (%d bytes): %d master items and %d items read", int(node->uid),
+             int(node->overrideList->length), int(list.masterItems.size()), int(list.items.size()));
   }
-  const size_t n = std::min(size_t(std::max(count, 0)), held);
   ItemWalkSink& sink = CurrentItemWalkSink();
-  for (size_t i = 0; i < n; ++i) {
-    ByteCursor entry = c.Sub(kOverrideEntryBytes);
-    entry.Skip(4);
-    const int32_t masterItem = ReadInt32(*ctx, entry);
+  for (const int32_t masterItem : list.masterItems) {
     sink.DeleteOverriddenBox(ctx, ctx->currentPageRecord[0], masterItem);
     sink.DeleteOverriddenGuide(ctx, ctx->currentPageRecord[0], masterItem);
   }

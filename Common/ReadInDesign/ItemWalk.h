@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
@@ -88,6 +89,20 @@ int32_t ItemClassOf(const ConversionContext* ctx, const ItemNode* node);
 int32_t ReadGroup(ConversionContext* ctx, ItemNode* node, int32_t layerUid, const DocMatrix* parent);
 // A ruler guide.
 void ReadGuide(ConversionContext* ctx, const ItemNode* node);
+// True when the host pages of a document spread are made from its last page node to its first
+// (the flag of preference 1331): host page j of the spread is made for node n - 1 - j, and takes
+// its section, margins, columns, master, items and guides. Master spreads pair from the first.
+bool PagesMadeFromTheLast(const ConversionContext* ctx);
+// A page's list 5124 of the master items it overrides: an int32 count N, then the N master
+// items and the N items that stand in their place, each list counted again (N; N uids; N; N
+// uids). Damaged when the counts disagree with each other or with the data's length; the uids
+// the data holds are read all the same.
+struct OverrideList {
+  std::vector<int32_t> masterItems;
+  std::vector<int32_t> items;
+  bool damaged = false;
+};
+OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list);
 // The master items a page overrides (its list 5124), deleted from the page.
 void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node);
 

@@ -3,11 +3,13 @@
 //
 // A host spread is at most 48 in wide: the pages of a wider single-sided spread go to several
 // host spreads, each set up with its own pages' margins, columns and masters, and each item goes
-// to the host spread of the pages it stands on.
+// to the host spread of the pages it stands on. Where the pages are made from the last (the flag
+// of preference 1331), each page's items go with the host page made for it.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -74,9 +76,9 @@ int32_t LocationCode(const ConversionContext* ctx, int32_t j, int32_t n, int32_t
 
 // The page nodes in the order their host pages are made: from the last with the flag of
 // preference 1331. Host page j of the spread takes node j of this list for its section, its
-// margins and columns, and its master.
+// margins and columns, its master, and the items and guides that stand on the node's page.
 std::vector<ItemNode*> PagesInHostOrder(const ConversionContext* ctx, std::vector<ItemNode*> nodes) {
-  if (ctx->pref1331Flag != 0) std::reverse(nodes.begin(), nodes.end());
+  if (PagesMadeFromTheLast(ctx)) std::reverse(nodes.begin(), nodes.end());
   return nodes;
 }
 
@@ -179,15 +181,19 @@ Extent RectExtent(ConversionContext* ctx, const AttrRecord* bounds, const DocMat
 }
 
 // Where a page item stands across its spread: its outline's or its bounds' extent, a group's
-// members' together.
-Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth) {
+// members' together. Each group of the spread is entered once (`entered`), as the walk converts
+// each item once: groups that list each other cost no more than the lists they hold.
+Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth,
+                  std::unordered_set<int32_t>& entered) {
   Extent e;
   if (depth > kMaxPlaceDepth) return e;
   if (ItemClassOf(ctx, node) == kGroupClass) {
+    if (!entered.insert(node->uid).second) return e;
     DocMatrix g = ReadItemTransform(ctx, node->groupTransform);
     MultiplyMatrix(&g, g, parent);
     ItemNode* members = ReadItemNodes(ctx, node->contentList);
-    for (const ItemNode* m = members; m != nullptr; m = m->next) e.Add(ItemExtent(ctx, m, g, depth + 1));
+    for (const ItemNode* m = members; m != nullptr; m = m->next)
+      e.Add(ItemExtent(ctx, m, g, depth + 1, entered));
     FreeItemNodes(members);
     return e;
   }
@@ -234,7 +240,7 @@ size_t PartAt(const std::vector<Extent>& extents, double x) {
 // page, a horizontal guide of the spread with the first part, anything else by where it stands).
 size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
                   const std::vector<ItemNode*>& pages, const std::vector<HostPart>& parts,
-                  const std::vector<Extent>& extents) {
+                  const std::vector<Extent>& extents, std::unordered_set<int32_t>& entered) {
   const auto partOfPage = [&](int32_t uid) -> std::optional<size_t> {
     for (size_t k = 0; k < parts.size(); ++k)
       for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
@@ -249,25 +255,27 @@ size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
     if (AttrInt16At(ctx, node->guide, kGuideOrientationOffset) != 0) return 0;
     return PartAt(extents, AttrDoubleAt(ctx, node->guide, 0));
   }
-  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0);
+  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0, entered);
   return e.empty() ? 0 : PartAt(extents, e.centre());
 }
 
-// The items of a spread split by host part: for each part, copies of the spread's layers whose
-// chains hold copies of that part's nodes (the document model's chains stay as they are).
+// The items of a spread split by part (a run of its pages): for each part, copies of the
+// spread's layers whose chains hold copies of that part's nodes (the document model's chains
+// stay as they are).
 class SpreadParts {
  public:
   SpreadParts(ConversionContext* ctx, const SpreadRecord* s, const std::vector<ItemNode*>& pages,
               const std::vector<HostPart>& parts)
-      : spread_(*s), parts_(parts.size()) {
+      : spread_(*s), parts_(parts.size()), views_(parts.size()) {
     // Reading where items stand counts no problem twice: the walk reads them again.
     const ProblemFlags flags = ctx->problemFlags;
     const ContainerProblems problems = ctx->problems;
     const std::vector<Extent> extents = PartExtents(ctx, pages, parts);
+    std::unordered_set<int32_t> entered;
     for (const SpreadLayerRecord* l = s->layers; l != nullptr; l = l->next) {
       for (PartLayers& p : parts_) p.layers.push_back(Layer{*l, {}});
       for (const ItemNode* n = l->items; n != nullptr; n = n->next)
-        parts_[PartOfItem(ctx, n, pages, parts, extents)].layers.back().items.push_back(*n);
+        parts_[PartOfItem(ctx, n, pages, parts, extents, entered)].layers.back().items.push_back(*n);
     }
     ctx->problemFlags = flags;
     ctx->problems = problems;
@@ -284,10 +292,11 @@ class SpreadParts {
       l.record.items = l.items.empty() ? nullptr : &l.items.front();
       l.record.next = i + 1 < p.layers.size() ? &p.layers[i + 1].record : nullptr;
     }
-    view_ = spread_;
-    view_.layers = p.layers.empty() ? nullptr : &p.layers.front().record;
-    view_.next = nullptr;
-    return &view_;
+    SpreadRecord& view = views_[k];
+    view = spread_;
+    view.layers = p.layers.empty() ? nullptr : &p.layers.front().record;
+    view.next = nullptr;
+    return &view;
   }
 
  private:
@@ -299,17 +308,25 @@ class SpreadParts {
     std::vector<Layer> layers;
   };
   SpreadRecord spread_;
-  SpreadRecord view_;
   std::vector<PartLayers> parts_;
+  std::vector<SpreadRecord> views_;
 };
 
 // ---- One spread ----
 
+// Items converted onto the pages of a host spread: the spread (or the part of it) that holds
+// them, the page node they are placed from and the host page that node is paired with.
+struct Placement {
+  const SpreadRecord* items;
+  const ItemNode* originPage;
+  int32_t hostPage;
+};
+
 // One host spread of S (all of S when it has only one): its page record, its pages set up, the
 // master copies S hides deleted, its items converted. False when its first page is unknown.
-bool BuildHostSpread(ConversionContext* ctx, const SpreadRecord* s, const SpreadRecord* items,
-                     const std::vector<ItemNode*>& pages, const ItemNode* originPage, int32_t first,
-                     int32_t spreadFirst, DocumentPass& pass) {
+bool BuildHostSpread(ConversionContext* ctx, const SpreadRecord* s, const std::vector<ItemNode*>& pages,
+                     const std::vector<Placement>& placements, int32_t first, int32_t spreadFirst,
+                     DocumentPass& pass) {
   const int32_t doc = ctx->hostDocument;
   ShowStepLabel(ctx, "xtGoPage");
   GoToPage(doc, first);
@@ -328,13 +345,27 @@ bool BuildHostSpread(ConversionContext* ctx, const SpreadRecord* s, const Spread
     DeleteMasterItemsOnPage(ctx, r.spread);
     DeleteMasterGuidesOnPage(ctx, r.spread);
   }
-  if (originPage != nullptr) SetPageOrigin(ctx, originPage);
-  SetHostPageOrigin(ctx, r);
   ShowStepLabel(ctx, "readPage");
-  ConvertSpreadItems(ctx, items);
+  for (const Placement& p : placements) {
+    if (p.originPage != nullptr) SetPageOrigin(ctx, p.originPage);
+    hostapi::HostPageRecord page = r;
+    if (p.hostPage == first || GetPageInfo(doc, p.hostPage, 0, &page) == 0) SetHostPageOrigin(ctx, page);
+    ConvertSpreadItems(ctx, p.items);
+  }
   StripItemTagsOnPage(ctx, r.spread);
   StripGuideIdsOnPage(ctx, r.spread);
   return true;
+}
+
+// The pages among which a spread's items are shared out: the host spreads' pages together (each
+// host spread places its items from its first page), or, where pages are made from the last,
+// each page alone, so that a page's items go with the host page that carries its master.
+std::vector<HostPart> ItemSlots(const ConversionContext* ctx, const std::vector<HostPart>& parts, int32_t made,
+                                size_t pageCount) {
+  if (!PagesMadeFromTheLast(ctx) || pageCount == 0) return parts;
+  std::vector<HostPart> slots;
+  for (int32_t j = 0; j < made && size_t(j) < pageCount; ++j) slots.push_back(HostPart{j, 1});
+  return slots;
 }
 
 void BuildSpread(ConversionContext* ctx, SpreadRecord* s, DocumentPass& pass) {
@@ -344,26 +375,30 @@ void BuildSpread(ConversionContext* ctx, SpreadRecord* s, DocumentPass& pass) {
     return;
   }
   if (s->layers == nullptr) return;
-  const std::vector<ItemNode*> nodes = PageNodes(s);
-  const std::vector<ItemNode*> pages = PagesInHostOrder(ctx, nodes);
+  const std::vector<ItemNode*> pages = PagesInHostOrder(ctx, PageNodes(s));
   std::vector<HostPart> parts;
   const int32_t made = InsertSpreadPages(ctx, pages, pass, &parts);
   if (made == 0) return;
   const int32_t f = pass.page - (made - 1);
-  if (parts.size() == 1) {
-    BuildHostSpread(ctx, s, s, pages, nodes.empty() ? nullptr : nodes.front(), f, f, pass);
+  const std::vector<HostPart> slots = ItemSlots(ctx, parts, made, pages.size());
+  if (slots.size() == 1) {
+    BuildHostSpread(ctx, s, pages, {Placement{s, pages.empty() ? nullptr : pages.front(), f}}, f, f, pass);
     return;
   }
-  SpreadParts split(ctx, s, pages, parts);
-  for (size_t k = 0; k < parts.size(); ++k) {
-    const HostPart& part = parts[k];
+  SpreadParts split(ctx, s, pages, slots);
+  for (const HostPart& part : parts) {
     if (part.count == 0) continue;
     const auto begin = pages.begin() + std::min<ptrdiff_t>(part.first, ptrdiff_t(pages.size()));
     const auto end = pages.begin() + std::min<ptrdiff_t>(part.first + part.count, ptrdiff_t(pages.size()));
-    const std::vector<ItemNode*> own(begin, end);
-    if (!BuildHostSpread(ctx, s, split.View(k), own, own.empty() ? nullptr : own.front(), f + part.first, f,
-                         pass) &&
-        k == 0)
+    std::vector<Placement> placements;
+    for (size_t k = 0; k < slots.size(); ++k) {
+      const HostPart& slot = slots[k];
+      if (slot.first < part.first || slot.first >= part.first + part.count) continue;
+      const ItemNode* origin = size_t(slot.first) < pages.size() ? pages[size_t(slot.first)] : nullptr;
+      placements.push_back(Placement{split.View(k), origin, f + slot.first});
+    }
+    if (!BuildHostSpread(ctx, s, std::vector<ItemNode*>(begin, end), placements, f + part.first, f, pass) &&
+        part.first == 0)
       return;
   }
 }

@@ -227,24 +227,70 @@ TEST_F(ItemWalkTest, FramesHoldingAPageItemConvertIt) {
   EXPECT_NEAR(sink.boxes[1].Left(), 100, 1e-9);
 }
 
-TEST_F(ItemWalkTest, PagesOverrideMasterItemsByTheirList) {
+// A page's list 5124 as the files keep it: the count N, then N and the N master items, then N
+// and the N items that override them (N = 19: 164 bytes).
+FixtureData OverrideListData(int32_t n, int32_t firstMaster, int32_t firstItem) {
+  FixtureData d;
+  d.I32(n).I32(n);
+  for (int32_t i = 0; i < n; ++i) d.I32(firstMaster + i);
+  d.I32(n);
+  for (int32_t i = 0; i < n; ++i) d.I32(firstItem + i);
+  return d;
+}
+
+std::vector<int32_t> Range(int32_t first, int32_t n) {
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i < n; ++i) out.push_back(first + i);
+  return out;
+}
+
+struct OverrideCase {
+  const char* name;
+  FixtureData data;
+  std::vector<int32_t> deleted;  // the master items whose copies go
+  bool damaged;
+};
+void PrintTo(const OverrideCase& c, std::ostream* out) { *out << c.name; }
+
+class OverrideLists : public ItemWalkTest, public ::testing::WithParamInterface<OverrideCase> {};
+
+TEST_P(OverrideLists, DeleteTheCopiesOfEveryMasterItemTheyName) {
+  const OverrideCase& c = GetParam();
   ItemDocument doc;
   doc.AddLayer({});
   const auto s = doc.AddPagedSpread(false, {});
-  // Entries {1, master item, 1, overriding item}; the second list names more than it holds.
-  ObjectOf(doc, s.pages[0]).Attr(5124, FixtureData().I32(2).I32(1).I32(501).I32(1).I32(601).I32(1).I32(502).I32(1).I32(602));
-  const auto t = doc.AddPagedSpread(false, {});
-  ObjectOf(doc, t.pages[0]).Attr(5124, FixtureData().I32(9).I32(1).I32(503).I32(1).I32(603).I32(1));
+  ObjectOf(doc, s.pages[0]).Attr(5124, c.data);
   ConversionContext& ctx = ReadModel(doc.Write());
   ctx.currentPageRecord[0] = 3;
   Walk(ctx, s.uid);
-  Walk(ctx, t.uid);
-  const std::vector<std::pair<int32_t, int32_t>> deleted{{3, 501}, {3, 502}, {3, 503}};
+  std::vector<std::pair<int32_t, int32_t>> deleted;
+  for (int32_t uid : c.deleted) deleted.push_back({3, uid});
   EXPECT_EQ(sink.deletedBoxes, deleted);
   EXPECT_EQ(sink.deletedGuides, deleted);
-  EXPECT_EQ(ctx.problemFlags.itemProblems, 1);
+  EXPECT_EQ(ctx.problemFlags.itemProblems, c.damaged ? 1 : 0);
   EXPECT_TRUE(sink.boxes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OverrideLists,
+    ::testing::Values(
+        OverrideCase{"One", OverrideListData(1, 501, 601), {501}, false},
+        // 02 00 00 00 | 02 00 00 00 a8 01 00 00 02 01 00 00 | 02 00 00 00 78 08 00 00 95 08 00 00
+        OverrideCase{"Two", FixtureData().I32(2).I32(2).I32(0x1a8).I32(0x102).I32(2).I32(0x878).I32(0x895),
+                     {0x1a8, 0x102}, false},
+        OverrideCase{"Nineteen", OverrideListData(19, 2138, 2374), Range(2138, 19), false},
+        OverrideCase{"Empty", FixtureData().I32(0).I32(0).I32(0), {}, false},
+        OverrideCase{"CountAlone", FixtureData().I32(0), {}, false},
+        // The lists' counts disagree with the first: the master items held are still deleted.
+        OverrideCase{"CountsDisagree", FixtureData().I32(3).I32(2).I32(501).I32(502).I32(2).I32(601).I32(602),
+                     {501, 502}, true},
+        // The second list is cut short; a count that passes the data is cut to what it holds.
+        OverrideCase{"CutShort", FixtureData().I32(2).I32(2).I32(501).I32(502).I32(2).I32(601), {501, 502}, true},
+        OverrideCase{"HugeCount", FixtureData().I32(2).I32(0x7fffffff).I32(501).I32(502), {501, 502}, true},
+        OverrideCase{"NegativeCount", FixtureData().I32(-1).I32(-1).I32(-1), {}, true},
+        OverrideCase{"BytesLeftOver", OverrideListData(1, 501, 601).I32(7), {501}, true},
+        OverrideCase{"NoLists", FixtureData().I16(1), {}, true}),
+    [](const ::testing::TestParamInfo<OverrideCase>& row) { return row.param.name; });
 
 TEST_F(ItemWalkTest, MasterItemsAndTheDocumentItemsThatOverrideThem) {
   ItemDocument doc;

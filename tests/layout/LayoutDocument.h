@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/ReadInDesign/ConversionStages.h"
+#include "Common/ReadInDesign/ItemWalk.h"
 #include "Win/Prefs.h"
 #include "readdriver/DocumentFixture.h"
 #include "readdriver/ReadDriverTestSupport.h"
@@ -28,8 +29,17 @@ struct PageSpec {
   int32_t appliedMaster = -1;  // the uid of a master spread, 0 for none; -1 for no attribute
 };
 
+// A ruler guide of a page (its index among the spread's pages) or of the spread (-1): its
+// position in the spread and its orientation (0 vertical, 1 horizontal).
+struct GuideSpec {
+  int32_t page = -1;
+  double position = 0;
+  int16_t orientation = 0;
+};
+
 struct SpreadSpec {
   std::vector<PageSpec> pages;
+  std::vector<GuideSpec> guides;  // after the rectangles and items on their layer
   std::vector<std::array<double, 4>> rectangles;  // empty frames: left, top, right, bottom in the spread
   std::vector<int32_t> items;  // page items written already, after the rectangles on their layer
   std::optional<std::pair<std::string, std::string>> name;  // prefix and name (5122)
@@ -52,6 +62,17 @@ inline SpreadSpec Spread(std::vector<PageSpec> pages) {
   SpreadSpec s;
   s.pages = std::move(pages);
   return s;
+}
+
+// A page's list 5124 as the files keep it: N, then N and the master items it overrides, then N
+// and the items that override them.
+inline FixtureData OverrideListData(const std::vector<int32_t>& masterItems, const std::vector<int32_t>& items) {
+  FixtureData d;
+  d.I32(int32_t(masterItems.size())).I32(int32_t(masterItems.size()));
+  for (int32_t uid : masterItems) d.I32(uid);
+  d.I32(int32_t(items.size()));
+  for (int32_t uid : items) d.I32(uid);
+  return d;
 }
 
 class LayoutDocument : public DocumentFixture {
@@ -77,14 +98,35 @@ class LayoutDocument : public DocumentFixture {
     l.Attr(770, FixtureData().I32(layer).I16(0));
     l.Attr(771, FixtureData().I32(spread).I32(spread).UidList(pages));
     std::vector<int32_t> children{spreadLayer};
-    if (!spec.rectangles.empty() || !spec.items.empty())
-      children.push_back(AddItemLayer(spread, layer, spec.rectangles, spec.items));
+    std::vector<int32_t> items = spec.items;
+    for (const GuideSpec& g : spec.guides) {
+      items.push_back(NextUid());
+      const int32_t owner = g.page < 0 ? spread : pages.at(size_t(g.page));
+      model.Add(items.back(), kGuideClass)
+          .Attr(347, FixtureData().I32(spread).I32(0).UidList({}))
+          .Attr(13064, FixtureData().F64(g.position).I32(owner).I16(g.orientation));
+    }
+    if (!spec.rectangles.empty() || !items.empty())
+      children.push_back(AddItemLayer(spread, layer, spec.rectangles, items));
     FixtureObject& s = model.Add(spread, master ? kMasterSpreadClass : kSpreadClass);
     s.Attr(1283, FixtureData().I32(spread).I32(0).UidList(children));
     if (spec.name) s.Attr(5122, FixtureData().Append(Name(spec.name->first)).Append(Name(spec.name->second)));
     if (spec.showsMasterItems) s.Attr(5133, FixtureData().I16(*spec.showsMasterItems));
     ListSpread(master, spread);
     return spread;
+  }
+
+  // An empty rectangular frame (no content list: the walk takes it as a frame) with its bounds
+  // in the spread: left, top, right, bottom.
+  FixtureObject& AddFrame(int32_t uid, const std::array<double, 4>& r) {
+    return model.Add(uid, kFrameClass)
+        .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
+        .Attr(340, FixtureData().F64(r[0]).F64(r[1]).F64(r[2]).F64(r[3]));
+  }
+
+  // A group of the members (any page items, itself and other groups included).
+  FixtureObject& AddGroup(int32_t uid, const std::vector<int32_t>& members) {
+    return model.Add(uid, kGroupClass).Attr(347, FixtureData().I32(0).I32(0).UidList(members));
   }
 
   // A section: prefix, marker, the uid of its first page (0 none), start number, style code.
@@ -105,11 +147,8 @@ class LayoutDocument : public DocumentFixture {
                        const std::vector<int32_t>& items) {
     std::vector<int32_t> uids;
     for (const auto& r : rectangles) {
-      const int32_t uid = NextUid();
-      model.Add(uid, kFrameClass)
-          .Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
-          .Attr(340, FixtureData().F64(r[0]).F64(r[1]).F64(r[2]).F64(r[3]));
-      uids.push_back(uid);
+      uids.push_back(NextUid());
+      AddFrame(uids.back(), r);
     }
     uids.insert(uids.end(), items.begin(), items.end());
     const int32_t uid = NextUid();
@@ -162,6 +201,15 @@ class LayoutTest : public ReadDriverTest {
     ConversionContext& ctx = ReadModel(doc.Bytes());
     EXPECT_EQ(CreateHostDocument(&ctx), 0);
     return ctx;
+  }
+  // "MastSpreads" and "CreatSpreads" after the layers, as the read driver runs them.
+  int32_t Build(ConversionContext& ctx) {
+    CreateLayers(&ctx);
+    ctx.masterMode = 1;
+    int32_t status = BuildMasterSpreads(&ctx);
+    ctx.masterMode = 0;
+    if (status == 0) status = BuildDocumentSpreads(&ctx);
+    return status;
   }
 
   hostsim::Host& host() { return host_->host(); }

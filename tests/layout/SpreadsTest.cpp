@@ -1,5 +1,8 @@
 // Document spreads: pages inserted spread by spread, their sides, sizes, margins, masters and
 // sections; refused pages, page records the host does not know, and a cancel.
+#include <chrono>
+#include <functional>
+
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "LayoutDocument.h"
@@ -10,15 +13,6 @@ namespace {
 
 class Spreads : public LayoutTest {
  protected:
-  // "MastSpreads" and "CreatSpreads" after the layers, as the read driver runs them.
-  int32_t Build(ConversionContext& ctx) {
-    CreateLayers(&ctx);
-    ctx.masterMode = 1;
-    int32_t status = BuildMasterSpreads(&ctx);
-    ctx.masterMode = 0;
-    if (status == 0) status = BuildDocumentSpreads(&ctx);
-    return status;
-  }
   // Sides of the saved document's pages, spread by spread.
   std::vector<std::vector<std::string>> Sides() {
     std::vector<std::vector<std::string>> out;
@@ -108,7 +102,8 @@ TEST_F(Spreads, TheFirstSpreadOfTwoPagesInsertsOnlyItsSecond) {
 
 // Five pages of 20 x 10 in side by side in one spread, each with a rectangle 100 pt from its
 // top-left corner (10 pt wider on each page than on the one before).
-LayoutDocument WideSpreadDocument() {
+// `more` may add items of its own to the wide spread.
+LayoutDocument WideSpreadDocument(const std::function<void(LayoutDocument&, SpreadSpec&)>& more = nullptr) {
   LayoutDocument doc;
   doc.SetFacing(false);
   doc.AddLayer(LayerSpec{});
@@ -118,6 +113,7 @@ LayoutDocument WideSpreadDocument() {
     wide.pages.push_back(SizedPage(1440, 720, tx, -360));
     wide.rectangles.push_back({tx + 100, -260, tx + 200 + 10 * k, -160});
   }
+  if (more) more(doc, wide);
   doc.AddLayoutSpread(true, Spread({SizedPage(1440, 720, -720, -360)}));
   doc.AddLayoutSpread(false, wide);
   return doc;
@@ -168,6 +164,43 @@ TEST_F(Spreads, ItemsOfAWideSpreadStayOnTheirPagesWhenItsPagesAreSplit) {
   EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}));
 }
 
+// Where a group of a split spread stands is found by entering each group once: four groups that
+// each list all four (and a frame) once took hours, as every path to a group, down to the depth
+// limit, was entered again.
+TEST_F(Spreads, GroupsThatListEachOtherAreEnteredOnceWhenASpreadIsSplit) {
+  constexpr int32_t kGroups = 4;
+  LayoutDocument doc = WideSpreadDocument([](LayoutDocument& d, SpreadSpec& wide) {
+    std::vector<int32_t> groups, frames;
+    for (int32_t i = 0; i < kGroups; ++i) groups.push_back(d.NextUid());
+    // The frames stand on the fourth page (the second host spread's second), 30 pt apart.
+    const double left = -3600 + 3 * 1440.0 + 100;
+    for (int32_t i = 0; i < kGroups; ++i) {
+      frames.push_back(d.NextUid());
+      d.AddFrame(frames.back(), {left + 30 * i, -260, left + 30 * i + 20, -240});
+    }
+    for (int32_t i = 0; i < kGroups; ++i) {
+      std::vector<int32_t> members = groups;
+      members.push_back(frames[size_t(i)]);
+      d.AddGroup(groups[size_t(i)], members);
+    }
+    wide.items.push_back(groups[0]);
+  });
+  ConversionContext& ctx = Prepare(doc);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Build(ctx), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), 3u);
+  std::vector<double> lefts;  // the frames of the groups, on the second host spread's second page
+  for (const auto& b : spreads[1]["boxes"])
+    if (b["kind"] != "group" && b["bounds"][0] == 100.0 && b["bounds"][2] == 120.0) {
+      EXPECT_EQ(b["page"], 1);
+      lefts.push_back(b["bounds"][1]);
+    }
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_EQ(lefts, (std::vector<double>{100, 130, 160, 190}));
+}
+
 TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHoldsItsItems) {
   // Five pages of 20 in side by side: host spreads of two, two and one page. Every page has the
   // master (and its item) and margins; each page's item stands on its own page.
@@ -214,6 +247,68 @@ TEST_F(Spreads, EveryHostSpreadOfASpreadWiderThanFortyEightInchesIsSetUpAndHolds
   }
   EXPECT_EQ(page, 5);
 }
+
+struct PairingCase {
+  const char* name;
+  int32_t pages;
+  double width;
+  size_t hostSpreads;
+};
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << c.name; }
+
+class PagesFromTheLast : public Spreads, public ::testing::WithParamInterface<PairingCase> {};
+
+// With the flag of preference 1331 the host pages of a single-sided spread are made from its last
+// page: each host page carries the master, margins, items and guides of the same page node (the
+// items and guides once went from the first, so that a page's rectangle stood on a host page with
+// another page's master and margins).
+TEST_P(PagesFromTheLast, EachHostPageCarriesOnePagesMasterMarginsItemsAndGuides) {
+  const PairingCase& c = GetParam();
+  LayoutDocument doc;
+  doc.SetFacing(false, 1);
+  doc.AddLayer(LayerSpec{});
+  SpreadSpec spread;
+  for (int32_t j = 0; j < c.pages; ++j) {
+    SpreadSpec master = Spread({SizedPage(c.width, 720, 0, -360)});
+    master.name = {"M", std::to_string(j)};
+    PageSpec page = SizedPage(c.width, 720, j * c.width, -360);
+    page.appliedMaster = doc.AddLayoutSpread(true, master);
+    page.margins = {10.0 + j, 36, 36, 36};
+    spread.pages.push_back(page);
+    const double left = j * c.width + 100 + j;
+    spread.rectangles.push_back({left, -260, left + 50, -210});
+    spread.guides.push_back(GuideSpec{j, j * c.width + 200 + j, 0});
+  }
+  doc.AddLayoutSpread(false, spread);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json spreads = SavedLayout()["spreads"];
+  ASSERT_EQ(spreads.size(), c.hostSpreads);
+  std::vector<int32_t> order;  // the page node each host page was made for, by its margin
+  for (const auto& hostSpread : spreads) {
+    for (size_t k = 0; k < hostSpread["pages"].size(); ++k) {
+      const nlohmann::json& page = hostSpread["pages"][k];
+      const int32_t j = int32_t(page["margins"]["left"].get<double>()) - 10;
+      SCOPED_TRACE(testing::Message() << "page node " << j);
+      order.push_back(j);
+      EXPECT_EQ(page["master"], "M-" + std::to_string(j));
+      ASSERT_EQ(page["guides"].size(), 1u);
+      EXPECT_EQ(page["guides"][0]["position"], 200.0 + j);
+      std::vector<double> lefts;
+      for (const auto& b : hostSpread["boxes"])
+        if (b["page"] == k && b["fromMaster"] != true) lefts.push_back(b["bounds"][1]);
+      EXPECT_EQ(lefts, std::vector<double>{100.0 + j});
+    }
+  }
+  std::vector<int32_t> fromTheLast;
+  for (int32_t j = c.pages - 1; j >= 0; --j) fromTheLast.push_back(j);
+  EXPECT_EQ(order, fromTheLast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, PagesFromTheLast,
+                         ::testing::Values(PairingCase{"TwoPages", 2, 612, 1},
+                                           PairingCase{"FiveWidePagesSplit", 5, 1440, 3}),
+                         [](const ::testing::TestParamInfo<PairingCase>& row) { return row.param.name; });
 
 TEST_F(Spreads, PagesTakeTheirMarginsColumnsAndMasters) {
   LayoutDocument doc;
