@@ -52,8 +52,9 @@ struct TextAttrBlock {
   // ---- Character ----
   int32_t fillColor;        // 6913: swatch uid of the text colour
   int32_t attr6916;         // 6916
-  int32_t alignment;        // 6917: paragraph alignment
-  int32_t attr7038;         // 7038, and 6917 with the alignment
+  int32_t attr6917;         // 6917 (which also sets the alignment)
+  int32_t alignment;        // 7038, and 6917: paragraph alignment (0 left, 1 centre, 2 right,
+                            // 3 justified with the last line spread, 4 justified)
   int32_t horizontalScale;  // 6918: 16.16 fraction
   int32_t verticalScale;    // 6933: 16.16 fraction
   int32_t attr6919;         // 6919

@@ -24,7 +24,7 @@ constexpr TextAttrMember kMembers[] = {
     {6914, "fontStyle", nullptr, C::kSpecial},
     {6915, "fontSize", &B::fontSize, C::kLength},
     {6916, "attr6916", &B::attr6916, C::kTrunc},
-    {6917, "alignment", nullptr, C::kSpecial},
+    {6917, "attr6917", nullptr, C::kSpecial},
     {6918, "horizontalScale", &B::horizontalScale, C::kLength},
     {6919, "attr6919", &B::attr6919, C::kTrunc},
     {6920, "ligatures", &B::ligatures, C::kTrunc},
@@ -131,7 +131,7 @@ constexpr TextAttrMember kMembers[] = {
     {7035, "ruleBelowGapColor", &B::ruleBelowGapColor, C::kTrunc},
     {7036, "ruleBelowGapTint", &B::ruleBelowGapTint, C::kPercent},
     {7037, "attr7037", &B::attr7037, C::kTrunc},
-    {7038, "attr7038", &B::attr7038, C::kTrunc},
+    {7038, "alignment", &B::alignment, C::kTrunc},
     {7052, "attr7052", &B::attr7052, C::kTrunc},
     {7114, "attr7114", &B::attr7114, C::kTrunc},
     {16998, "attr16998", &B::attr16998, C::kTrunc},
@@ -282,7 +282,7 @@ bool ApplyNumberRule(ConversionContext* ctx, TextAttrBlock* block, const TypedAt
   const int32_t t = TruncToInt32(v);
   switch (id) {
     case 6917:
-      block->alignment = block->attr7038 = t;
+      block->attr6917 = block->alignment = t;
       return true;
     case 6921:
     case 7018:

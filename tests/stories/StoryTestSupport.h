@@ -37,8 +37,9 @@ inline std::string DocumentKindName(const ::testing::TestParamInfo<DocumentKind>
 // A document of styles (a "[No paragraph style]" and a "[No character style]" first) with
 // stories.
 struct StoryDoc {
-  explicit StoryDoc(const DocumentKind& kind) : doc(kind.major, kind.order, kind.format), stories(doc) {
-    doc.SetDefaults(TextBasics(12));
+  explicit StoryDoc(const DocumentKind& kind, const std::vector<AttrValue>& defaults = TextBasics(12))
+      : doc(kind.major, kind.order, kind.format), stories(doc) {
+    doc.SetDefaults(defaults);
     noParagraphStyle = doc.AddStyle(true, {"[No paragraph style]"});
     noCharacterStyle = doc.AddStyle(false, {"[No character style]"});
   }

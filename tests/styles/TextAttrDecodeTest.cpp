@@ -98,11 +98,11 @@ TEST_P(TextAttrDecodeTest, SpecialCharactersAndListKindsMapTheirCodes) {
 
 TEST_P(TextAttrDecodeTest, AlignmentSetsBothMembersAnd7038OnlyTheSecond) {
   const TextAttrBlock& both = Decode({Int16Value(6917, 2)});
+  EXPECT_EQ(both.attr6917, 2);
   EXPECT_EQ(both.alignment, 2);
-  EXPECT_EQ(both.attr7038, 2);
   const TextAttrBlock& second = Decode({Int16Value(6917, 2), Int16Value(7038, 1)});
-  EXPECT_EQ(second.alignment, 2);
-  EXPECT_EQ(second.attr7038, 1);
+  EXPECT_EQ(second.attr6917, 2);
+  EXPECT_EQ(second.alignment, 1) << "the alignment is the member 7038 sets";
 }
 
 TEST_P(TextAttrDecodeTest, ValuesFollowedByEightBytesAreSteppedOverWhole) {
