@@ -58,8 +58,11 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
       {DoubleValue(6977, -1), &TextAttrBlock::attr6977, 65536, "percent: -1 is 100 %"},
       {DoubleValue(6978, 50), &TextAttrBlock::fillTint, 32768, "percent: 50"},
       {DoubleValue(6981, -1), &TextAttrBlock::attr6981, -655, "fraction: no test for -1"},
-      {Int16Value(6968, 0), &TextAttrBlock::attr6968, 2, "zero becomes two"},
-      {Int16Value(6969, 3), &TextAttrBlock::attr6969, 3, "other values stay"},
+      {Int16Value(6968, 0), &TextAttrBlock::keepAllLines, 2, "zero becomes two"},
+      {Int16Value(6969, 3), &TextAttrBlock::keepWithNext, 3, "a count of lines"},
+      {Int16Value(6970, 4), &TextAttrBlock::keepFirstLines, 4, "a count of lines"},
+      {Int16Value(6971, 5), &TextAttrBlock::keepLastLines, 5, "a count of lines"},
+      {Int16Value(6976, 1), &TextAttrBlock::keepLinesTogether, 1, "a flag"},
       {Int32Value(6913, 11), &TextAttrBlock::fillColor, 11, "a colour uid"},
       {Int16Value(6916, -1), &TextAttrBlock::attr6916, -1, "int16 0xFFFF is -1"},
       {ByteValue(6954, 0xFF), &TextAttrBlock::underline, 255, "a byte is unsigned"},
@@ -103,6 +106,14 @@ TEST_P(TextAttrDecodeTest, AlignmentSetsBothMembersAnd7038OnlyTheSecond) {
   const TextAttrBlock& second = Decode({Int16Value(6917, 2), Int16Value(7038, 1)});
   EXPECT_EQ(second.attr6917, 2);
   EXPECT_EQ(second.alignment, 1) << "the alignment is the member 7038 sets";
+}
+
+// Every real document's default list holds 0 for 6969 (keep with next: no line); read as 2 it
+// would be told apart from a count of 2 no more.
+TEST_P(TextAttrDecodeTest, ZeroForKeepingWithTheNextParagraphStaysZero) {
+  const TextAttrBlock& b = Decode({Int16Value(6969, 0), Int16Value(6968, 1)});
+  EXPECT_EQ(b.keepWithNext, 0) << "no line of the next paragraph kept with this one";
+  EXPECT_EQ(b.keepAllLines, 1);
 }
 
 TEST_P(TextAttrDecodeTest, ValuesFollowedByEightBytesAreSteppedOverWhole) {
