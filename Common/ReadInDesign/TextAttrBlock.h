@@ -59,7 +59,7 @@ struct TextAttrBlock {
   int32_t verticalScale;    // 6933: 16.16 fraction
   int32_t attr6919;         // 6919
   int32_t ligatures;        // 6920
-  int32_t strokeTint;       // 6922: shade of the stroke colour, 16.16 fraction
+  int32_t strokeWeight;     // 6922: the text's stroke weight, 16.16 points
   int32_t tracking;         // 6923: 1/200 em in 16.16
   int32_t attr6924;         // 6924
   int32_t attr6925;         // 6925
@@ -112,7 +112,7 @@ struct TextAttrBlock {
   int32_t attr6974;              // 6974
   int32_t attr6975;              // 6975
   int32_t keepLinesTogether;     // 6976: 1 keeps lines together (all or first and last)
-  int32_t attr6977;              // 6977: 16.16 fraction
+  int32_t strokeTint;            // 6977: shade of the stroke colour, 16.16 fraction
   int32_t fillTint;              // 6978: shade of the text colour, 16.16 fraction
   int32_t attr6979;              // 6979
   int32_t attr6980;              // 6980

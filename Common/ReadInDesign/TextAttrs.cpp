@@ -29,7 +29,7 @@ constexpr TextAttrMember kMembers[] = {
     {6919, "attr6919", &B::attr6919, C::kTrunc},
     {6920, "ligatures", &B::ligatures, C::kTrunc},
     {6921, "specialCharacter", nullptr, C::kSpecial},
-    {6922, "strokeTint", &B::strokeTint, C::kLength},
+    {6922, "strokeWeight", &B::strokeWeight, C::kLength},
     {6923, "tracking", &B::tracking, C::kEm200},
     {6924, "attr6924", &B::attr6924, C::kTrunc},
     {6925, "attr6925", &B::attr6925, C::kTrunc},
@@ -80,7 +80,7 @@ constexpr TextAttrMember kMembers[] = {
     {6974, "attr6974", &B::attr6974, C::kTrunc},
     {6975, "attr6975", &B::attr6975, C::kTrunc},
     {6976, "keepLinesTogether", &B::keepLinesTogether, C::kTrunc},
-    {6977, "attr6977", &B::attr6977, C::kPercent},
+    {6977, "strokeTint", &B::strokeTint, C::kPercent},
     {6978, "fillTint", &B::fillTint, C::kPercent},
     {6979, "attr6979", &B::attr6979, C::kTrunc},
     {6980, "attr6980", &B::attr6980, C::kTrunc},
@@ -501,13 +501,13 @@ void DecodeTextAttrs(ConversionContext* ctx, const AttrRecord* list, TextAttrBlo
 
 void ResetTextAttrBlock(ConversionContext*, TextAttrBlock* block) {
   const int32_t strokeColor = block->strokeColor;
-  const int32_t kept6977 = block->attr6977;
+  const int32_t strokeTint = block->strokeTint;
   *block = TextAttrBlock{};
   for (const int32_t id : kUnsetIds) block->*(FindTextAttrMember(id)->member) = kAttrUnset;
   block->fontStyleBits = kAttrUnset;
   block->language = kAttrUnset;
   block->strokeColor = strokeColor;
-  block->attr6977 = kept6977;
+  block->strokeTint = strokeTint;
 }
 
 }  // namespace vorn

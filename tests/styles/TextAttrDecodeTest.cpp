@@ -55,7 +55,8 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
       {DoubleValue(6983, 14.4), &TextAttrBlock::attr6983, 943718, "length or zero, truncated"},
       {DoubleValue(6923, 0.5), &TextAttrBlock::tracking, 6553600, "1/200 em: half an em"},
       {DoubleValue(6931, 100000000), &TextAttrBlock::kerning, 0, "the metrics marker"},
-      {DoubleValue(6977, -1), &TextAttrBlock::attr6977, 65536, "percent: -1 is 100 %"},
+      {DoubleValue(6977, -1), &TextAttrBlock::strokeTint, 65536, "percent: -1 is 100 %"},
+      {DoubleValue(6922, 1.825), &TextAttrBlock::strokeWeight, 119603, "the stroke weight is a length"},
       {DoubleValue(6978, 50), &TextAttrBlock::fillTint, 32768, "percent: 50"},
       {DoubleValue(6981, -1), &TextAttrBlock::attr6981, -655, "fraction: no test for -1"},
       {Int16Value(6968, 0), &TextAttrBlock::keepAllLines, 2, "zero becomes two"},
@@ -306,7 +307,7 @@ TEST_P(TextAttrDecodeTest, ResettingMarksTheOpenMembersAndKeepsTheStrokeColour) 
                                 DoubleValue(6934, 5), Int32Value(6941, 64)});
   ResetTextAttrBlock(ctx_, &block);
   EXPECT_EQ(block.strokeColor, 14);
-  EXPECT_EQ(block.attr6977, 19660);
+  EXPECT_EQ(block.strokeTint, 19660);
   for (int32_t id : {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933, 6939, 6948, 6954, 6955,
                      6956, 6972, 6973, 6978, 6980, 7020, 7021, 7022, 7023, 7034, 7052, 7114}) {
     EXPECT_EQ(block.*(FindTextAttrMember(id)->member), kAttrUnset) << id;
