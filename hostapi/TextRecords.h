@@ -128,7 +128,7 @@ struct HostParaRecordOf {
   uint8_t dropCapLines;
   uint8_t keepStartLines;  // lines kept together at the start (code 21)
   uint8_t keepEndLines;    // and at the end (code 22)
-  uint8_t language;  // host language code
+  uint8_t language;        // host language code
   uint8_t reserved0[3];
   Fixed leftIndent;
   Fixed firstLineIndent;

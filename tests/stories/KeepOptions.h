@@ -7,7 +7,6 @@
 // 6970 and 6971 KeepFirstLines and KeepLastLines, 6969 KeepWithNext (a count of lines).
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,40 +69,23 @@ inline void ExpectKeeps(const nlohmann::json& attributes, const KeepCase& c, con
 
 class KeepOptionsTest : public StoryTest {
  protected:
-  // One paragraph style per case ("Keep 0", ...) and a story of two paragraphs per case: the
-  // first under the case's style, the second under "[No paragraph style]" with the case's
-  // attributes as its own. Checks the style sheets and every paragraph of the saved story.
+  // One paragraph style per case ("Keep 0", ...) and a story of two paragraphs per case, under
+  // the style and with the options as their own (StyledAndOwnParagraphs). Checks the style
+  // sheets and every paragraph of the saved story.
   void ConvertAndCheckEveryCase() {
     StoryDoc doc(kDocumentKinds[0], DefaultsWithKeepOptions());
     const std::vector<KeepCase>& cases = KeepCases();
-    std::u16string text;
-    std::vector<FormatRunSpec> styled, local;
-    for (size_t i = 0; i < cases.size(); ++i) {
-      const int32_t style = doc.doc.AddStyle(true, {"Keep " + std::to_string(i), 0, 0, cases[i].attrs});
-      text += u"ab\r";
-      styled.push_back({3, style, {}});
-      local.push_back({3, doc.noParagraphStyle, cases[i].attrs});
-    }
-    text += text;
-    styled.insert(styled.end(), local.begin(), local.end());
-    const int32_t story = doc.stories.Add({{{Text(text)}},
-                                           {styled},
-                                           {{{int32_t(text.size()), doc.noCharacterStyle, {}}}},
-                                           {},
-                                           {}});
-    const nlohmann::json saved = ReadInto(doc, story);
-    auto& docs = host_->host().documents();
-    const nlohmann::json sheets = docs.DocumentJson(*docs.documents().back())["paragraphStyles"];
-    for (size_t i = 0; i < cases.size(); ++i) {
-      const std::string name = "Keep " + std::to_string(i);
-      const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const auto& s) { return s["name"] == name; });
-      ASSERT_NE(sheet, sheets.end()) << name;
-      ExpectKeeps((*sheet)["attributes"], cases[i], "style sheet " + name);
-    }
+    std::vector<std::vector<AttrValue>> lists;
+    for (const KeepCase& c : cases) lists.push_back(c.attrs);
+    const nlohmann::json saved = ReadInto(doc, StyledAndOwnParagraphs(doc, "Keep ", lists));
     const nlohmann::json& paragraphs = saved["paragraphs"];
     ASSERT_EQ(paragraphs.size(), 2 * cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
-      EXPECT_EQ(paragraphs[i]["style"], "Keep " + std::to_string(i));
+      const std::string name = "Keep " + std::to_string(i);
+      const nlohmann::json sheet = ParagraphSheetAttributes(name);
+      ASSERT_FALSE(sheet.is_null()) << name;
+      ExpectKeeps(sheet, cases[i], "style sheet " + name);
+      EXPECT_EQ(paragraphs[i]["style"], name);
       ExpectKeeps(paragraphs[i]["attributes"], cases[i], "paragraph under its style");
       ExpectKeeps(paragraphs[cases.size() + i]["attributes"], cases[i], "paragraph with its own options");
     }

@@ -205,33 +205,18 @@ TEST_P(StoryRuns, TheAlignmentOf7038ReachesStylesAndParagraphs) {
   std::vector<AttrValue> defaults = TextBasics(12);
   defaults.push_back(Int16Value(7038, 0));
   StoryDoc doc(GetParam(), defaults);
-  std::u16string text;
-  std::vector<FormatRunSpec> styled, local;
-  for (const auto& c : cases) {
-    const int32_t style =
-        doc.doc.AddStyle(true, {"Aligned " + std::to_string(c.value), 0, 0, {Int16Value(7038, c.value)}});
-    text += u"ab\r";
-    styled.push_back({3, style, {}});
-    local.push_back({3, doc.noParagraphStyle, {Int16Value(7038, c.value)}});
-  }
-  text += text;
-  styled.insert(styled.end(), local.begin(), local.end());
-  const int32_t story = doc.stories.Add({{{Text(text)}}, {styled}, {}, {}, {}});
-  const nlohmann::json saved = ReadInto(doc, story);
+  std::vector<std::vector<AttrValue>> lists;
+  for (const auto& c : cases) lists.push_back({Int16Value(7038, c.value)});
+  const nlohmann::json saved = ReadInto(doc, StyledAndOwnParagraphs(doc, "Aligned ", lists));
   const nlohmann::json& paragraphs = saved["paragraphs"];
   const size_t n = std::size(cases);
   ASSERT_EQ(paragraphs.size(), 2 * n);
-  auto& docs = host_->host().documents();
-  const nlohmann::json sheets = docs.DocumentJson(*docs.documents().back())["paragraphStyles"];
   for (size_t i = 0; i < n; ++i) {
-    const std::string name = "Aligned " + std::to_string(cases[i].value);
-    const auto sheet =
-        std::find_if(sheets.begin(), sheets.end(), [&](const auto& s) { return s["name"] == name; });
-    ASSERT_NE(sheet, sheets.end()) << name;
-    EXPECT_EQ((*sheet)["attributes"]["alignment"], cases[i].saved) << name;
-    EXPECT_EQ(paragraphs[i]["attributes"]["alignment"], cases[i].saved) << "under the style " << name;
-    EXPECT_EQ(paragraphs[n + i]["attributes"]["alignment"], cases[i].saved)
-        << "its own 7038 of " << cases[i].value;
+    const std::string name = "Aligned " + std::to_string(i);
+    EXPECT_EQ(ParagraphSheetAttributes(name)["alignment"], cases[i].saved) << cases[i].value;
+    EXPECT_EQ(paragraphs[i]["attributes"]["alignment"], cases[i].saved)
+        << "under a style of " << cases[i].value;
+    EXPECT_EQ(paragraphs[n + i]["attributes"]["alignment"], cases[i].saved) << "its own " << cases[i].value;
   }
 }
 

@@ -71,8 +71,8 @@ TEST_F(TextOutline, WithoutAFillTheTextIsOutlinedInItsStrokeColourAndTint) {
 
 TEST_F(TextOutline, WithoutAStrokeShadeTheFillsShadeServes) {
   OutlineDoc d;
-  const nlohmann::json run = FirstRun(
-      d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red), DoubleValue(6977, 0), DoubleValue(6978, 40)}));
+  const nlohmann::json run = FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red),
+                                                  DoubleValue(6977, 0), DoubleValue(6978, 40)}));
   EXPECT_EQ(run["color"], "Deep Red");
   EXPECT_EQ(run["shade"], 40.0);
   EXPECT_TRUE(Outlined(run));
