@@ -78,12 +78,15 @@ struct HostParaRule {
 };
 static_assert(sizeof(HostParaRule) == 32, "a paragraph rule is 32 bytes");
 
-// Paragraph flags of a paragraph record.
-constexpr int16_t kParaKeepTogether = 0x0001;
+// Paragraph flags of a paragraph record (paragraph-attribute codes 1 to 7 set bits 0 to 6).
+// Keeping lines together (bit 4) keeps all of the paragraph's lines together with bit 3, else
+// keepStartLines and keepEndLines of them; keeping with the next paragraph (bit 0) keeps its
+// last line in the column of the next paragraph's first.
+constexpr int16_t kParaKeepWithNext = 0x0001;
 constexpr int16_t kParaDropCaps = 0x0002;
 constexpr int16_t kParaLockToGrid = 0x0004;
 constexpr int16_t kParaKeepAllLines = 0x0008;
-constexpr int16_t kParaKeepWithNext = 0x0010;
+constexpr int16_t kParaKeepTogether = 0x0010;
 constexpr int16_t kParaRuleAbove = 0x0020;
 constexpr int16_t kParaRuleBelow = 0x0040;
 constexpr int16_t kParaRuleAboveTextWidth = 0x0080;  // bits 7..8: the rule above spans the text
@@ -123,9 +126,9 @@ struct HostParaRecordOf {
   uint8_t alignment;    // kAlign...
   uint8_t dropCapCharacters;
   uint8_t dropCapLines;
-  uint8_t keepStartLines;
-  uint8_t keepEndLines;
-  uint8_t language;  // host language code
+  uint8_t keepStartLines;  // lines kept together at the start (code 21)
+  uint8_t keepEndLines;    // and at the end (code 22)
+  uint8_t language;        // host language code
   uint8_t reserved0[3];
   Fixed leftIndent;
   Fixed firstLineIndent;

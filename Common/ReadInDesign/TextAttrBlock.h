@@ -52,13 +52,14 @@ struct TextAttrBlock {
   // ---- Character ----
   int32_t fillColor;        // 6913: swatch uid of the text colour
   int32_t attr6916;         // 6916
-  int32_t alignment;        // 6917: paragraph alignment
-  int32_t attr7038;         // 7038, and 6917 with the alignment
+  int32_t attr6917;         // 6917 (which also sets the alignment)
+  int32_t alignment;        // 7038, and 6917: paragraph alignment (0 left, 1 centre, 2 right,
+                            // 3 justified with the last line spread, 4 justified)
   int32_t horizontalScale;  // 6918: 16.16 fraction
   int32_t verticalScale;    // 6933: 16.16 fraction
   int32_t attr6919;         // 6919
   int32_t ligatures;        // 6920
-  int32_t strokeTint;       // 6922: shade of the stroke colour, 16.16 fraction
+  int32_t strokeWeight;     // 6922: the text's stroke weight, 16.16 points
   int32_t tracking;         // 6923: 1/200 em in 16.16
   int32_t attr6924;         // 6924
   int32_t attr6925;         // 6925
@@ -102,16 +103,16 @@ struct TextAttrBlock {
   int32_t minimumGlyphScaling;   // 6965
   int32_t attr6966;              // 6966: 16.16 points
   int32_t attr6967;              // 6967
-  int32_t attr6968;              // 6968
-  int32_t attr6969;              // 6969
-  int32_t attr6970;              // 6970
-  int32_t attr6971;              // 6971
+  int32_t keepAllLines;          // 6968: 1 keeps all lines together (0 reads as 2: bit 0 clear)
+  int32_t keepWithNext;          // 6969: lines of the next paragraph kept with this one, 0 none
+  int32_t keepFirstLines;        // 6970: lines kept together at the start
+  int32_t keepLastLines;         // 6971: lines kept together at the end
   int32_t position;              // 6972: 1 superscript, 2 subscript
   int32_t strikethrough;         // 6973
   int32_t attr6974;              // 6974
   int32_t attr6975;              // 6975
-  int32_t attr6976;              // 6976
-  int32_t attr6977;              // 6977: 16.16 fraction
+  int32_t keepLinesTogether;     // 6976: 1 keeps lines together (all or first and last)
+  int32_t strokeTint;            // 6977: shade of the stroke colour, 16.16 fraction
   int32_t fillTint;              // 6978: shade of the text colour, 16.16 fraction
   int32_t attr6979;              // 6979
   int32_t attr6980;              // 6980

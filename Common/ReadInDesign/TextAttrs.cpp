@@ -24,12 +24,12 @@ constexpr TextAttrMember kMembers[] = {
     {6914, "fontStyle", nullptr, C::kSpecial},
     {6915, "fontSize", &B::fontSize, C::kLength},
     {6916, "attr6916", &B::attr6916, C::kTrunc},
-    {6917, "alignment", nullptr, C::kSpecial},
+    {6917, "attr6917", nullptr, C::kSpecial},
     {6918, "horizontalScale", &B::horizontalScale, C::kLength},
     {6919, "attr6919", &B::attr6919, C::kTrunc},
     {6920, "ligatures", &B::ligatures, C::kTrunc},
     {6921, "specialCharacter", nullptr, C::kSpecial},
-    {6922, "strokeTint", &B::strokeTint, C::kLength},
+    {6922, "strokeWeight", &B::strokeWeight, C::kLength},
     {6923, "tracking", &B::tracking, C::kEm200},
     {6924, "attr6924", &B::attr6924, C::kTrunc},
     {6925, "attr6925", &B::attr6925, C::kTrunc},
@@ -71,16 +71,16 @@ constexpr TextAttrMember kMembers[] = {
     {6965, "minimumGlyphScaling", &B::minimumGlyphScaling, C::kLength},
     {6966, "attr6966", &B::attr6966, C::kLength},
     {6967, "attr6967", &B::attr6967, C::kTrunc},
-    {6968, "attr6968", &B::attr6968, C::kZeroIsTwo},
-    {6969, "attr6969", &B::attr6969, C::kZeroIsTwo},
-    {6970, "attr6970", &B::attr6970, C::kTrunc},
-    {6971, "attr6971", &B::attr6971, C::kTrunc},
+    {6968, "keepAllLines", &B::keepAllLines, C::kZeroIsTwo},
+    {6969, "keepWithNext", &B::keepWithNext, C::kTrunc},
+    {6970, "keepFirstLines", &B::keepFirstLines, C::kTrunc},
+    {6971, "keepLastLines", &B::keepLastLines, C::kTrunc},
     {6972, "position", &B::position, C::kTrunc},
     {6973, "strikethrough", &B::strikethrough, C::kTrunc},
     {6974, "attr6974", &B::attr6974, C::kTrunc},
     {6975, "attr6975", &B::attr6975, C::kTrunc},
-    {6976, "attr6976", &B::attr6976, C::kTrunc},
-    {6977, "attr6977", &B::attr6977, C::kPercent},
+    {6976, "keepLinesTogether", &B::keepLinesTogether, C::kTrunc},
+    {6977, "strokeTint", &B::strokeTint, C::kPercent},
     {6978, "fillTint", &B::fillTint, C::kPercent},
     {6979, "attr6979", &B::attr6979, C::kTrunc},
     {6980, "attr6980", &B::attr6980, C::kTrunc},
@@ -131,7 +131,7 @@ constexpr TextAttrMember kMembers[] = {
     {7035, "ruleBelowGapColor", &B::ruleBelowGapColor, C::kTrunc},
     {7036, "ruleBelowGapTint", &B::ruleBelowGapTint, C::kPercent},
     {7037, "attr7037", &B::attr7037, C::kTrunc},
-    {7038, "attr7038", &B::attr7038, C::kTrunc},
+    {7038, "alignment", &B::alignment, C::kTrunc},
     {7052, "attr7052", &B::attr7052, C::kTrunc},
     {7114, "attr7114", &B::attr7114, C::kTrunc},
     {16998, "attr16998", &B::attr16998, C::kTrunc},
@@ -282,7 +282,7 @@ bool ApplyNumberRule(ConversionContext* ctx, TextAttrBlock* block, const TypedAt
   const int32_t t = TruncToInt32(v);
   switch (id) {
     case 6917:
-      block->alignment = block->attr7038 = t;
+      block->attr6917 = block->alignment = t;
       return true;
     case 6921:
     case 7018:
@@ -501,13 +501,13 @@ void DecodeTextAttrs(ConversionContext* ctx, const AttrRecord* list, TextAttrBlo
 
 void ResetTextAttrBlock(ConversionContext*, TextAttrBlock* block) {
   const int32_t strokeColor = block->strokeColor;
-  const int32_t kept6977 = block->attr6977;
+  const int32_t strokeTint = block->strokeTint;
   *block = TextAttrBlock{};
   for (const int32_t id : kUnsetIds) block->*(FindTextAttrMember(id)->member) = kAttrUnset;
   block->fontStyleBits = kAttrUnset;
   block->language = kAttrUnset;
   block->strokeColor = strokeColor;
-  block->attr6977 = kept6977;
+  block->strokeTint = strokeTint;
 }
 
 }  // namespace vorn

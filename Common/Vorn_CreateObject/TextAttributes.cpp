@@ -99,10 +99,10 @@ void SetRule(ConversionContext* ctx, hostapi::HostParaRule* rule, int32_t weight
 
 int16_t ParagraphFlags(int16_t flags, const TextAttrBlock* b) {
   const auto put = [&flags](int16_t bit, bool on) { flags = int16_t(on ? (flags | bit) : (flags & ~bit)); };
-  put(hostapi::kParaKeepTogether, (b->attr6969 & 1) != 0);
-  put(hostapi::kParaDropCaps, b->attr6926 > 0);  // a count of characters, not a flag
-  put(hostapi::kParaKeepAllLines, (b->attr6968 & 1) != 0);
-  put(hostapi::kParaKeepWithNext, (b->attr6976 & 1) != 0);
+  put(hostapi::kParaKeepWithNext, b->keepWithNext > 0);  // a count of the next paragraph's lines
+  put(hostapi::kParaDropCaps, b->attr6926 > 0);          // a count of characters, not a flag
+  put(hostapi::kParaKeepAllLines, (b->keepAllLines & 1) != 0);
+  put(hostapi::kParaKeepTogether, (b->keepLinesTogether & 1) != 0);
   put(hostapi::kParaRuleAbove, (b->ruleAboveOn & 1) != 0 && b->ruleAboveWeight != 0);
   put(hostapi::kParaRuleBelow, (b->ruleBelowOn & 1) != 0 && b->ruleBelowWeight != 0);
   put(hostapi::kParaRuleAboveLength, false);
@@ -182,8 +182,8 @@ void ConvertParagraphAttributes(ConversionContext* ctx, const TextAttrBlock* b, 
   r->alignment = HostAlignment(b->alignment);
   r->dropCapCharacters = uint8_t(b->attr6926);
   r->dropCapLines = uint8_t(b->attr6925);
-  r->keepStartLines = uint8_t(b->attr6968);
-  r->keepEndLines = uint8_t(b->attr6969);
+  r->keepStartLines = uint8_t(b->keepFirstLines);
+  r->keepEndLines = uint8_t(b->keepLastLines);
   if (b->language == -1) {
     r->language = uint8_t(HostLanguageCode);
   } else if (IsSet(b->language)) {

@@ -197,7 +197,7 @@ TEST_F(HostStories, ParagraphAttributesCoverWholeParagraphs) {
   Insert(0, u"One\rTwo\rThree");
   ASSERT_EQ(vorn::XTSetParaAttribute(story, 5, 6, 18, kAlignCenter, 0), 0);  // inside "Two"
   ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 26, 9 * kFixedOne, 0), 0);
-  ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 5, 1, 0), 0);  // keep with next
+  ASSERT_EQ(vorn::XTSetParaAttribute(story, 0, 0, 5, 1, 0), 0);  // keep lines together
   HostTabRecord tab{};
   tab.type = 2;
   tab.leader[0] = tab.leader[1] = u' ';
@@ -221,7 +221,7 @@ TEST_F(HostStories, ParagraphAttributesCoverWholeParagraphs) {
   EXPECT_EQ(same, 1);
   ASSERT_EQ(vorn::XTGetParaAttributes(story, 0, 8, 0, &r, &same), 0);
   EXPECT_EQ(r.leftIndent, 9 * kFixedOne);
-  EXPECT_EQ(r.flags & kParaKeepWithNext, kParaKeepWithNext);
+  EXPECT_EQ(r.flags & kParaKeepTogether, kParaKeepTogether);
   EXPECT_EQ(same, 0);
   const nlohmann::json paragraphs = Saved()[0]["paragraphs"];
   ASSERT_EQ(paragraphs.size(), 3u);

@@ -192,6 +192,34 @@ TEST_P(StoryRuns, ALeadInAppliesItsStyleOnlyAfterACharacterWalkThatWasNotCutShor
 }
 
 // Drop caps are on when the paragraph's drop cap has characters, whatever their count.
+// Real documents keep the alignment in 7038 (their default list holds 0 there and no 6917), on
+// paragraph styles and on paragraphs' own runs. InDesign's exports show 1 centred, 2 right, 3
+// justified with the last line spread, 4 justified with the last line left; the values above
+// (5, 8 and 9 occur) are justified too.
+TEST_P(StoryRuns, TheAlignmentOf7038ReachesStylesAndParagraphs) {
+  const struct {
+    int16_t value;
+    const char* saved;
+  } cases[] = {{0, "left"},      {1, "center"},    {2, "right"},     {3, "forced"},    {4, "justified"},
+               {5, "justified"}, {8, "justified"}, {9, "justified"}, {-1, "justified"}};
+  std::vector<AttrValue> defaults = TextBasics(12);
+  defaults.push_back(Int16Value(7038, 0));
+  StoryDoc doc(GetParam(), defaults);
+  std::vector<std::vector<AttrValue>> lists;
+  for (const auto& c : cases) lists.push_back({Int16Value(7038, c.value)});
+  const nlohmann::json saved = ReadInto(doc, StyledAndOwnParagraphs(doc, "Aligned ", lists));
+  const nlohmann::json& paragraphs = saved["paragraphs"];
+  const size_t n = std::size(cases);
+  ASSERT_EQ(paragraphs.size(), 2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string name = "Aligned " + std::to_string(i);
+    EXPECT_EQ(ParagraphSheetAttributes(name)["alignment"], cases[i].saved) << cases[i].value;
+    EXPECT_EQ(paragraphs[i]["attributes"]["alignment"], cases[i].saved)
+        << "under a style of " << cases[i].value;
+    EXPECT_EQ(paragraphs[n + i]["attributes"]["alignment"], cases[i].saved) << "its own " << cases[i].value;
+  }
+}
+
 TEST_P(StoryRuns, DropCapsFollowTheirCharacterCount) {
   for (const int32_t characters : {0, 1, 2, 3, 4}) {
     StoryDoc doc(GetParam());

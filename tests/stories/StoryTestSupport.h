@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "framework/Encodings.h"
@@ -37,8 +38,9 @@ inline std::string DocumentKindName(const ::testing::TestParamInfo<DocumentKind>
 // A document of styles (a "[No paragraph style]" and a "[No character style]" first) with
 // stories.
 struct StoryDoc {
-  explicit StoryDoc(const DocumentKind& kind) : doc(kind.major, kind.order, kind.format), stories(doc) {
-    doc.SetDefaults(TextBasics(12));
+  explicit StoryDoc(const DocumentKind& kind, const std::vector<AttrValue>& defaults = TextBasics(12))
+      : doc(kind.major, kind.order, kind.format), stories(doc) {
+    doc.SetDefaults(defaults);
     noParagraphStyle = doc.AddStyle(true, {"[No paragraph style]"});
     noCharacterStyle = doc.AddStyle(false, {"[No character style]"});
   }
@@ -78,6 +80,24 @@ inline std::u16string Units(const nlohmann::json& text) {
   return hostsim::Utf8ToUtf16(text.get<std::string>());
 }
 
+// A story of two paragraphs ("ab") per attribute list: first, for each list, one under a paragraph
+// style of its own that sets the list (named `prefix` and the list's index), then, for each list,
+// one under "[No paragraph style]" with the list as the paragraph's own attributes.
+inline int32_t StyledAndOwnParagraphs(StoryDoc& doc, const std::string& prefix,
+                                      const std::vector<std::vector<AttrValue>>& lists) {
+  std::u16string text;
+  std::vector<FormatRunSpec> styled, own;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    styled.push_back({3, doc.doc.AddStyle(true, {prefix + std::to_string(i), 0, 0, lists[i]}), {}});
+    own.push_back({3, doc.noParagraphStyle, lists[i]});
+    text += u"ab\r";
+  }
+  text += text;
+  styled.insert(styled.end(), own.begin(), own.end());
+  return doc.stories.Add(
+      {{{Text(text)}}, {styled}, {{{int32_t(text.size()), doc.noCharacterStyle, {}}}}, {}, {}});
+}
+
 class StoryTest : public ReadDriverTest {
  protected:
   // Converts the document, reads the story into a new box of the host document and answers the
@@ -93,6 +113,16 @@ class StoryTest : public ReadDriverTest {
     if (boxOut != nullptr) *boxOut = box;
     ReadStory(&ctx, story, box);
     return SavedStoryOf(box);
+  }
+
+  // The attributes of the saved document's paragraph style sheet of that name, null when it has none.
+  nlohmann::json ParagraphSheetAttributes(const std::string& name) {
+    auto& docs = host_->host().documents();
+    const nlohmann::json saved = docs.DocumentJson(*docs.documents().back());
+    for (const auto& sheet : saved["paragraphStyles"]) {
+      if (sheet["name"] == name) return sheet["attributes"];
+    }
+    return nullptr;
   }
 
   nlohmann::json SavedStoryOf(int32_t box) {

@@ -51,19 +51,28 @@ class TextOutline : public StoryTest {
   }
 };
 
-TEST_F(TextOutline, WithoutAFillTheTextIsOutlinedInItsStrokeColourAndShade) {
-  OutlineDoc d;
-  const nlohmann::json run =
-      FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red), DoubleValue(6922, 0.5)}));
-  EXPECT_EQ(run["color"], "Deep Red");
-  EXPECT_EQ(run["shade"], 50.0);
-  EXPECT_TRUE(Outlined(run)) << run.dump();
+// The stroke's tint is 6977 (a percentage, -1 for 100 %); 6922 is the stroke's weight in points,
+// which the host's text has no place for.
+TEST_F(TextOutline, WithoutAFillTheTextIsOutlinedInItsStrokeColourAndTint) {
+  const struct {
+    double weight;
+    double tint;
+    double shade;
+  } cases[] = {{0.5, 50, 50.0}, {1.825, -1, 100.0}, {1, 30, 30.0}};
+  for (const auto& c : cases) {
+    OutlineDoc d;
+    const nlohmann::json run = FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red),
+                                                    DoubleValue(6922, c.weight), DoubleValue(6977, c.tint)}));
+    EXPECT_EQ(run["color"], "Deep Red");
+    EXPECT_EQ(run["shade"], c.shade) << "weight " << c.weight << " pt, tint " << c.tint;
+    EXPECT_TRUE(Outlined(run)) << run.dump();
+  }
 }
 
 TEST_F(TextOutline, WithoutAStrokeShadeTheFillsShadeServes) {
   OutlineDoc d;
-  const nlohmann::json run = FirstRun(
-      d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red), DoubleValue(6922, 0), DoubleValue(6978, 40)}));
+  const nlohmann::json run = FirstRun(d, d.Story({Int32Value(6913, d.none), Int32Value(6930, d.red),
+                                                  DoubleValue(6977, 0), DoubleValue(6978, 40)}));
   EXPECT_EQ(run["color"], "Deep Red");
   EXPECT_EQ(run["shade"], 40.0);
   EXPECT_TRUE(Outlined(run));

@@ -237,9 +237,10 @@ TEST_F(StyleSheetBuildTest, ValuesBeyondTheHostsLimitsTakeTheNearestOneItTakesAn
   EXPECT_NE(log().find("became -500/200 em"), std::string::npos) << log();
 }
 
-// A sound InDesign CS3 document: a character style with a stroke of colour None and a stroke
-// shade of 182.5 % (119603 in 16.16), which the host takes at most as 100 %.
-TEST_F(StyleSheetBuildTest, AStrokeShadeAboveAHundredPercentIsNoDamage) {
+// A sound InDesign CS3 document: a character style with a stroke of colour None, 1.825 pt wide
+// (6922, which the host's text has no place for) and no tint of its own; and a stroke tint above
+// 100 % (6977), which the host takes at most as 100 %.
+TEST_F(StyleSheetBuildTest, AStrokeWeightIsNoShadeAndAShadeAboveAHundredPercentIsNoDamage) {
   StyleDocument doc(5);
   const int32_t arial = doc.AddFontFamily("Arial", {"Regular"}, 0);
   std::vector<AttrValue> defaults = TextBasics(12);
@@ -253,17 +254,21 @@ TEST_F(StyleSheetBuildTest, AStrokeShadeAboveAHundredPercentIsNoDamage) {
   doc.AddStyle(false, {"[No character style]", 0, 0, {}});
   const int32_t outline =
       doc.AddStyle(false, {"Outline", 0, 0, {Int32Value(6930, noneSwatch), DoubleValue(6922, 1.825)}});
+  const int32_t deep =
+      doc.AddStyle(false, {"Deep", 0, 0, {Int32Value(6930, noneSwatch), DoubleValue(6977, 182.5)}});
   ConversionContext& ctx = Build(doc);
   EXPECT_EQ(ErrorCount(), 0) << ErrorListText();
   EXPECT_EQ(ctx.problemFlags.styleProblems, 0);
   EXPECT_FALSE(ctx.problems.damaged);
-  EXPECT_NE(log().find("Style sheet \"Outline\": values beyond the host's limits: stroke shade 182.5 % became "
+  EXPECT_EQ(log().find("Style sheet \"Outline\""), std::string::npos) << "1.825 pt is a weight, not a shade";
+  EXPECT_EQ(Node(ctx, outline)->block.strokeWeight, 119603);
+  EXPECT_NE(log().find("Style sheet \"Deep\": values beyond the host's limits: stroke shade 182.5 % became "
                        "100 % (the host takes 0 % to 100 %)"),
             std::string::npos)
       << log();
-  EXPECT_EQ(Node(ctx, outline)->block.strokeTint, 65536) << "what the text applies is held to the limit too";
-  EXPECT_EQ(Node(ctx, outline)->block.strokeColor, noneSwatch);
-  EXPECT_EQ(Names("characterStyles"), (std::vector<std::string>{"Normal", "Outline"}));
+  EXPECT_EQ(Node(ctx, deep)->block.strokeTint, 65536) << "what the text applies is held to the limit too";
+  EXPECT_EQ(Node(ctx, deep)->block.strokeColor, noneSwatch);
+  EXPECT_EQ(Names("characterStyles"), (std::vector<std::string>{"Normal", "Outline", "Deep"}));
 }
 
 TEST_F(StyleSheetBuildTest, FontsMapToSystemFacesOrToMissingFonts) {

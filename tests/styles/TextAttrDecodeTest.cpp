@@ -55,11 +55,15 @@ TEST_P(TextAttrDecodeTest, EveryConversionGivesTheNumberTheBuilderExpects) {
       {DoubleValue(6983, 14.4), &TextAttrBlock::attr6983, 943718, "length or zero, truncated"},
       {DoubleValue(6923, 0.5), &TextAttrBlock::tracking, 6553600, "1/200 em: half an em"},
       {DoubleValue(6931, 100000000), &TextAttrBlock::kerning, 0, "the metrics marker"},
-      {DoubleValue(6977, -1), &TextAttrBlock::attr6977, 65536, "percent: -1 is 100 %"},
+      {DoubleValue(6977, -1), &TextAttrBlock::strokeTint, 65536, "percent: -1 is 100 %"},
+      {DoubleValue(6922, 1.825), &TextAttrBlock::strokeWeight, 119603, "the stroke weight is a length"},
       {DoubleValue(6978, 50), &TextAttrBlock::fillTint, 32768, "percent: 50"},
       {DoubleValue(6981, -1), &TextAttrBlock::attr6981, -655, "fraction: no test for -1"},
-      {Int16Value(6968, 0), &TextAttrBlock::attr6968, 2, "zero becomes two"},
-      {Int16Value(6969, 3), &TextAttrBlock::attr6969, 3, "other values stay"},
+      {Int16Value(6968, 0), &TextAttrBlock::keepAllLines, 2, "zero becomes two"},
+      {Int16Value(6969, 3), &TextAttrBlock::keepWithNext, 3, "a count of lines"},
+      {Int16Value(6970, 4), &TextAttrBlock::keepFirstLines, 4, "a count of lines"},
+      {Int16Value(6971, 5), &TextAttrBlock::keepLastLines, 5, "a count of lines"},
+      {Int16Value(6976, 1), &TextAttrBlock::keepLinesTogether, 1, "a flag"},
       {Int32Value(6913, 11), &TextAttrBlock::fillColor, 11, "a colour uid"},
       {Int16Value(6916, -1), &TextAttrBlock::attr6916, -1, "int16 0xFFFF is -1"},
       {ByteValue(6954, 0xFF), &TextAttrBlock::underline, 255, "a byte is unsigned"},
@@ -98,11 +102,19 @@ TEST_P(TextAttrDecodeTest, SpecialCharactersAndListKindsMapTheirCodes) {
 
 TEST_P(TextAttrDecodeTest, AlignmentSetsBothMembersAnd7038OnlyTheSecond) {
   const TextAttrBlock& both = Decode({Int16Value(6917, 2)});
+  EXPECT_EQ(both.attr6917, 2);
   EXPECT_EQ(both.alignment, 2);
-  EXPECT_EQ(both.attr7038, 2);
   const TextAttrBlock& second = Decode({Int16Value(6917, 2), Int16Value(7038, 1)});
-  EXPECT_EQ(second.alignment, 2);
-  EXPECT_EQ(second.attr7038, 1);
+  EXPECT_EQ(second.attr6917, 2);
+  EXPECT_EQ(second.alignment, 1) << "the alignment is the member 7038 sets";
+}
+
+// Every real document's default list holds 0 for 6969 (keep with next: no line); read as 2 it
+// would be told apart from a count of 2 no more.
+TEST_P(TextAttrDecodeTest, ZeroForKeepingWithTheNextParagraphStaysZero) {
+  const TextAttrBlock& b = Decode({Int16Value(6969, 0), Int16Value(6968, 1)});
+  EXPECT_EQ(b.keepWithNext, 0) << "no line of the next paragraph kept with this one";
+  EXPECT_EQ(b.keepAllLines, 1);
 }
 
 TEST_P(TextAttrDecodeTest, ValuesFollowedByEightBytesAreSteppedOverWhole) {
@@ -295,7 +307,7 @@ TEST_P(TextAttrDecodeTest, ResettingMarksTheOpenMembersAndKeepsTheStrokeColour) 
                                 DoubleValue(6934, 5), Int32Value(6941, 64)});
   ResetTextAttrBlock(ctx_, &block);
   EXPECT_EQ(block.strokeColor, 14);
-  EXPECT_EQ(block.attr6977, 19660);
+  EXPECT_EQ(block.strokeTint, 19660);
   for (int32_t id : {6913, 6915, 6918, 6920, 6923, 6928, 6929, 6931, 6933, 6939, 6948, 6954, 6955,
                      6956, 6972, 6973, 6978, 6980, 7020, 7021, 7022, 7023, 7034, 7052, 7114}) {
     EXPECT_EQ(block.*(FindTextAttrMember(id)->member), kAttrUnset) << id;

@@ -165,9 +165,11 @@ TEST_F(TextAttributesTest, ParagraphFlagsAlignmentRulesAndLanguage) {
     EXPECT_EQ(r.alignment, a.out) << a.in;
   }
   TextAttrBlock b = Block();
-  b.attr6969 = 3;
-  b.attr6968 = 2;
-  b.attr6976 = 1;
+  b.keepWithNext = 2;  // lines: an even count keeps with the next paragraph too
+  b.keepAllLines = 2;  // what 0 reads as: bit 0 clear
+  b.keepLinesTogether = 1;
+  b.keepFirstLines = 3;
+  b.keepLastLines = 4;
   b.ruleAboveOn = 1;
   b.ruleAboveWeight = 0;  // no weight: no rule
   b.ruleBelowOn = 1;
@@ -181,8 +183,8 @@ TEST_F(TextAttributesTest, ParagraphFlagsAlignmentRulesAndLanguage) {
   ConvertParagraphAttributes(ctx_, &b, &r);
   EXPECT_EQ(r.flags, hostapi::kParaKeepTogether | hostapi::kParaLockToGrid | hostapi::kParaKeepWithNext |
                          hostapi::kParaRuleBelow | hostapi::kParaRuleBelowTextWidth);
-  EXPECT_EQ(r.keepStartLines, 2);
-  EXPECT_EQ(r.keepEndLines, 3);
+  EXPECT_EQ(r.keepStartLines, 3);
+  EXPECT_EQ(r.keepEndLines, 4);
   EXPECT_EQ(r.hyphenation, 2);
   EXPECT_EQ(r.leading, 14 * kFixedOne);
   EXPECT_EQ(r.ruleBelow.weight, 2 * kFixedOne);

@@ -67,7 +67,7 @@ json SpecialValue(int32_t id, const TextAttrBlock& b) {
       return {{"face", Printable(b.fontStyleName.text)},
               {"numbers", {b.fontStyleNumbers[0], b.fontStyleNumbers[1]}}};
     case 6917:
-      return b.alignment;
+      return b.attr6917;
     case 6921:
     case 7018:
       return b.specialChar;

@@ -155,26 +155,34 @@ def pdf_lines(path):
     return lines
 
 
-def lines_holding(words, first):
-    """How many lines from `first` down its column hold exactly the words (ending with the last line's
+def paragraph_lines(words, first):
+    """The lines from `first` down its column that hold exactly the words (ending with the last line's
     end), or None."""
-    line, k, count = first, 0, 1
+    line, k, held = first, 0, [first]
     at = 0
     while at < len(words):
         if k == len(line.words):
-            line, k, count = line.next, 0, count + 1
+            line, k = line.next, 0
             if line is None:
                 return None
+            held.append(line)
         word, raw = line.words[k]
         ending = k == len(line.words) - 1
         if word == words[at]:
             k, at = k + 1, at + 1
         elif ending and raw.endswith("-") and line.next and line.next.words and word + line.next.words[0][0] == words[at]:
-            line, k, count = line.next, 1, count + 1  # hyphenated at the line's end
+            line, k = line.next, 1  # hyphenated at the line's end
+            held.append(line)
             at += 1
         else:
             return None
-    return count if k == len(line.words) else None
+    return held if k == len(line.words) else None
+
+
+def lines_holding(words, first):
+    """How many lines from `first` down its column hold exactly the words, or None."""
+    held = paragraph_lines(words, first)
+    return len(held) if held is not None else None
 
 
 def paragraph_line_counts(story):

@@ -1,0 +1,155 @@
+"""Paragraph alignment: every paragraph of the saved stories is aligned as InDesign's exports show it.
+
+- Beside an IDML: each paragraph of a story the IDML holds (found as tests/e2e/checks/stories.py finds
+  it) has the alignment of its Justification: its own, else its paragraph style's (through the based-on
+  styles).
+- Beside a PDF: each paragraph the PDF shows in two or more lines (found as tests/e2e/checks/
+  composition.py finds it) has an alignment its lines allow: left when the lines start at one place (the
+  first line moved by its first-line indent), right when they end at one place, centred when their
+  middles stand at one place (the first line's moved by half its indent), justified when they start at
+  one place and all but the last end at one place, and forced when all of them do. A paragraph whose
+  lines allow every alignment, or none, is passed over.
+
+How InDesign's alignments become the host's: LeftAlign left, CenterAlign centred, RightAlign right,
+FullyJustified forced (the last line spread too), LeftJustified, CenterJustified and RightJustified
+justified (the host sets a justified paragraph's last line at the left). The samples do not show which
+numbers the file gives ToBindingSide and AwayFromBindingSide, so those are not judged."""
+from checks import composition
+from checks.stories import StoryText, has_boxes, story_parts
+from checks.styles import IdmlStyles
+from idml import local_name
+
+SAVED_ALIGNMENT = {"LeftAlign": "left", "CenterAlign": "center", "RightAlign": "right", "FullyJustified": "forced",
+                   "LeftJustified": "justified", "CenterJustified": "justified", "RightJustified": "justified"}
+HOST_ALIGNMENTS = set(SAVED_ALIGNMENT.values())
+TOLERANCE = 0.5  # points between two line edges that stand at one place
+
+
+class AlignedStoryText(StoryText):
+    """A story's text as stories.py makes it, with the Justification of each range's paragraph."""
+
+    def __init__(self, styles, first_footnote=1):
+        super().__init__(first_footnote)
+        self.styles = styles
+        self.justification = None
+        self.aligned = []  # (start, end, Justification or None)
+
+    def add(self, chars, paragraph, character):
+        start = len(self.text)
+        super().add(chars, paragraph, character)
+        if chars:
+            self.aligned.append((start, len(self.text), self.justification))
+
+    def walk(self, element, paragraph=None, character=None):
+        if local_name(element.tag) != "ParagraphStyleRange":
+            return super().walk(element, paragraph, character)
+        outer = self.justification
+        self.justification = element.get("Justification") or self.styles.value(paragraph, "Justification")
+        super().walk(element, paragraph, character)
+        self.justification = outer
+
+
+def paragraphs(story):
+    """(start, end, saved attributes) of each paragraph of a saved story."""
+    text, runs = story["text"], story["paragraphs"]
+    bounds, start = [], 0
+    for match in composition.PARAGRAPH_ENDS.finditer(text):
+        bounds.append((start, match.end()))
+        start = match.end()
+    if start < len(text):
+        bounds.append((start, len(text)))
+    out = []
+    for begin, end in bounds:
+        run = next((r for r in runs if r["start"] <= begin < r["start"] + r["length"]), None)
+        if run is not None:
+            out.append((begin, end, run["attributes"]))
+    return out
+
+
+def justification_at(aligned, position):
+    return next((j for start, end, j in aligned if start <= position < end), None)
+
+
+def aligned_as_the_idml(sample):
+    if sample.idml is None or not has_boxes(sample.doc):
+        return []
+    styles = IdmlStyles(sample.idml, "ParagraphStyle", sample.doc.get("paragraphStyles", []))
+    saved = sample.doc.get("stories", [])
+    failures, used, judged = [], set(), 0
+    footnotes = 1
+    for name, root in story_parts(sample.idml):
+        for element in (e for e in root.iter() if local_name(e.tag) == "Story" and e is not root):
+            expected = AlignedStoryText(styles, footnotes)
+            expected.walk_story(element)
+            footnotes = expected.number + 1
+            match = next((i for i, s in enumerate(saved) if i not in used and s["text"] in (
+                expected.text, expected.without_tables())), None)
+            if match is None:
+                continue  # stories.py names the stories the saved document lacks
+            used.add(match)
+            for begin, _, attributes in paragraphs(saved[match]):
+                wanted = SAVED_ALIGNMENT.get(justification_at(expected.aligned, begin))
+                if wanted is None:
+                    continue
+                judged += 1
+                if attributes["alignment"] != wanted:
+                    failures.append(f"{name}: the paragraph at {begin} ({saved[match]['text'][begin:begin + 30]!r}) is "
+                                    f"{attributes['alignment']}, InDesign's {justification_at(expected.aligned, begin)}")
+    if not judged and any(s["text"].strip() for s in saved):
+        failures.append("no paragraph of the IDML's stories was judged")
+    return failures
+
+
+def one_place(values):
+    return max(values) - min(values) <= TOLERANCE
+
+
+def alignments_the_lines_allow(lines, first_indent):
+    """The host's alignments that the PDF's lines of one paragraph allow."""
+    starts = [lines[0].left - first_indent] + [line.left for line in lines[1:]]
+    middles = [(lines[0].left + lines[0].right - first_indent) / 2] + [(l.left + l.right) / 2 for l in lines[1:]]
+    ends = [line.right for line in lines]
+    allowed = set()
+    if one_place(starts):
+        allowed.add("left")
+        if one_place(ends[:-1]):
+            allowed.add("justified")
+            if one_place(ends):
+                allowed.add("forced")
+    if one_place(ends):
+        allowed.add("right")
+    if one_place(middles):
+        allowed.add("center")
+    return allowed
+
+
+def aligned_as_the_pdf(sample):
+    if sample.pdf is None or not has_boxes(sample.doc):
+        return []
+    lines = composition.pdf_lines(sample.pdf)
+    if lines is None:
+        return ["pdftotext failed"]
+    failures, candidates, judged = [], 0, 0
+    for story in sample.doc["stories"]:
+        for begin, end, attributes in paragraphs(story):
+            words = [w for w, _ in composition.tokens(story["text"][begin:end])]
+            if len(words) < 2:
+                continue
+            candidates += 1
+            held = next((h for h in (composition.paragraph_lines(words, first) for first in lines
+                                     if first.words[0][0] == words[0]) if h is not None), None)
+            if held is None or len(held) < 2:
+                continue
+            allowed = alignments_the_lines_allow(held, attributes["firstLineIndent"])
+            if not allowed or allowed == HOST_ALIGNMENTS:
+                continue  # no alignment, or every one
+            judged += 1
+            if attributes["alignment"] not in allowed:
+                failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" is {attributes['alignment']}, "
+                                f"the PDF's lines allow {sorted(allowed)}")
+    if candidates and not judged:
+        failures.append(f"none of {candidates} paragraphs of more than one word was judged by the PDF")
+    return failures
+
+
+CHECKS = [aligned_as_the_idml, aligned_as_the_pdf]
