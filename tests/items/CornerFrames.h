@@ -16,9 +16,11 @@ struct CornerFrameDef {
   double radius = 0;
 };
 
-// Frames of a 612 x 792 pt page, in the order given, on one layer.
+// Frames of a 612 x 792 pt page, in the order given, on one layer, in a document whose font is
+// Arial.
 inline std::vector<uint8_t> CornerFramesDocument(const std::vector<CornerFrameDef>& frames) {
   OneSpread one;
+  one.doc.AddFont("Arial");  // a document lists its fonts
   for (const CornerFrameDef& f : frames) {
     std::vector<int32_t> content;
     if (f.text) {
