@@ -5,10 +5,10 @@
 // points, percentages 16.16 fractions (-1 is 100 %). A colour id is looked up as a swatch: none,
 // or the None swatch, changes nothing; otherwise the colour takes the host colour, its side's
 // shade 100 %, and the swatch's tint (unless it is 0, which stands for none) is remembered for the
-// shade attribute of the same side after it, which is scaled by it. Stroke types are class ids at the start of the value (8 bytes in the
-// cells' lists), mapped to host line styles. A side of the table's border that its own list sets
-// (any of the side's edge values that changes something) is marked as given: the builder draws the
-// other sides from the cells' edges.
+// shade attribute of the same side after it, which is scaled by it. Stroke types are class ids
+// at the start of the value (8 bytes in the cells' lists), mapped to host line styles. A side of
+// the table's border that its own list sets (any of the side's edge values that changes
+// something) is marked as given: the builder draws the other sides from the cells' edges.
 #include <cmath>
 
 #include "Common/ReadInDesign/FixedValues.h"

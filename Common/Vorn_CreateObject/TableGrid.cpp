@@ -113,16 +113,16 @@ std::vector<GridLineRecord> TableGridLines(const TableRecord& t, const TableCell
     const int32_t row = closing ? t.rows - 1 : r;
     const int side = closing ? kBottom : kTop;
     lines.push_back(LineFrom(
-        tableSide(r == 0 || closing, side), t.columns, [&](int32_t k) { return TableCellAt(t, cells, row, k); },
-        side, false));
+        tableSide(r == 0 || closing, side), t.columns,
+        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, side, false));
   }
   for (int32_t c = 0; c <= t.columns; ++c) {
     const bool closing = c == t.columns;
     const int32_t column = closing ? t.columns - 1 : c;
     const int side = closing ? kRight : kLeft;
     lines.push_back(LineFrom(
-        tableSide(c == 0 || closing, side), t.rows, [&](int32_t k) { return TableCellAt(t, cells, k, column); },
-        side, true));
+        tableSide(c == 0 || closing, side), t.rows,
+        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, side, true));
   }
   for (GridLineRecord& line : lines) FinishLine(&line);
   return lines;

@@ -14,8 +14,8 @@ namespace {
 bool ParseFrame(const std::string& text, vorn::test::CornerFrameDef* f) {
   char content[8] = {};
   int kind = 0;
-  const int n = std::sscanf(text.c_str(), "%7[a-z]:%lf,%lf,%lf,%lf:%d:%lf", content, &f->left, &f->top, &f->right,
-                            &f->bottom, &kind, &f->radius);
+  const int n = std::sscanf(text.c_str(), "%7[a-z]:%lf,%lf,%lf,%lf:%d:%lf", content, &f->left, &f->top,
+                            &f->right, &f->bottom, &kind, &f->radius);
   f->text = std::string(content) == "text";
   f->kind = kind;
   return n == 7 && (f->text || std::string(content) == "empty");

@@ -29,7 +29,8 @@ inline std::vector<uint8_t> CornerFramesDocument(const std::vector<CornerFrameDe
     }
     const int32_t item = one.doc.NextUid();
     // The page's top-left corner stands at (-306, -396) in its spread.
-    FixtureObject& o = one.Frame(item, RectPath(f.left, f.top, f.right, f.bottom), Translation(-306, -396), content);
+    FixtureObject& o =
+        one.Frame(item, RectPath(f.left, f.top, f.right, f.bottom), Translation(-306, -396), content);
     if (f.kind != 0) o.Attr(28163, GraphicAttrs({{28271, {Int(f.kind)}}, {28272, {Dbl(f.radius)}}}));
   }
   return one.doc.Write();

@@ -330,7 +330,8 @@ TEST(TableGrid, OuterLinesAreTheCellsEdgesWhereTheTableGivesNoBorder) {
     const std::string what = lastRowCovered ? "last row covered" : "every cell there";
     EXPECT_EQ(lines[0].weight, 2 * kFixedOne) << what << ": the top side the table gives";
     EXPECT_EQ(lines[0].colour, 5) << what;
-    EXPECT_EQ(lines[1].weight, lastRowCovered ? -1 : kFixedOne / 2) << what << ": an inner line has no default";
+    EXPECT_EQ(lines[1].weight, lastRowCovered ? -1 : kFixedOne / 2)
+        << what << ": an inner line has no default";
     EXPECT_EQ(lines[2].weight, lastRowCovered ? kFixedOne : kFixedOne / 2) << what << ": the bottom side";
     EXPECT_EQ(lines[3].weight, -1) << what << ": the cells' left edges have no weight";
     EXPECT_NE(lines[3].flags & kGridLineNoEdge, 0) << what;
@@ -355,7 +356,8 @@ TEST_F(TableBuild, ATableWithoutBorderIsDrawnWithItsCellsEdges) {
     for (const char* kind : {"horizontal", "vertical"}) {
       for (size_t i = 0; i < lines[kind].size(); ++i) {
         const double wanted = topGiven && std::string(kind) == "horizontal" && i == 0 ? 2.0 : 0.5;
-        EXPECT_EQ(lines[kind][i]["weight"], wanted) << kind << " line " << i << (topGiven ? ", top given" : "");
+        EXPECT_EQ(lines[kind][i]["weight"], wanted)
+            << kind << " line " << i << (topGiven ? ", top given" : "");
         EXPECT_EQ(lines[kind][i]["color"], "Black") << kind << " line " << i;
       }
     }
