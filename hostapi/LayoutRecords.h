@@ -20,15 +20,16 @@ namespace hostapi {
 constexpr uint8_t kContentNone = 0;
 constexpr uint8_t kContentText = 3;
 constexpr uint8_t kContentPicture = 4;
-// Shape types of a box: 1 line, 5 rectangle, 6-8 rectangles with a corner effect (bevelled,
-// concave, rounded), 9 oval, 3, 4, 10, 11 outlines given by a shape (3 and 4 open, 10 and 11
+// Shape types of a box: 1 line, 5 rectangle, 6-8 rectangles with a corner effect (rounded,
+// concave, bevelled), 9 oval, 3, 4, 10, 11 outlines given by a shape (3 and 4 open, 10 and 11
 // closed; 4 and 11 are Bézier outlines).
 constexpr uint8_t kShapeLine = 1;
 constexpr uint8_t kShapeRectangle = 5;
-constexpr uint8_t kShapeBevelled = 6;
+constexpr uint8_t kShapeRounded = 6;
 constexpr uint8_t kShapeConcave = 7;
-constexpr uint8_t kShapeRounded = 8;
+constexpr uint8_t kShapeBevelled = 8;
 constexpr uint8_t kShapeOval = 9;
+constexpr bool HasCornerEffect(int shape) { return shape >= kShapeRounded && shape <= kShapeBevelled; }
 constexpr bool IsOutlineShape(int shape) { return shape == 3 || shape == 4 || shape == 10 || shape == 11; }
 
 // ---- Run-around ----
@@ -117,7 +118,7 @@ struct HostBoxRecord {
   // outline (and bounds) from the shape instead.
   Fixed bounds[4];
   HostHandle shape;
-  Fixed cornerRadius;
+  Fixed cornerSize;  // shapes 6-8: the corners' size, twice their radius (a rounded corner's diameter)
   HostRunaround runaround;
   HostRunaround pictureRunaround;
   uint32_t overprint[2];

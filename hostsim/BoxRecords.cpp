@@ -54,7 +54,7 @@ int32_t CheckBoxRecord(const HostDocument* doc, const HostBoxRecord& r) {
                         Percentage(r.frameShade) && Percentage(r.frameOpacity) && Percentage(r.gapShade) &&
                         Percentage(r.gapOpacity);
   if (!shadesOk || !InRange(r.frameWidth, 0, kMaxFrameWidth)) return hostapi::kErrBadParam;
-  if (!std::all_of(r.bounds, r.bounds + 4, Coordinate) || !Coordinate(r.cornerRadius))
+  if (!std::all_of(r.bounds, r.bounds + 4, Coordinate) || !Coordinate(r.cornerSize))
     return hostapi::kErrBadParam;
   if (!Outline(r.shape) || !Runaround(r.runaround) || !Runaround(r.pictureRunaround))
     return hostapi::kErrBadId;

@@ -120,11 +120,11 @@ const char* ShapeName(int shape) {
     case 5:
       return "rectangle";
     case 6:
-      return "bevelledRectangle";
+      return "roundedRectangle";
     case 7:
       return "concaveRectangle";
     case 8:
-      return "roundedRectangle";
+      return "bevelledRectangle";
     case 9:
       return "oval";
     case 10:
@@ -223,8 +223,7 @@ json BoxJson(const HostDocument& doc, const HostSpread& spread, const HostBox& b
                   : json({{"color", ColorName(doc, r.backgroundColor)},
                           {"shade", Percent(r.backgroundShade)},
                           {"opacity", Percent(r.backgroundOpacity)}});
-  if (r.shapeType >= hostapi::kShapeBevelled && r.shapeType <= hostapi::kShapeRounded)
-    j["cornerRadius"] = Points(r.cornerRadius);
+  if (hostapi::HasCornerEffect(r.shapeType)) j["cornerRadius"] = Points(r.cornerSize) / 2;
   if (hostapi::IsOutlineShape(r.shapeType)) j["path"] = PathJson(box, o);
   if (r.contentKind == hostapi::kContentText)
     j["text"] = {

@@ -26,9 +26,9 @@ constexpr int32_t kContentPicture = 4;
 constexpr int32_t kShapeLine = 1;
 constexpr int32_t kShapeOpenBezier = 4;
 constexpr int32_t kShapeRectangle = 5;
-constexpr int32_t kShapeBevelCorners = 6;  // rectangles with a corner effect: 6, 7, 8
-constexpr int32_t kShapeConcaveCorners = 7;
-constexpr int32_t kShapeRoundCorners = 8;
+constexpr int32_t kShapeRoundCorners = 6;    // rectangles with a corner effect: 6 rounded,
+constexpr int32_t kShapeConcaveCorners = 7;  // 7 concave, 8 bevelled
+constexpr int32_t kShapeBevelCorners = 8;
 constexpr int32_t kShapeOval = 9;
 constexpr int32_t kShapeClosedBezier = 11;
 
@@ -91,7 +91,7 @@ struct FrameSettings {
   int32_t style;       // MapStrokeType code
   int32_t arrowheads;  // 0 none, 1 end, 2 start, 5 both
   int32_t strokeAlignment;
-  double cornerRadius;
+  double cornerSize;     // shapes 6-8: the corners' size, twice the item's corner radius
   int32_t overprint[3];  // fill, stroke, stroke (the first two differ for a line)
   int32_t noGap;         // 1 when the stroke has no gap colour
   int32_t gapColour;

@@ -163,7 +163,8 @@ struct TableRecord {
   MemHandle columnWidths;  // int32 per column
   MemHandle rowHeights;    // int32 per row
   MemHandle rowRecords;    // TableRowRecord per row
-  TableEdgeSettings edges;
+  TableEdgeSettings edges;  // the defaults where the table's own list (46696) gives none
+  int32_t bordersGiven[4];  // 1 for a side (left, top, right, bottom) the table's own list sets
   TableLineSettings firstLines;
   TableLineSettings secondLines;
   double values46690_46691[2];

@@ -25,6 +25,14 @@ constexpr double kFeatherWidth = 589824.0;  // 9 pt
 constexpr int32_t kBlendTag = 0x51584342;   // "QXCB"
 constexpr int32_t kLinearShapeCode = 10000;
 constexpr int32_t kManyStopsShapeCode = 27672;
+// InDesign's corner kinds (28271). Real files show the rounded corner (23061, RoundedCorner in
+// InDesign's export of them); the others are taken to follow it in the order InDesign lists its
+// corner kinds.
+constexpr int32_t kCornerRounded = 23061;
+constexpr int32_t kCornerInverseRounded = 23062;
+constexpr int32_t kCornerInset = 23063;
+constexpr int32_t kCornerBevel = 23064;
+constexpr int32_t kCornerFancy = 23065;
 
 // The working values of one item's groups.
 struct StrokeAndFill {
@@ -126,14 +134,30 @@ bool ApplyStrokeAndFill(ConversionContext* ctx, int32_t id, double v, BoxRecord*
   }
 }
 
+// The host shape of a rectangle with InDesign's corner kind (28271): a rounded corner gives a
+// rounded rectangle, a bevel a bevelled one, and the corners cut into the box (inverse rounded,
+// inset, fancy) a concave one. Another kind leaves the rectangle as it is.
+int32_t CornerShape(int32_t kind) {
+  switch (kind) {
+    case kCornerRounded:
+      return kShapeRoundCorners;
+    case kCornerBevel:
+      return kShapeBevelCorners;
+    case kCornerInverseRounded:
+    case kCornerInset:
+    case kCornerFancy:
+      return kShapeConcaveCorners;
+    default:
+      return kShapeRectangle;
+  }
+}
+
 void ApplyCorner(int32_t id, double v, BoxRecord* box) {
   if (id == 28271 && box->shapeType == kShapeRectangle) {
-    const int32_t kind = TruncToInt32(v);
-    if (kind == 23061) box->shapeType = kShapeBevelCorners;
-    if (kind == 23064) box->shapeType = kShapeRoundCorners;
-    if (kind == 23062 || kind == 23063 || kind == 23065) box->shapeType = kShapeConcaveCorners;
+    box->shapeType = CornerShape(TruncToInt32(v));
   } else if (id == 28272) {
-    box->frame.cornerRadius = v * kFixedUnit * 2;
+    // InDesign's corner radius; the host takes the corners' size, twice the radius.
+    box->frame.cornerSize = v * kFixedUnit * 2;
   } else if (id == 28280) {
     box->value28280 = TruncToInt32(v);
   } else if (id == 21790) {

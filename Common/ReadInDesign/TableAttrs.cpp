@@ -5,8 +5,10 @@
 // points, percentages 16.16 fractions (-1 is 100 %). A colour id is looked up as a swatch: none,
 // or the None swatch, changes nothing; otherwise the colour takes the host colour, its side's
 // shade 100 %, and the swatch's tint (unless it is 0, which stands for none) is remembered for the
-// shade attribute of the same side after it, which is scaled by it. Stroke types are class ids at the start of the value (8 bytes in the
-// cells' lists), mapped to host line styles.
+// shade attribute of the same side after it, which is scaled by it. Stroke types are class ids
+// at the start of the value (8 bytes in the cells' lists), mapped to host line styles. A side of
+// the table's border that its own list sets (any of the side's edge values that changes
+// something) is marked as given: the builder draws the other sides from the cells' edges.
 #include <cmath>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -320,7 +322,9 @@ void ApplyTableAttr(ConversionContext* ctx, TableRecord* table, const TypedAttrV
   EdgeField field;
   int side = 0;
   if (FindEdgeField(kTableEdgeIds, entry.attrId, &field, &side)) {
-    ApplyEdgeChange(DecodeEdgeChange(ctx, entry, field, side, v, tints), &table->edges);
+    const EdgeChange change = DecodeEdgeChange(ctx, entry, field, side, v, tints);
+    ApplyEdgeChange(change, &table->edges);
+    if (!change.skip) table->bordersGiven[side] = 1;
   } else if (entry.attrId == 46690 || entry.attrId == 46691) {
     table->values46690_46691[entry.attrId - 46690] = v * kFixedUnit;
   } else {

@@ -118,10 +118,10 @@ void WidenByFrame(const BoxRecord& b, hostapi::HostHandle shape) {
   XTEndShape(shape, 1);
 }
 
-// The geometry of a shape type: a corner radius, or the outline of an outline shape.
+// The geometry of a shape type: the corners' size, or the outline of an outline shape.
 void WriteShape(ConversionContext* ctx, BoxRecord* b, HostBoxRecord* r) {
   const int32_t shape = b->shapeType;
-  if (shape >= kShapeBevelCorners && shape <= kShapeRoundCorners) r->cornerRadius = Fx(b->frame.cornerRadius);
+  if (hostapi::HasCornerEffect(shape)) r->cornerSize = Fx(b->frame.cornerSize);
   if (!hostapi::IsOutlineShape(shape) || b->pathGeometry == 0) return;
   const hostapi::HostHandle outline = BuildBezierShape(ctx, b->pathGeometry);
   if (outline != 0) {

@@ -1,11 +1,14 @@
 // The grid lines of a host table, from the table's outer edges and its cells' edges, and the
 // block the table box keeps them in.
 //
-// A horizontal line takes the table's top (bottom) edge when it is the first (closing) line and
-// that edge has a colour and a weight; otherwise the top edge of the last cell of its row (the
-// bottom edge of the last row's cells for the closing line) that has a colour and a weight. The
-// vertical lines do the same from the left. A line keeps the gap of the edge it takes when the
-// edge's style has one. A line without an edge (no colour, or no weight) is drawn as none.
+// A horizontal line takes the top edge of the last cell of its row (the bottom edge of the last
+// row's cells for the closing line) that has a colour and a weight. The first and the closing
+// line take the table's top (bottom) edge before the cells' when the table's own list gives that
+// side of its border and the edge has a colour and a weight; a side the list does not give is the
+// cells' edges, as InDesign draws it, and only a line along which no cell lies takes the table's
+// default border. The vertical lines do the same from the left. A line keeps the gap of the edge
+// it takes when the edge's style has one. A line without an edge (no colour, or no weight) is
+// drawn as none.
 #include <algorithm>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -27,10 +30,9 @@ GridLineRecord EmptyLine(bool vertical) {
   return line;
 }
 
-// An edge qualifies against the line's reference colour when its colour is above it and it has a
-// weight.
-bool Qualifies(const TableEdgeSettings& e, int side, int32_t reference) {
-  return e.colours[side] > reference && e.weights[side] != 0;
+// An edge qualifies when it has a colour (an index above -3, none) and a weight.
+bool Qualifies(const TableEdgeSettings& e, int side) {
+  return e.colours[side] > kNoColour && e.weights[side] != 0;
 }
 
 void TakeEdge(GridLineRecord* line, const TableEdgeSettings& e, int side) {
@@ -46,26 +48,35 @@ void TakeEdge(GridLineRecord* line, const TableEdgeSettings& e, int side) {
   }
 }
 
-// One line: the table's edge first (for the outer lines), then the edges of the cells along it
-// (cellAt(k) gives the k-th cell of the row or column, `side` the edge of it that lies on the
-// line). Every line starts from no colour: a closing line compared with the colour its row's
-// first line took from the table would lose a bottom (right) edge of the same colour as the top
-// (left) one in a table of one row (column).
+// The table's side of its border that an outer line lies on, and whether the table's own list
+// gives it.
+struct TableSide {
+  const TableEdgeSettings* edges;  // none for an inner line
+  int side;
+  bool given;
+};
+
+// One line: the table's edge first (for an outer line whose side the table gives), then the edges
+// of the cells along it (cellAt(k) gives the k-th cell of the row or column, `side` the edge of it
+// that lies on the line); the table's default border last, for an outer line along which no cell
+// lies. Each line is decided on its own: the closing line of a table of one row (column) keeps a
+// bottom (right) edge of the same colour as the top (left) one.
 template <typename CellAt>
-GridLineRecord LineFrom(const TableEdgeSettings* tableEdge, int tableSide, int32_t count, CellAt cellAt,
-                        int side, bool vertical) {
+GridLineRecord LineFrom(const TableSide& table, int32_t count, CellAt cellAt, int side, bool vertical) {
   GridLineRecord line = EmptyLine(vertical);
-  int32_t reference = kNoColour;
-  if (tableEdge != nullptr && Qualifies(*tableEdge, tableSide, reference)) {
-    TakeEdge(&line, *tableEdge, tableSide);
-    reference = tableEdge->colours[tableSide];
+  if (table.edges != nullptr && table.given && Qualifies(*table.edges, table.side)) {
+    TakeEdge(&line, *table.edges, table.side);
+    return line;
   }
-  if ((line.flags & kGridLineNoEdge) == 0) return line;
+  bool cellAlong = false;
   for (int32_t k = 0; k < count; ++k) {
     const TableCell* c = cellAt(k);
-    if (c != nullptr && c->covered == 0 && Qualifies(c->attrs.edges, side, reference))
-      TakeEdge(&line, c->attrs.edges, side);
+    if (c == nullptr || c->covered != 0) continue;
+    cellAlong = true;
+    if (Qualifies(c->attrs.edges, side)) TakeEdge(&line, c->attrs.edges, side);
   }
+  if (!cellAlong && table.edges != nullptr && !table.given && Qualifies(*table.edges, table.side))
+    TakeEdge(&line, *table.edges, table.side);
   return line;
 }
 
@@ -94,19 +105,24 @@ void Put16(uint8_t* at, int16_t v) {
 
 std::vector<GridLineRecord> TableGridLines(const TableRecord& t, const TableCell* cells) {
   std::vector<GridLineRecord> lines;
+  const auto tableSide = [&](bool outer, int side) {
+    return TableSide{outer ? &t.edges : nullptr, side, t.bordersGiven[side] != 0};
+  };
   for (int32_t r = 0; r <= t.rows; ++r) {
     const bool closing = r == t.rows;
     const int32_t row = closing ? t.rows - 1 : r;
+    const int side = closing ? kBottom : kTop;
     lines.push_back(LineFrom(
-        r == 0 || closing ? &t.edges : nullptr, closing ? kBottom : kTop, t.columns,
-        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, closing ? kBottom : kTop, false));
+        tableSide(r == 0 || closing, side), t.columns,
+        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, side, false));
   }
   for (int32_t c = 0; c <= t.columns; ++c) {
     const bool closing = c == t.columns;
     const int32_t column = closing ? t.columns - 1 : c;
+    const int side = closing ? kRight : kLeft;
     lines.push_back(LineFrom(
-        c == 0 || closing ? &t.edges : nullptr, closing ? kRight : kLeft, t.rows,
-        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, closing ? kRight : kLeft, true));
+        tableSide(c == 0 || closing, side), t.rows,
+        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, side, true));
   }
   for (GridLineRecord& line : lines) FinishLine(&line);
   return lines;

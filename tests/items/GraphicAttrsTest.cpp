@@ -139,11 +139,32 @@ TEST_F(GraphicAttrsTest, GradientFillsBlend) {
   EXPECT_EQ(blend.fourthValue, kU);
 }
 
-TEST_F(GraphicAttrsTest, CornersEffectsAndValueSizes) {
-  const SeenBox corner = Frame(GraphicAttrs({{28271, {Int(23064)}}, {28272, {Dbl(3)}}, {28280, {Int(1)}}}));
-  EXPECT_EQ(corner.box.shapeType, kShapeRoundCorners);
-  EXPECT_EQ(corner.box.frame.cornerRadius, 6 * kU);
-  EXPECT_EQ(corner.box.value28280, 1);
+// InDesign's corner kinds on a rectangle: the rounded corner (23061, the kind real files hold,
+// RoundedCorner in InDesign's export of them) is a rounded rectangle (6), the bevel (23064) a
+// bevelled one (8), the inverse rounded, inset and fancy corners (23062, 23063, 23065) concave
+// ones (7). The radius (28272) is kept as the corners' size, twice the radius. A line keeps its
+// shape; a kind of no corner leaves a rectangle.
+TEST_F(GraphicAttrsTest, CornerKindsBecomeTheHostsCornerShapes) {
+  const struct Case {
+    int32_t kind;
+    bool line;
+    int32_t shape;
+  } cases[] = {
+      {23061, false, 6}, {23062, false, 7}, {23063, false, 7}, {23064, false, 8},
+      {23065, false, 7}, {23060, false, 5}, {23066, false, 5}, {23061, true, kShapeLine},
+  };
+  static_assert(kShapeRoundCorners == 6 && kShapeConcaveCorners == 7 && kShapeBevelCorners == 8);
+  for (const Case& c : cases) {
+    const SeenBox b = Frame(GraphicAttrs({{28271, {Int(c.kind)}}, {28272, {Dbl(2.835)}}}), c.line);
+    EXPECT_EQ(b.box.shapeType, c.shape) << c.kind << (c.line ? " on a line" : "");
+    EXPECT_DOUBLE_EQ(b.box.frame.cornerSize, 2.835 * 2 * kU) << c.kind;
+    EXPECT_EQ(problems_, 0) << c.kind;
+  }
+}
+
+TEST_F(GraphicAttrsTest, EffectsAndValueSizes) {
+  const SeenBox flagged = Frame(GraphicAttrs({{28280, {Int(1)}}}));
+  EXPECT_EQ(flagged.box.value28280, 1);
   const SeenBox effects = Frame(GraphicAttrs({{67606, {Dbl(50)}},
                                               {67610, {Int(1)}},
                                               {67611, {Dbl(3)}},

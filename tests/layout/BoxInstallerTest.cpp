@@ -125,7 +125,7 @@ TEST_F(BoxInstaller, SettingsGoIntoTheHostsRecord) {
   EXPECT_EQ(r.frameStyle, 2);
   EXPECT_EQ(r.frameOptions, 5 << 2);            // arrowheads at both ends, a gap colour
   EXPECT_EQ(r.gapColor, hostapi::kBoxNoColor);  // a swatch without a host colour
-  EXPECT_EQ(r.cornerRadius, 4 * 65536);
+  EXPECT_EQ(r.cornerSize, 4 * 65536);
   EXPECT_EQ(r.overprint[0], 3u | 2u << 3 | 1u << 6 | 5u << 9 | 6u << 12);
   EXPECT_EQ(r.overprint[1], 4u);
   EXPECT_EQ(r.columns, 1);

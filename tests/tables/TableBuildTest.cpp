@@ -218,6 +218,7 @@ TEST(TableGrid, LinesTakeTheQualifyingEdges) {
       t.edges.colours[side] = c.tableColour;
       t.edges.weights[side] = kPt;
       t.edges.gapColours[side] = -3;
+      t.bordersGiven[side] = 1;  // the table's own list gives its border
     }
     TableCell cells[2];
     std::memset(static_cast<void*>(cells), 0, sizeof cells);
@@ -249,6 +250,7 @@ TEST(TableGrid, ALineKeepsTheGapOfAStyleWithOne) {
     t.edges.styles[side] = side == 1 ? 4 : 0;
     t.edges.gapColours[side] = 5;
     t.edges.gapShades[side] = 0.5 * kPt;
+    t.bordersGiven[side] = 1;
   }
   TableCell cell;
   std::memset(static_cast<void*>(&cell), 0, sizeof cell);
@@ -274,6 +276,7 @@ TEST(TableGrid, TheClosingLineOfOneRowOrColumnTakesTheTablesEdge) {
       t.edges.colours[side] = side < 2 ? c.firstColour : c.closingColour;
       t.edges.weights[side] = 2 * kPt;
       t.edges.gapColours[side] = -3;
+      t.bordersGiven[side] = 1;
     }
     std::vector<TableCell> cells(size_t(c.rows * c.columns));
     std::memset(static_cast<void*>(cells.data()), 0, cells.size() * sizeof(TableCell));
@@ -286,6 +289,77 @@ TEST(TableGrid, TheClosingLineOfOneRowOrColumnTakesTheTablesEdge) {
       const int32_t colour = i == 0 || i == bottom + 1 ? c.firstColour : c.closingColour;
       EXPECT_EQ(lines[i].colour, colour) << c.rows << "x" << c.columns << " line " << i;
       EXPECT_EQ(lines[i].weight, 2 * kFixedOne) << c.rows << "x" << c.columns << " line " << i;
+    }
+  }
+}
+
+// A side of the border the table's own list does not give is drawn from the cells' edges along
+// it: their weight, or no line where they have none. Only an outer line along which no cell lies
+// (the last row all covered) takes the table's default border. A side the list gives takes the
+// table's edge.
+TEST(TableGrid, OuterLinesAreTheCellsEdgesWhereTheTableGivesNoBorder) {
+  for (const bool lastRowCovered : {false, true}) {
+    TableRecord t{};
+    t.rows = 2;
+    t.columns = 2;
+    for (int side = 0; side < 4; ++side) {  // the reader's default border: 1 pt black
+      t.edges.colours[side] = 1;
+      t.edges.weights[side] = kPt;
+      t.edges.gapColours[side] = -3;
+    }
+    t.edges.colours[1] = 5;  // the top side, given: 2 pt of colour 5
+    t.edges.weights[1] = 2 * kPt;
+    t.bordersGiven[1] = 1;
+    TableCell cells[4];
+    std::memset(static_cast<void*>(cells), 0, sizeof cells);
+    for (TableCell& cell : cells) {
+      for (int side = 0; side < 4; ++side) {
+        cell.attrs.edges.colours[side] = 1;
+        cell.attrs.edges.weights[side] = 0.5 * kPt;
+        cell.attrs.edges.gapColours[side] = -3;
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      cells[i].column = int16_t(i % 2);
+      cells[i].row = int16_t(i / 2);
+      cells[i].attrs.edges.weights[0] = i % 2 == 0 ? 0 : 0.5 * kPt;  // the left side's cells: no left edge
+    }
+    if (lastRowCovered) cells[2].covered = cells[3].covered = 1;
+    const std::vector<GridLineRecord> lines = TableGridLines(t, cells);
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string what = lastRowCovered ? "last row covered" : "every cell there";
+    EXPECT_EQ(lines[0].weight, 2 * kFixedOne) << what << ": the top side the table gives";
+    EXPECT_EQ(lines[0].colour, 5) << what;
+    EXPECT_EQ(lines[1].weight, lastRowCovered ? -1 : kFixedOne / 2)
+        << what << ": an inner line has no default";
+    EXPECT_EQ(lines[2].weight, lastRowCovered ? kFixedOne : kFixedOne / 2) << what << ": the bottom side";
+    EXPECT_EQ(lines[3].weight, -1) << what << ": the cells' left edges have no weight";
+    EXPECT_NE(lines[3].flags & kGridLineNoEdge, 0) << what;
+    EXPECT_EQ(lines[5].weight, kFixedOne / 2) << what << ": the right side";
+    EXPECT_EQ(lines[5].colour, 1) << what;
+  }
+}
+
+// A table of 4 x 6 cells whose edges are all 0.5 pt and whose own list gives no border: its 20
+// outer edges are 0.5 pt as the inner ones (they were the reader's 1 pt default border). Given a
+// top border, the table's list draws that side.
+TEST_F(TableBuild, ATableWithoutBorderIsDrawnWithItsCellsEdges) {
+  for (const bool topGiven : {false, true}) {
+    TableDef def = UniformTable(4, 6, 40, 10);
+    for (RowEntryDef& row : def.blocks[0])
+      row.runs = {{6, {Dbl(46661, 0.5), Dbl(46663, 0.5), Dbl(46662, 0.5), Dbl(46664, 0.5)}}};
+    if (topGiven) def.tableValues = {Dbl(46681, 2.0)};
+    Built(def);
+    const nlohmann::json lines = host().SaveState()["documents"].back()["tables"][0]["gridLines"];
+    ASSERT_EQ(lines["horizontal"].size(), 5u);
+    ASSERT_EQ(lines["vertical"].size(), 7u);
+    for (const char* kind : {"horizontal", "vertical"}) {
+      for (size_t i = 0; i < lines[kind].size(); ++i) {
+        const double wanted = topGiven && std::string(kind) == "horizontal" && i == 0 ? 2.0 : 0.5;
+        EXPECT_EQ(lines[kind][i]["weight"], wanted)
+            << kind << " line " << i << (topGiven ? ", top given" : "");
+        EXPECT_EQ(lines[kind][i]["color"], "Black") << kind << " line " << i;
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 // The table reader on table models written in either data order: sizes, spans, attributes of
 // the table and of cell runs, merged rows, header and footer rows, and damaged cell data.
+#include <array>
 #include <cmath>
 
 #include "tables/TableTestSupport.h"
@@ -184,6 +185,31 @@ TEST_P(TableReadTest, TableEdgesAndLineGroupsComeFromTheTablesOwnList) {
   EXPECT_EQ(t.firstLines.value, 7);
   EXPECT_DOUBLE_EQ(t.values46690_46691[0], 2 * kPt);
   EXPECT_DOUBLE_EQ(t.values46690_46691[1], -4 * kPt);
+}
+
+// The sides of the border the table's own list sets are marked as given, whatever value of the
+// side it sets; an empty list gives none, and a colour that names no swatch changes nothing.
+TEST_P(TableReadTest, TheSidesOfTheBorderTheTablesListSetsAreGiven) {
+  colours.AddColour(700, 30);
+  const struct Case {
+    const char* what;
+    std::vector<TableValue> values;
+    std::array<int32_t, 4> given;
+  } cases[] = {
+      {"an empty list", {}, {0, 0, 0, 0}},
+      {"left weight, bottom style", {Dbl(46675, 0.5), Stroke(46686, 23096)}, {1, 0, 0, 1}},
+      {"top colour, right gap shade", {Int(46682, 700), Dbl(66585, 20)}, {0, 1, 1, 0}},
+      {"a colour of no swatch", {Int(46682, 999)}, {0, 0, 0, 0}},
+      {"line groups and insets only", {Int(46794, 7), Dbl(46690, 2.0)}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    DocumentFixture doc = NewDocument();
+    TableDef def = UniformTable(1, 1, 30, 10);
+    def.tableValues = c.values;
+    const TableUids uids = AddTable(doc, def);
+    const TableRecord t = OnlyTable(ReadTableOf(doc, uids.anchor));
+    EXPECT_EQ(std::to_array(t.bordersGiven), c.given) << c.what;
+  }
 }
 
 TEST_P(TableReadTest, ARowEntryOfTwoRowsCopiesItsAttributesDown) {

@@ -72,6 +72,7 @@ TableFact FactOf(const vorn::TableRecord& t) {
   f.rowHeights = PointsOf(t.rowHeights);
   f.columnWidths = PointsOf(t.columnWidths);
   f.edges = EdgesOf(t.edges);
+  for (int side = 0; side < 4; ++side) f.bordersGiven[side] = t.bordersGiven[side] != 0;
   const int32_t rows = vorn::MemHandleCount(t.rowRecords);
   const auto* records = static_cast<const vorn::TableRowRecord*>(vorn::LockMemHandle(t.rowRecords));
   for (int32_t i = 0; records != nullptr && i < rows; ++i) f.rowListHeights.push_back(records[i].height);
@@ -178,6 +179,7 @@ nlohmann::json TablesJson(const std::vector<TableFact>& tables) {
                    {"columnWidths", t.columnWidths},
                    {"rowListHeights", t.rowListHeights},
                    {"edges", EdgesJson(t.edges)},
+                   {"bordersGiven", t.bordersGiven},
                    {"cells", cells}});
   }
   return out;
@@ -198,6 +200,8 @@ void PrintTables(std::ostream& out, const std::vector<TableFact>& tables) {
     for (double w : t.columnWidths) out << " " << w;
     out << "\n  table ";
     PrintEdges(out, t.edges);
+    out << ", given:";
+    for (bool given : t.bordersGiven) out << (given ? " yes" : " no");
     out << "\n";
     for (const CellFact& c : t.cells) {
       out << "  cell " << c.column << ":" << c.row;

@@ -48,6 +48,7 @@ struct TableFact {
   std::vector<double> rowHeights, columnWidths;
   std::vector<double> rowListHeights;  // the row list's heights, when the model has one
   EdgeFacts edges;
+  bool bordersGiven[4] = {false, false, false, false};  // the sides the table's own list sets
   std::vector<CellFact> cells;
 };
 

@@ -7,8 +7,11 @@ exports show.
   layers (Name, Visible, Locked, Printable) in order, the IDML listing the frontmost first and the
   saved document back to front, the host's own layer "Default" left aside; and every frame of
   every spread as one saved box of its kind and shape, on the same page, with its bounds within
-  0.01 pt (before rotation, as the page items row places them), its angle, its layer, and the frame
-  and fill colours and stroke weight the IDML element states itself. Groups and boxes anchored in
+  0.01 pt (before rotation, as the page items row places them), its angle, its layer, the frame
+  and fill colours and stroke weight the IDML element states itself, and its corners: a frame
+  whose corners are all of one kind other than None (CornerOption, or the four TopLeftCornerOption
+  ... BottomRightCornerOption) is saved as the host's shape for that kind with the IDML's corner
+  radius, any other frame without a corner effect. Groups and boxes anchored in
   text are left to the relations row; a table whose box could not be pasted into its text may
   stand on the spread as a table box, as many as the IDML's stories hold tables.
 - PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
@@ -29,6 +32,11 @@ SHAPES = {"Oval": ("oval",), "GraphicLine": ("line", "bezierLine"), "Polygon": (
           "Rectangle": ("rectangle", "roundedRectangle", "bevelledRectangle", "concaveRectangle", "bezier"),
           "TextFrame": ("rectangle", "roundedRectangle", "bevelledRectangle", "concaveRectangle", "bezier")}
 ALIGNMENTS = {"CenterAlignment": 0, "InsideAlignment": 1, "OutsideAlignment": 2}
+# The host's shape for each of InDesign's corner kinds (docs/layout.md).
+CORNER_SHAPES = {"RoundedCorner": "roundedRectangle", "BevelCorner": "bevelledRectangle",
+                 "InverseRoundedCorner": "concaveRectangle", "InsetCorner": "concaveRectangle",
+                 "FancyCorner": "concaveRectangle"}
+CORNERS = ("TopLeft", "TopRight", "BottomLeft", "BottomRight")
 HOST_LAYERS = ("Default", "VornRunAroundLayer", "VornIgnRunAroundLayer")
 
 
@@ -137,9 +145,30 @@ def box_fits(box, element, expected):
     return abs((box["angle"] - angle + 180) % 360 - 180) <= items.ANGLE_TOLERANCE
 
 
+def corner_settings(box, element):
+    """The box's shape and corner radius against the IDML element's corners."""
+    if "CornerOption" in element.attrib:
+        kinds = {(element.get("CornerOption"), element.get("CornerRadius"))}
+    else:
+        kinds = {(element.get(f"{c}CornerOption", "None"), element.get(f"{c}CornerRadius")) for c in CORNERS}
+    if len(kinds) != 1:
+        return []  # corners of different kinds: the host has one shape for all four
+    kind, radius = kinds.pop()
+    shape = CORNER_SHAPES.get(kind)
+    if shape is None:
+        if "cornerRadius" in box:
+            return [f"shape {box['shape']!r} with corners, the IDML {kind!r}"]
+        return []
+    if box["shape"] != shape:
+        return [f"shape {box['shape']!r}, the IDML's {kind} is {shape!r}"]
+    if radius is not None and abs(box["cornerRadius"] - float(radius)) > TOLERANCE:
+        return [f"corner radius {box['cornerRadius']}, the IDML {radius}"]
+    return []
+
+
 def box_settings(box, element, layers):
-    """Layer, colours and stroke weight the IDML element states, against the box."""
-    failures = []
+    """Layer, colours, stroke weight and corners the IDML element states, against the box."""
+    failures = corner_settings(box, element)
     layer = layers.get(element.get("ItemLayer"))
     if layer is not None and box["layer"] != layer:
         failures.append(f"layer {box['layer']!r}, the IDML {layer!r}")

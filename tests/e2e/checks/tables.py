@@ -16,7 +16,13 @@ with their spans, the grid line on each side of a cell (the host draws whole lin
 weight must be the IDML's weight of one of the cells along it; no line: 0) and each cell's text
 (the Content and Br of the IDML's Cell, against the cell's story; a cell without a story has no
 text). Without an IDML, every table the reader read with its cells must have been made, and a
-cell has text exactly when the file's range of its text holds more than its closing return."""
+cell has text exactly when the file's range of its text holds more than its closing return.
+
+With or without an IDML, every saved grid line is drawn as the file's cells along it have their
+edges (vorndump): its weight is the weight of an edge a cell has on that line (none where they
+have no weight or no colour), and an outer line may take the table's own edge only on a side the
+table's own list sets. A table whose list sets no border is drawn with its cells' edges, as
+InDesign draws it: the reader's default border (1 pt) is not a weight of the file's."""
 from idml import local_name
 
 TOLERANCE = 0.01  # points
@@ -231,4 +237,49 @@ def saved_tables_match_the_idml(sample):
     return failures
 
 
-CHECKS = [tables_match_the_idml, saved_tables_match_the_idml]
+def read_line_weights(table):
+    """For each grid line of the reader's table, the weights its cells' edges give it (0 for an
+    edge without weight or colour): horizontal lines top to bottom, then vertical lines left to
+    right; and the weight of the table's own edge for the outer lines of the sides it sets."""
+    rows, columns = table["rows"], table["columns"]
+    horizontal = [set() for _ in range(rows + 1)]
+    vertical = [set() for _ in range(columns + 1)]
+    for cell in table["cells"]:
+        if cell["covered"]:
+            continue
+        row, column = cell["row"], cell["column"]
+        weight = [e["weight"] if e["colour"] != -3 else 0.0 for e in cell["edges"]]
+        for line, index, side in ((vertical, column, 0), (horizontal, row, 1),
+                                  (vertical, column + cell["columnSpan"], 2), (horizontal, row + cell["rowSpan"], 3)):
+            if 0 <= index < len(line):
+                line[index].add(weight[side])
+    for side, (line, index) in enumerate(((vertical, 0), (horizontal, 0), (vertical, columns), (horizontal, rows))):
+        if table["bordersGiven"][side]:
+            line[index].add(table["edges"][side]["weight"])
+    return horizontal, vertical
+
+
+def saved_lines_follow_the_read_edges(sample):
+    read = reader_tables(sample)
+    if read is None:
+        return []
+    made = [t for t in read if t["read"] and t["withCells"]]
+    saved = sample.doc.get("tables", [])
+    if len(made) != len(saved):
+        return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+    failures = []
+    for n, (table, mine) in enumerate(zip(made, saved), 1):
+        for kind, wanted, got in zip(("horizontal", "vertical"), read_line_weights(table),
+                                     (mine["gridLines"]["horizontal"], mine["gridLines"]["vertical"])):
+            if len(got) != len(wanted):
+                failures.append(f"saved table {n}: {len(got)} {kind} lines, the reader's table {len(wanted)}")
+                continue
+            for i, (weights, line) in enumerate(zip(wanted, got)):
+                weight = line["weight"] or 0.0
+                if weights and not any(abs(weight - w) <= TOLERANCE for w in weights):
+                    failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, the file's edges along it "
+                                    f"{sorted(weights)}")
+    return failures
+
+
+CHECKS = [tables_match_the_idml, saved_tables_match_the_idml, saved_lines_follow_the_read_edges]
