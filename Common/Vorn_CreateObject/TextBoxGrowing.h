@@ -64,6 +64,7 @@ class ChainGrowing {
   ConversionContext* ctx_;
   std::vector<Edges> boxes_;
 };
+
 // The limits: the current page's origin plus its size less 1 pt, or the page that holds the box.
 void ComputeGrowLimits(ConversionContext* ctx, int32_t box, GrowLimits* out);
 
