@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/HostSession.h"
+#include "support/HostSession.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using vorn::bench::ModuleName;
-using Session = vorn::bench::HostSession;
+using vorn::test::ModuleName;
+using Session = vorn::test::HostSession;
 
 // One host runs at a time: the session of the other version ends before this one starts. The
 // text-box fixes (Fix TextBoxes, Fix LinkedBoxes) are on.
@@ -35,8 +35,8 @@ Session& TheSession(int hostVersion) {
   static int version = 0;
   if (version != hostVersion) {
     session.reset();
-    session = std::make_unique<Session>(hostVersion, std::initializer_list<int32_t>{vorn::bench::kFixTextBoxesItem,
-                                                                                   vorn::bench::kFixLinkedBoxesItem});
+    session = std::make_unique<Session>(hostVersion, std::initializer_list<int32_t>{vorn::test::kFixTextBoxesItem,
+                                                                                   vorn::test::kFixLinkedBoxesItem});
     version = hostVersion;
   }
   return *session;

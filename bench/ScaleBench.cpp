@@ -41,7 +41,7 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/HostSession.h"
+#include "support/HostSession.h"
 #include "support/TestSupport.h"
 #include "support/scale/ScaleDocuments.h"
 
@@ -171,8 +171,8 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds, bool ca
   alarm(unsigned(std::max(1, capSeconds)));  // SIGALRM ends a run over the cap
   const rlimit space{kChildAddressSpace, kChildAddressSpace};
   setrlimit(RLIMIT_AS, &space);
-  vorn::bench::HostSession session(hostVersion, {vorn::bench::kFixTextBoxesItem, vorn::bench::kAutoAdjustTablesItem,
-                                                 vorn::bench::kFixLinkedBoxesItem});
+  vorn::test::HostSession session(hostVersion, {vorn::test::kFixTextBoxesItem, vorn::test::kAutoAdjustTablesItem,
+                                                 vorn::test::kFixLinkedBoxesItem});
   session.host->KeepJournalEntries(calls);  // entries only where they are read
   const vorn::test::ScaleFamily& warmUp = *vorn::test::FindScaleFamily("paragraphs");
   session.Convert(Document(session.dir.path(), warmUp, warmUp.small).string());
@@ -353,7 +353,7 @@ void PrintTable(const Options& o) {
         if (!misses.empty()) verdict += ")";
       }
       std::printf("%-13s %-8s %-26s %-7s %-7s  %s%s\n", std::string(f->name).c_str(),
-                  vorn::bench::ModuleName(host).c_str(), sizes.c_str(), slope, callSlope, verdict.c_str(),
+                  vorn::test::ModuleName(host).c_str(), sizes.c_str(), slope, callSlope, verdict.c_str(),
                   cells.c_str());
     }
   }
@@ -364,7 +364,7 @@ void PrintTable(const Options& o) {
         return !run.second.callsByFunction.empty();
       });
       if (largest != runs.rend())
-        std::printf("%s %s %d:\n%s", key.family.c_str(), vorn::bench::ModuleName(key.host).c_str(), largest->first,
+        std::printf("%s %s %d:\n%s", key.family.c_str(), vorn::test::ModuleName(key.host).c_str(), largest->first,
                     largest->second.callsByFunction.c_str());
     }
   }
@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
     for (int host : ChosenHosts(o)) {
       for (int32_t n : ChosenSizes(o, *f)) {
         const std::string name =
-            "Scale/" + std::string(f->name) + "/" + vorn::bench::ModuleName(host) + "/" + std::to_string(n);
+            "Scale/" + std::string(f->name) + "/" + vorn::test::ModuleName(host) + "/" + std::to_string(n);
         benchmark::RegisterBenchmark(name.c_str(), ScaleRun, f, host, n, folder.path(), o)
             ->Iterations(1)
             ->UseManualTime()

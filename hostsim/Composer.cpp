@@ -299,8 +299,13 @@ class ColumnSetter {
     while (q < s_.limit) {
       const bool paraStart = s_.ParagraphStartsAt(q);
       const ParaRun& para = s_.ParaAt(q);
-      const double indent = std::max(0.0, para.leftIndent + (paraStart ? para.firstLineIndent : 0));
-      const double measure = col.width - indent - std::max(0.0, para.rightIndent);
+      const double right = std::max(0.0, para.rightIndent);
+      double indent = std::max(0.0, para.leftIndent + (paraStart ? para.firstLineIndent : 0));
+      // An "indent here" earlier in the paragraph sets the left edge of its following lines, where
+      // it leaves them room.
+      const double here = paraStart || lines_.empty() ? -1 : lines_.back().indentHere;
+      if (here >= 0 && col.width - here - right > kSlack) indent = here;
+      const double measure = col.width - indent - right;
       if (!(measure > kSlack)) break;
       const LineBreak lb = FindBreak(s_, q, indent, measure, para, hyphenator_);
       if (!lb.placed) break;
@@ -327,6 +332,7 @@ class ColumnSetter {
       line.descent = m.descent;
       line.leading = m.leading;
       Align(line, para.align);
+      line.indentHere = (lb.flags & kLineParagraphEnd) ? -1 : IndentHereAfter(line, para, indent, col, here);
       lines_.push_back(line);
       lastBaseline = baseline;
       spaceAfter = (lb.flags & kLineParagraphEnd) ? para.spaceAfter : 0;
@@ -341,6 +347,18 @@ class ColumnSetter {
   }
 
  private:
+  // The indent of the paragraph's lines after the line: where the line's last "indent here"
+  // stands (from the column's left), else the one in force before it.
+  double IndentHereAfter(const ComposedLine& line, const ParaRun& para, double indent, const Column& col,
+                         double before) const {
+    const int32_t end = line.first + line.count;
+    auto it = std::lower_bound(s_.indentsHere.begin(), s_.indentsHere.end(), end);
+    if (it == s_.indentsHere.begin() || *(it - 1) < line.first) return before;
+    LineWalk walk(s_, line, para, indent);
+    for (int32_t p = line.first; p < *(it - 1); ++p) walk.Pass(p);
+    return line.textLeft - col.left + walk.Offset();
+  }
+
   const PreparedStory& s_;
   std::vector<ComposedLine>& lines_;
   const FrameGeometry& frame_;
@@ -404,7 +422,11 @@ void StoryComposer::Compose() {
   int32_t q = kept == 0 ? 0 : frameEnd_.back();
   for (size_t f = kept; f < frames_.size(); ++f) {
     const bool unchangedAfter = reuse && f > lastChanged_ && f < oldSpans.size();
-    if (unchangedAfter && oldStart[f] == q) {
+    // The frame's lines stay when its text starts where it did, with the same indent in force.
+    const double here = lines_.empty() ? -1 : lines_.back().indentHere;
+    const int32_t before = unchangedAfter ? oldSpans[f].firstLine : 0;
+    const double oldHere = before == 0 ? -1 : oldLines[size_t(before) - 1].indentHere;
+    if (unchangedAfter && oldStart[f] == q && here == oldHere) {
       q = KeepFrames(f, oldLines, oldSpans, oldStart, oldEnd);
       break;
     }

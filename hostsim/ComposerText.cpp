@@ -57,7 +57,8 @@ void ShapeRun(PreparedStory& s, FontFace& face, const CharRun& run, int32_t begi
     auto skipped = [&](int32_t k) {
       const CharClass c = ClassOf(s.text[size_t(k)]);
       return EndsParagraph(c) || c == CharClass::kLineEnd || c == CharClass::kTab ||
-             c == CharClass::kSoftHyphen || c == CharClass::kControl || s.ObjectAt(k) != nullptr;
+             c == CharClass::kSoftHyphen || c == CharClass::kIndentHere || c == CharClass::kControl ||
+             s.ObjectAt(k) != nullptr;
     };
     if (skipped(i)) {
       s.clusterStart[size_t(i)] = 1;
@@ -88,9 +89,12 @@ CharClass ClassOf(char16_t c) {
       return CharClass::kColumnBreak;
     case 0x000C:
       return CharClass::kBoxBreak;
+    case 0x0007:  // the host's new line within a paragraph
     case 0x000A:
     case 0x2028:
       return CharClass::kLineEnd;
+    case 0x001E:  // the host's "indent here"
+      return CharClass::kIndentHere;
     case 0x0009:
       return CharClass::kTab;
     case 0x00AD:
@@ -150,13 +154,17 @@ std::shared_ptr<const PreparedStory> PrepareStory(const StoryContent& content, F
   s->advance.assign(s->text.size(), 0.0);
   s->clusterStart.assign(s->text.size(), 0);
   s->paragraphStarts.push_back(0);
-  for (int32_t i = 0; i < s->length; ++i)
-    if (EndsParagraph(ClassOf(s->text[size_t(i)]))) s->paragraphStarts.push_back(i + 1);
+  for (int32_t i = 0; i < s->length; ++i) {
+    const CharClass c = ClassOf(s->text[size_t(i)]);
+    if (EndsParagraph(c)) s->paragraphStarts.push_back(i + 1);
+    if (c == CharClass::kIndentHere) s->indentsHere.push_back(i);
+  }
 
   for (const InlineObject& o : content.inlineObjects)
     if (o.position >= 0 && o.position < s->length)
-      s->objects.push_back(
-          {o.position, Within(o.width, 0, kMaxLength, 0), Within(o.height, 0, kMaxLength, 0)});
+      // An object with a position of its own stands off the line: it takes no room in it.
+      s->objects.push_back({o.position, o.ownPosition ? 0 : Within(o.width, 0, kMaxLength, 0),
+                            o.ownPosition ? 0 : Within(o.height, 0, kMaxLength, 0), o.ownPosition});
   std::stable_sort(s->objects.begin(), s->objects.end(),
                    [](const InlineObject& a, const InlineObject& b) { return a.position < b.position; });
   s->objects.erase(

@@ -16,11 +16,12 @@ enum class CharClass : uint8_t {
   kParagraphEnd,  // CR, U+2029
   kColumnBreak,   // U+000B: ends the paragraph; the text goes on in the next column
   kBoxBreak,      // U+000C: ends the paragraph; the text goes on in the next frame
-  kLineEnd,       // LF, U+2028: forced line break
+  kLineEnd,       // LF, U+2028, the host's new line (7): forced line break
   kTab,
   kSoftHyphen,  // U+00AD: a break with a hyphen, invisible otherwise
   kHyphen,      // a break after it inside a word
   kIdeograph,   // a break after it
+  kIndentHere,  // the host's "indent here" (30): no width; the paragraph's later lines start where it stands
   kControl,     // no width, no glyph
 };
 CharClass ClassOf(char16_t c);
@@ -50,6 +51,7 @@ struct PreparedStory {
   std::vector<ParaRun> paras;         // by start, the first at 0, values within range
   std::vector<int32_t> paragraphStarts;
   std::vector<InlineObject> objects;  // by position
+  std::vector<int32_t> indentsHere;   // positions of the "indent here" units, ascending
 
   size_t RunAt(int32_t pos) const;
   const ParaRun& ParaAt(int32_t pos) const;  // the run in force at the paragraph's first character

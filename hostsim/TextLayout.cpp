@@ -12,9 +12,6 @@ namespace {
 
 using hostapi::Fixed;
 
-constexpr char16_t kHostNewLine = 7;
-constexpr char16_t kLineSeparator = 0x2028;
-
 double Points(Fixed v) { return double(v) / hostapi::kFixedOne; }
 
 // The face a character record asks for: its font's family and style, made bold or italic by the
@@ -83,7 +80,8 @@ std::vector<InlineObject> InlineObjectsOf(Host& host, const HostStory& s) {
     Fixed bounds[4];
     BoxBounds(*b, bounds);
     out.push_back({b->anchorPosition, std::max(0.0, Points(bounds[3]) - Points(bounds[1])),
-                   std::max(0.0, Points(bounds[2]) - Points(bounds[0]))});
+                   std::max(0.0, Points(bounds[2]) - Points(bounds[0])),
+                   (b->record.flags2 & hostapi::kBoxAnchorCustom) != 0});
   }
   std::sort(out.begin(), out.end(),
             [](const InlineObject& a, const InlineObject& b) { return a.position < b.position; });
@@ -100,8 +98,7 @@ namespace {
 
 StoryContent TextOf(Host& host, const HostStory& s) {
   StoryContent c;
-  c.text = s.text.str();
-  std::replace(c.text.begin(), c.text.end(), kHostNewLine, kLineSeparator);
+  c.text = s.text.str();  // the host's units: the composer knows its new line and "indent here"
   std::map<int16_t, HostFont> fonts;
   std::vector<CharRun> charRuns(s.charFormats.size());
   for (size_t i = 0; i < charRuns.size(); ++i) charRuns[i] = CharRunOf(host.fonts(), s.charFormats[i], fonts);

@@ -89,13 +89,18 @@ bool ChainPass(ConversionContext* ctx, FixCounts* counts) {
   for (int32_t head : counts->chainHeads) {
     if (StepProgress(ctx) != 0) break;
     std::unordered_set<int32_t> seen;
+    ChainGrowing chain(ctx);
     for (int32_t b = head; b != 0 && int32_t(seen.size()) < inChains; b = XTNextChainBox(b)) {
       if (!seen.insert(b).second) break;  // a chain that loops
       ++counts->linked;
       const std::string status = "lnkBox " + std::to_string(counts->linked) + "(" + std::to_string(inChains) + ")";
-      if (UpdateProgressText(ctx, status.c_str()) != 0) return false;
-      GrowTextBox(ctx, b);
+      if (UpdateProgressText(ctx, status.c_str()) != 0) {
+        chain.Finish();
+        return false;
+      }
+      chain.Grow(b);
     }
+    chain.Finish();
   }
   return true;
 }

@@ -25,6 +25,33 @@ bool PathShape(uint8_t shape) { return shape >= hostapi::kShapeOval && shape <= 
 
 Fixed Clamp32(int64_t v) { return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// A box's bounds: its path's for a shape drawn by a path, else the box's.
+void ReadBounds(int32_t box, const HostBoxRecord* record, Fixed out[4]) {
+  std::fill(out, out + 4, 0);
+  if (record != nullptr && PathShape(record->shapeType) && record->shape != 0 &&
+      XTGetShapeBounds(record->shape, out) == 0)
+    return;
+  XTGetBoxBounds(box, out, 1, 0);
+}
+
+// Writes new bounds into the box's record (and its path, for a shape drawn by one) and the record
+// back to the host.
+void WriteBounds(HostBoxRecord* record, int32_t box, const Fixed bounds[4]) {
+  if (PathShape(record->shapeType) && record->shape != 0) {
+    Fixed old[4] = {};
+    if (XTGetShapeBounds(record->shape, old) == 0) XTMapShape(record->shape, old, bounds);
+  }
+  std::copy(bounds, bounds + 4, record->bounds);
+  int32_t second = 0;
+  XTSetXTBox(record, box, 0, &second);
+}
+
+// The host sets the story again.
+void Recompose(int32_t story, int32_t first, int32_t last) {
+  XTMarkTextChanged(story, first, last, 0, 2);
+  XTRecomposeChanged(1);
+}
+
 // One direction's search: the bottom edge for the height, the right edge for the width.
 struct EdgeSearch {
   Fixed coarse = 0, lower = 0, lastFit = 0, upper = 0;
@@ -58,7 +85,6 @@ class BoxGrower {
     Apply();
     Measure();
   }
-  void ReadBounds(int32_t box, const HostBoxRecord* record, Fixed out[4]);
   void SwitchSettingsOff();
   void GrowBoxesInside();
   void SetLimitsAndSteps();
@@ -95,25 +121,10 @@ class BoxGrower {
   int32_t steps_ = 0;
 };
 
-void BoxGrower::ReadBounds(int32_t box, const HostBoxRecord* record, Fixed out[4]) {
-  std::fill(out, out + 4, 0);
-  if (record != nullptr && PathShape(record->shapeType) && record->shape != 0 &&
-      XTGetShapeBounds(record->shape, out) == 0)
-    return;
-  XTGetBoxBounds(box, out, 1, 0);
-}
-
 void BoxGrower::Apply() {
   if (record_ == nullptr) return;
-  if (PathShape(record_->shapeType) && record_->shape != 0) {
-    Fixed old[4] = {};
-    if (XTGetShapeBounds(record_->shape, old) == 0) XTMapShape(record_->shape, old, wanted_);
-  }
-  std::copy(wanted_, wanted_ + 4, record_->bounds);
-  int32_t second = 0;
-  XTSetXTBox(record_, box_, 0, &second);
-  XTMarkTextChanged(story_, rangeFirst_, rangeLast_, 0, 2);
-  XTRecomposeChanged(1);
+  WriteBounds(record_, box_, wanted_);
+  Recompose(story_, rangeFirst_, rangeLast_);
 }
 
 void BoxGrower::Measure() {
@@ -394,10 +405,11 @@ void BoxGrower::MatchPreviousWidth() {
   ApplyAndMeasure();
 }
 
-// A box whose text still does not fit gets its starting width back: a wider box that does not
-// hold its text helps nothing. What it grew in height stays.
+// An unlinked box whose text still does not fit gets its starting width back: a wider box that
+// does not hold its text helps nothing. What it grew in height stays. A chain's widening is judged
+// once the whole chain has grown (ChainGrowing).
 void BoxGrower::KeepWideningOnlyIfItFits() {
-  if (!overflow_ || bounds_[kRight] == start_[kRight]) return;
+  if (prev_ != 0 || next_ != 0 || !overflow_ || bounds_[kRight] == start_[kRight]) return;
   wanted_[kRight] = start_[kRight];
   ApplyAndMeasure();
 }
@@ -476,6 +488,43 @@ void GrowTextBox(ConversionContext* ctx, int32_t box) {
   if (ctx == nullptr) return;
   std::set<int32_t> visited{box};
   detail::GrowTextBoxVisiting(ctx, box, &visited);
+}
+
+void ChainGrowing::Grow(int32_t box) {
+  HostBoxRecord* record = nullptr;
+  if (XTBoxExists(box) != 0 && XTGetBoxRecord(0, box, 0, &record) == 0 && record != nullptr) {
+    Fixed b[4];
+    ReadBounds(box, record, b);
+    XTDisposeBoxRecord(record, 1);
+    boxes_.push_back({box, b[kLeft], b[kRight]});
+  }
+  GrowTextBox(ctx_, box);
+}
+
+void ChainGrowing::Finish() {
+  if (boxes_.empty()) return;
+  // The story's overflow shows in the records of the chain's last box.
+  int32_t lines = 0;
+  if (!LastLineMarked(boxes_.back().box, &lines)) return;
+  int32_t story = 0, first = 0, last = 0, length = 0;
+  for (const Edges& e : boxes_) {
+    HostBoxRecord* record = nullptr;
+    if (XTBoxExists(e.box) == 0 || XTGetBoxRecord(0, e.box, 0, &record) != 0 || record == nullptr) continue;
+    Fixed b[4];
+    ReadBounds(e.box, record, b);
+    if (b[kLeft] != e.left || b[kRight] != e.right) {
+      uint8_t locked = 0;
+      GetBoxLock(e.box, &locked);
+      if (locked != 0) SetBoxLock(e.box, 0);
+      b[kLeft] = e.left;
+      b[kRight] = e.right;
+      WriteBounds(record, e.box, b);
+      if (locked != 0) SetBoxLock(e.box, 1);
+      if (story == 0) XTGetBoxText(e.box, &story, &first, &last, &length);
+    }
+    XTDisposeBoxRecord(record, 1);
+  }
+  if (story != 0) Recompose(story, first, length);
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "hostapi/HostTypes.h"
@@ -40,8 +41,30 @@ struct GrowLimits {
 };
 
 // Grows one text box; nothing for a box that does not exist, is no text box, belongs to a table,
-// or is of a shape that cannot grow.
+// or is of a shape that cannot grow. An unlinked box whose text still does not fit gets its
+// starting width back; a box of a chain keeps its widening (ChainGrowing judges the chain).
 void GrowTextBox(ConversionContext* ctx, int32_t box);
+
+// The growing of one text chain, box by box in chain order. When the chain's story still does not
+// fit once its boxes have grown, every box gets its starting width back (what grew in height
+// stays): a wider chain that does not hold its text helps nothing.
+class ChainGrowing {
+ public:
+  explicit ChainGrowing(ConversionContext* ctx) : ctx_(ctx) {}
+  // Notes where the box's left and right edges stand, then grows it.
+  void Grow(int32_t box);
+  // Undoes the chain's widening when its story still overflows.
+  void Finish();
+
+ private:
+  struct Edges {
+    int32_t box = 0;
+    hostapi::Fixed left = 0, right = 0;
+  };
+  ConversionContext* ctx_;
+  std::vector<Edges> boxes_;
+};
+
 // The limits: the current page's origin plus its size less 1 pt, or the page that holds the box.
 void ComputeGrowLimits(ConversionContext* ctx, int32_t box, GrowLimits* out);
 

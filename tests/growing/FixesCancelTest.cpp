@@ -87,15 +87,18 @@ TEST_F(FixesCancel, ACancelAtTheEndOfAChainEndsTheChainPassButNotTheSummary) {
 }
 
 // A cancel while a chain's head grows is seen when the status names the chain's next box: the
-// fixes end at once, without growing that box and without a summary.
+// fixes end at once, without growing that box and without a summary. The head, of one line, took
+// its first widening before the cancel was seen; the story still overflows, so that widening goes.
 TEST_F(FixesCancel, ACancelInsideAChainEndsTheFixesAtOnce) {
   ConversionOptions.fixLinkedBoxes = 1;
-  const int32_t first = Chain(100, 50);
-  const int32_t next = XTNextChainBox(first);
-  const std::vector<double> nextBounds = Bounds(next);
+  const int32_t first = TextBox(100, 50, 116, 200, Lines(30));
+  const int32_t next = TextBox(140, 50, 170, 200);
+  ASSERT_EQ(host().stories().LinkBoxes(first, next), 0);
+  const std::vector<double> firstBounds = Bounds(first), nextBounds = Bounds(next);
   Cancel() = {first, 2, ctx_};
   RunTextBoxFixes(ctx_);
   EXPECT_EQ(Bounds(next), nextBounds) << "not widened to its head";
+  EXPECT_EQ(Bounds(first)[3], firstBounds[3]);
   EXPECT_FALSE(Summarised()) << log();
 }
 

@@ -2,6 +2,7 @@
 // that never fit, chains, tables' boxes, limits, the box's lock, settings and the host's mode.
 #include <gtest/gtest.h>
 
+#include "Common/Vorn_CreateObject/EndStage.h"
 #include "growing/GrowingFixture.h"
 
 namespace vorn::test {
@@ -146,7 +147,8 @@ TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidt
   GrowTextBox(ctx_, head);
   const std::vector<double> h = Bounds(head);
   EXPECT_LE(h[2], 130 + 14.4);
-  EXPECT_EQ(h[3], 450) << "the chain still overflows: the head's widening helped nothing";
+  EXPECT_GT(h[3], 450) << "the chain still overflows, but the boxes after the head are still to grow";
+  EXPECT_LE(h[3], 450 + 14.4);
   ASSERT_TRUE(Overflows(head));
   GrowTextBox(ctx_, second);
   const std::vector<double> s = Bounds(second);
@@ -155,12 +157,47 @@ TEST_F(GrowingTest, TheFirstBoxOfAChainGrowsAtMostItsRoomAndTheOthersTakeItsWidt
   EXPECT_FALSE(Overflows(head));
 }
 
+// The head's own growth leaves the story overflowing, but with the boxes after it as wide as the
+// head (their growth) the chain holds the text: the chain keeps its widening. Boxes 100 pt wide
+// and 120 pt high set 8 lines of 6 words of "ab cd ", 7 at the head's 14.4 pt more; the text
+// needs every box of the chain widened (2 boxes: 112 words, 3 boxes: 164).
+TEST_F(GrowingTest, AChainKeepsItsWideningWhenTheWholeChainsGrowthEndsTheOverflow) {
+  struct Case {
+    int boxes;
+    int repeats;  // of "ab cd "
+  } cases[] = {{2, 56}, {3, 82}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.boxes) + " boxes");
+    std::u16string text;
+    for (int i = 0; i < c.repeats; ++i) text += u"ab cd ";
+    std::vector<int32_t> chain;
+    for (int b = 0; b < c.boxes; ++b) {
+      const double top = 100 + 200 * b, left = 50 + 200 * (c.boxes - 2);
+      chain.push_back(TextBox(top, left, top + 120, left + 100, b == 0 ? text : u""));
+      if (b > 0) {
+        ASSERT_EQ(host().stories().LinkBoxes(chain[size_t(b) - 1], chain.back()), 0);
+      }
+    }
+    ASSERT_TRUE(Overflows(chain[0]));
+    RunTextBoxFixes(ctx_);
+    EXPECT_FALSE(Overflows(chain[0]));
+    const std::vector<double> h = Bounds(chain[0]);
+    EXPECT_GT(h[3] - h[1], 100);
+    EXPECT_LE(h[3] - h[1], 100 + 14.4 + 0.01);
+    for (size_t b = 1; b < chain.size(); ++b) {
+      const std::vector<double> s = Bounds(chain[b]);
+      EXPECT_NEAR(s[3] - s[1], h[3] - h[1], 0.01) << "box " << b << " took the head's width";
+      EXPECT_EQ(s[2] - s[0], 120) << "box " << b;
+    }
+  }
+}
+
+// The chain's boxes grown in turn leave the story overflowing: each box gets its width back.
 TEST_F(GrowingTest, AChainThatNeverFitsKeepsItsWidths) {
   const int32_t head = TextBox(100, 100, 130, 250, Lines(40));
   const int32_t second = TextBox(300, 100, 330, 200);
   ASSERT_EQ(host().stories().LinkBoxes(head, second), 0);
-  GrowTextBox(ctx_, head);
-  GrowTextBox(ctx_, second);
+  RunTextBoxFixes(ctx_);
   EXPECT_TRUE(Overflows(head));
   const std::vector<double> h = Bounds(head), s = Bounds(second);
   EXPECT_EQ(h[1], 100);

@@ -101,6 +101,13 @@ TEST(HostComposer, LinesBreakAfterSpacesHyphensAndAtTheMeasure) {
        {u"ab ", u"cdef", u"ghij"},
        {0, kLineBrokenInWord, 0}},
       {"forced line break", u"ab\ncd", 10, {u"ab\n", u"cd"}, {kLineForcedBreak | kLineParagraphStart, 0}},
+      {"the host's new line",
+       u"ab\x07"
+       u"cd",
+       10,
+       {u"ab\x07", u"cd"},
+       {kLineForcedBreak | kLineParagraphStart, 0}},
+      {"the host's indent here has no width", u"ab\x1E" u"cd", 4, {u"ab\x1E" u"cd"}, {0}},
       {"paragraphs", u"ab\rcd", 10, {u"ab\r", u"cd"}, {kLineParagraphEnd, kLineParagraphStart}},
       {"empty paragraph", u"ab\r\rcd", 10, {u"ab\r", u"\r", u"cd"}, {0, kLineEmpty | kLineParagraphStart, 0}},
       {"final paragraph end gives an empty line",
@@ -230,6 +237,45 @@ TEST(HostComposer, IndentsNarrowTheMeasure) {
   EXPECT_DOUBLE_EQ(c.Lines()[0].left, 5 * kAdvance);
   EXPECT_DOUBLE_EQ(c.Lines()[1].left, 2 * kAdvance);
   EXPECT_DOUBLE_EQ(c.Lines()[3].left, 0);
+}
+
+// The host's "indent here" (30) puts the left edge of its paragraph's following lines where it
+// stands, across forced line breaks, until the paragraph ends; a later one moves it again.
+TEST(HostComposer, IndentHereSetsWhereTheParagraphsFollowingLinesStart) {
+  StoryContent content = Mono(u"1.\x1E"
+                              u"aaa bbb\x07"
+                              u"ccc ddd\reee fff");
+  ParaRun para;
+  para.leftIndent = kAdvance;
+  content.paraRuns = {para};
+  StoryComposer c = Composed(content, {Frame(9, 1000)});
+  // The first line: the indent and 8 characters; then 9 less the 3 before the "indent here".
+  ASSERT_EQ(LineTexts(c), (std::vector<std::u16string>{u"1.\x1E"
+                                                       u"aaa ",
+                                                       u"bbb\x07", u"ccc ", u"ddd\r", u"eee fff"}));
+  const double lefts[] = {1, 3, 3, 3, 1};
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(c.Lines()[i].left, lefts[i] * kAdvance, 1e-9) << "line " << i;
+  EXPECT_NEAR(c.Lines()[1].width, 6 * kAdvance + 0.01, 1e-9);
+
+  // Centred, the unit stands where the line's text was moved to; a second one moves the indent on.
+  StoryContent centred = Mono(u"ab\x1E"
+                              u"cd\x07"
+                              u"e\x1E"
+                              u"f gh");
+  ParaRun centre;
+  centre.align = TextAlign::kCentre;
+  centred.paraRuns = {centre};
+  StoryComposer d = Composed(centred, {Frame(8, 1000)});
+  ASSERT_EQ(LineTexts(d), (std::vector<std::u16string>{u"ab\x1E"
+                                                       u"cd\x07",
+                                                       u"e\x1E"
+                                                       u"f ",
+                                                       u"gh"}));
+  const double slack = 8 * kAdvance + 0.01;
+  const double second = (slack - 4 * kAdvance) / 2 + 2 * kAdvance;  // after "ab" of the centred line
+  EXPECT_NEAR(d.Lines()[1].left, second, 1e-9);
+  const double third = second + (slack - second - 2 * kAdvance) / 2 + kAdvance;  // after "e"
+  EXPECT_NEAR(d.Lines()[2].left, third, 1e-9);
 }
 
 TEST(HostComposer, AlignmentPlacesTheText) {
@@ -406,12 +452,12 @@ TEST(HostComposer, RecompositionStartsAtTheChangedFrameAndKeepsWhatFollowsUnchan
 // composing everything gives.
 TEST(HostComposer, RecompositionFromAFrameEqualsAFullComposition) {
   std::mt19937 random(17);
-  const std::u16string words[] = {u"a",        u"bb", u"ccc", u"dddddd", u"e-f",
-                                  u"g\u00ADh", u"\t", u"\r",  u"\n",     u"iiiiiiiiiiiii"};
+  const std::u16string words[] = {u"a",   u"bb",     u"ccc",          u"dddddd", u"e-f",  u"g\u00ADh",
+                                  u"\t", u"\r",     u"\n",           u"\x07",   u"\x1E", u"iiiiiiiiiiiii"};
   int64_t framesSetAgain = 0;
   for (int round = 0; round < 40; ++round) {
     StoryContent content = Mono(u"");
-    for (int w = 0; w < 60; ++w) content.text += words[random() % 10] + u" ";
+    for (int w = 0; w < 60; ++w) content.text += words[random() % std::size(words)] + u" ";
     ParaRun para;
     para.align = TextAlign(random() % 5);
     para.spaceBefore = random() % 5;
@@ -459,6 +505,21 @@ TEST(HostComposer, AnchoredObjectsTakeTheirSize) {
   ASSERT_EQ(c.Lines().size(), 1u);
   EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, 2 * kAdvance + 30);
   EXPECT_DOUBLE_EQ(c.Lines()[0].baseline, 40);
+}
+
+// A box anchored with a position of its own stands off the line: the line is set as if it were
+// not there (the headline keeps its one line).
+TEST(HostComposer, AnAnchoredObjectWithAPositionOfItsOwnTakesNoRoom) {
+  StoryContent content = Mono(u"MURERA\uFFFC");
+  content.inlineObjects = {{6, 30, 40, true}};
+  StoryComposer c = Composed(content, {Frame(7, MonoAscent() + MonoDescent())});
+  ASSERT_EQ(c.Lines().size(), 1u);
+  EXPECT_FALSE(c.Overflow());
+  EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, 6 * kAdvance);
+  EXPECT_DOUBLE_EQ(c.Lines()[0].baseline, MonoAscent());
+  EXPECT_DOUBLE_EQ(c.Lines()[0].leading, 1.2 * kSize);
+  content.inlineObjects[0].ownPosition = false;  // in the line it takes its room
+  EXPECT_TRUE(Composed(content, {Frame(7, MonoAscent() + MonoDescent())}).Overflow());
 }
 
 TEST(HostComposer, ProportionalTextUsesTheShapedAdvances) {

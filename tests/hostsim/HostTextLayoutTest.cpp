@@ -244,6 +244,28 @@ TEST_F(HostTextLayout, AnchoredBoxesTakeTheirRoomOnTheirLine) {
   EXPECT_NEAR(c->Lines()[0].naturalWidth - narrow, 60, 1e-9);
 }
 
+// A box the plug-in marks custom-anchored stands off the line: its line is set as without it.
+TEST_F(HostTextLayout, ACustomAnchoredBoxTakesNoRoomOnItsLine) {
+  const int32_t text = TextBox(100, 100, 400, 400, u"abcd");
+  Recompose(text);
+  const double alone = Composer(text)->Lines()[0].naturalWidth;
+  const int32_t anchored = PasteInto(Install(500, 10, 530, 50), text, 2);
+  ASSERT_NE(anchored, 0);
+  hostapi::HostBoxRecord* r = nullptr;
+  ASSERT_EQ(XTGetBoxRecord(0, anchored, 0, &r), 0);
+  r->flags2 |= hostapi::kBoxAnchorCustom;
+  int32_t second = 0;
+  ASSERT_EQ(XTSetXTBox(r, anchored, 0, &second), 0);
+  XTDisposeBoxRecord(r, 1);
+  Recompose(text);
+  const hostsim::StoryComposer* c = Composer(text);
+  ASSERT_EQ(c->content().inlineObjects.size(), 1u);
+  EXPECT_TRUE(c->content().inlineObjects[0].ownPosition);
+  ASSERT_EQ(c->Lines().size(), 1u);
+  EXPECT_DOUBLE_EQ(c->Lines()[0].naturalWidth, alone);
+  EXPECT_LT(c->Lines()[0].ascent, 30) << "the box's height does not stand on the baseline";
+}
+
 // The story's text is read again only after it changed: recomposing after a box changed size
 // reads nothing.
 TEST_F(HostTextLayout, TheTextIsReadAgainOnlyAfterItChanged) {

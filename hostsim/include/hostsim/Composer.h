@@ -54,11 +54,13 @@ struct ParaRun {
 };
 
 // A box anchored in the text: the character at `position` is set as an object of this size,
-// standing on the baseline.
+// standing on the baseline. A box anchored with a position of its own stands off the line and
+// takes no room in it.
 struct InlineObject {
   int32_t position = 0;
   double width = 0;
   double height = 0;
+  bool ownPosition = false;
   bool operator==(const InlineObject&) const = default;
 };
 
@@ -111,6 +113,9 @@ struct ComposedLine {
   double naturalWidth = 0;  // the set characters' width, trailing spaces left out
   double baseline = 0;      // frame coordinates, down from the frame's top
   double ascent = 0, descent = 0, leading = 0;
+  // Where an "indent here" of the paragraph, in this line or before it, puts the left edge of the
+  // paragraph's following lines (from the column's left); below 0: none.
+  double indentHere = -1;
 };
 
 // Where a character stands in the line that holds it, in frame coordinates: its left edge lies at

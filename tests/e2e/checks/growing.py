@@ -4,13 +4,13 @@ the document's own counts.
 
 A box's limits: the page that holds it, less 1 pt at its bottom and right; an unlinked box of more
 than 3 lines widens at most 18 pt; the first box of a chain grows at most 14.4 pt down and right,
-the other boxes of a chain do not grow. A search that never fits leaves the bottom where it
-started, so an overflowing box has its right edge at a limit and its bottom at its start or at a
-limit."""
+the other boxes of a chain do not grow but take the width of the box before them. A search that
+never fits leaves the bottom where it started, and a widening that does not end the overflow (of
+an unlinked box, or of a whole chain) is undone, so an overflowing box has its starting width and
+its bottom at its start or at a limit."""
 import re
 
 TOLERANCE = 0.05  # points
-WIDENING = 18.0
 CHAIN_HEAD_ROOM = 14.4
 # Shapes the growing leaves alone.
 NOT_GROWN = {"line", "oval", "orthogonalLine"}
@@ -42,19 +42,15 @@ def near(a, b):
 
 def stopped_by_limits(layout, spread, box, start, chain_head):
     top, left, bottom, right = box["bounds"]
-    start_bottom, start_right = start["bounds"][2], start["bounds"][3]
+    start_bottom = start["bounds"][2]
     limits = page_limits(layout, spread, box)
-    if chain_head:
-        rights, bottoms = [start_right + CHAIN_HEAD_ROOM], [start_bottom + CHAIN_HEAD_ROOM]
-    else:
-        rights, bottoms = [start_right + WIDENING], []
+    bottoms = [start_bottom + CHAIN_HEAD_ROOM] if chain_head else []
     if limits:
         bottoms.append(limits[0])
-        rights.append(limits[1])
-    # A box already at or beyond a limit does not widen.
-    at_right = any(near(right, r) for r in rights) or start_right >= min(rights) - TOLERANCE
+    # Its widening, which did not end the overflow, was undone.
+    same_width = near(right - left, start["bounds"][3] - start["bounds"][1])
     at_bottom = near(bottom, start_bottom) or any(near(bottom, b) for b in bottoms)
-    return at_right and at_bottom
+    return same_width and at_bottom
 
 
 def overflow_within_limits(sample):

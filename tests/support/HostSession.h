@@ -1,7 +1,8 @@
-// A stand-in host session for whole-conversion benchmarks: a host of one version with its
-// deliverable loaded and started (activation, init, menus) in a profile and preferences folder of
-// its own, which converts one chosen file each time the convert item is chosen, with the
-// Conversion Options dialog's given check boxes on.
+// A stand-in host session for whole conversions through a deliverable (benchmarks, and tests
+// that compare the two deliverables): a host of one version with its deliverable loaded and
+// started (activation, init, menus) in a profile and preferences folder of its own, which converts
+// one chosen file each time the convert item is chosen, with the Conversion Options dialog's given
+// check boxes on.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 #include "platform/Answerer.h"
 #include "support/TestSupport.h"
 
-namespace vorn::bench {
+namespace vorn::test {
 
 // Answers the file dialog with one file and every question with its default.
 class OneFileAnswerer : public platform::Answerer {
@@ -33,14 +34,15 @@ inline std::string ModuleName(int hostVersion) { return hostVersion == 8 ? "Vorn
 constexpr int32_t kFixTextBoxesItem = 220, kAutoAdjustTablesItem = 222, kFixLinkedBoxesItem = 1017;
 
 struct HostSession {
-  vorn::test::TempDir dir;
+  TempDir dir;
   std::shared_ptr<OneFileAnswerer> answers = std::make_shared<OneFileAnswerer>();
   std::unique_ptr<hostsim::Host> host;
 
   HostSession(int hostVersion, std::initializer_list<int32_t> checkedItems) : checked(checkedItems) {
+    if (const char* profile = std::getenv("ALLUSERSPROFILE")) previousProfile = profile;
     setenv("ALLUSERSPROFILE", (dir.path() / "ProgramData").c_str(), 1);
     std::filesystem::create_directories(dir.path() / "ProgramData" / "Corvenal" / "Plugins" / "Logs");
-    platform::SetAnswerer(answers);
+    previousAnswerer = platform::SetAnswerer(answers);
     host = std::make_unique<hostsim::Host>(hostVersion);
     host->SetPreferencesFolder((dir.path() / "Preferences").string());
     host->app().dialogDriver = [this](const hostsim::PluginDialogView& v) {
@@ -51,12 +53,24 @@ struct HostSession {
       return hostsim::DialogAction::Confirm();
     };
     std::string error;
-    if (!host->LoadModule((vorn::test::ModuleDir() / (ModuleName(hostVersion) + ".so")).string(), &error)) std::abort();
+    if (!host->LoadModule((ModuleDir() / (ModuleName(hostVersion) + ".so")).string(), &error)) std::abort();
     host->Activate();
     host->Initialise();
     hostapi::MenuSetupRecord menus{host->app().hostMenu()};
     host->Fire(hostapi::kCbAddMenuItems, &menus);
   }
+  // The host goes with its deliverable; the profile folder and the answerer are given back.
+  ~HostSession() {
+    host.reset();
+    platform::SetAnswerer(previousAnswerer);
+    if (previousProfile.empty()) {
+      unsetenv("ALLUSERSPROFILE");
+    } else {
+      setenv("ALLUSERSPROFILE", previousProfile.c_str(), 1);
+    }
+  }
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
 
   // One batch of the file: the convert item, then the idle time that shows the error report.
   void Convert(const std::string& file) {
@@ -78,6 +92,8 @@ struct HostSession {
 
  private:
   std::vector<int32_t> checked;
+  std::string previousProfile;
+  std::shared_ptr<platform::Answerer> previousAnswerer;
 };
 
-}  // namespace vorn::bench
+}  // namespace vorn::test
