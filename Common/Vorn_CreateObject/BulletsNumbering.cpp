@@ -92,9 +92,8 @@ std::u16string NumberingKey(ConversionContext* ctx, const TextRec& styleName, co
 // Appends a zeroed record for the style; its index, -1 when there is no memory.
 int32_t AppendNumberingRecord(ConversionContext* ctx, const TextRec& name) {
   MemHandle& list = ctx->numbering.numberingStyles;
-  if (list == 0) list = NewMemHandle(int32_t(sizeof(NumberingStyleRecord)), 0, 4, 1);
   const int32_t index = MemHandleCount(list);
-  auto* r = static_cast<NumberingStyleRecord*>(AppendMemHandleElements(list, 1, 1));
+  auto* r = static_cast<NumberingStyleRecord*>(AppendBnRecord(&list, int32_t(sizeof(NumberingStyleRecord))));
   if (r == nullptr) return -1;
   r->position = index;
   TextRecCopy(&r->name, &name);

@@ -117,9 +117,10 @@ struct EntryListRecord {
   MemHandle entries;
 };
 
-// What the numbering code finds without walking its lists or the host's assets: its records by
-// equality key, asset id and name, and the names of the document's list assets (read from the
-// host once per asset space and kind, then kept in step with the assets the conversion adds).
+// What the numbering code finds without walking its lists, the style chain or the host's assets:
+// its records by equality key, asset id and name, the paragraph styles by uid, and the names of
+// the document's list assets (read from the host once per asset space and kind, then kept in step
+// with the assets the conversion adds).
 // Each index points at the first record that fits; a look-up checks the record it is given.
 struct NumberingLookups {
   std::unordered_map<std::u16string, int32_t> numberingByKey;  // NumberingKey -> record index
@@ -132,6 +133,9 @@ struct NumberingLookups {
     std::unordered_map<std::u16string, int32_t> suffixes;  // base name -> the last suffix in use
   };
   AssetNames names[3];  // kinds 11, 12, 13
+  // The document's paragraph styles by uid (made on first use from that chain).
+  const StyleRecord* styleChain = nullptr;
+  std::unordered_map<int32_t, StyleRecord*> stylesByUid;
 };
 // The context's look-ups, made on first use.
 NumberingLookups& Lookups(ConversionContext* ctx);
@@ -193,6 +197,10 @@ void ContinueNumbering(ConversionContext* ctx, TextAttrBlock* block);
 // Counts the paragraphs of the selected range (and notes the first one's end); with the
 // tab-after-number flag a tab follows every return inside the range.
 void MarkParagraphBreaks(ConversionContext* ctx, int32_t box, TextAttrBlock* block);
+// Appends a zeroed record to a list of records (made on first use) that grows by as many records
+// as it holds, so that it is copied O(log n) times as it grows to n records: the record, the list
+// locked (the caller unlocks it), or nullptr when there is no memory.
+void* AppendBnRecord(MemHandle* list, int32_t recordSize);
 // The records by position, locked (nullptr when there is none); the caller unlocks the list.
 NumberingStyleRecord* NumberingRecordAt(ConversionContext* ctx, int32_t index);
 OutlineStyleRecord* OutlineRecordAt(ConversionContext* ctx, int32_t index);

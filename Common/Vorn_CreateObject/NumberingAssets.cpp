@@ -49,13 +49,20 @@ NumberingLookups& Lookups(ConversionContext* ctx) {
 
 StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRec* outName) {
   TextRecClear(outName);
-  for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
-    if (!IsStyleNode(s) || s->uid != styleUid) continue;
-    const std::u16string units = NameUnits(s->name);
-    TextRecSet(outName, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
-    return s;
+  NumberingLookups& l = Lookups(ctx);
+  StyleRecord* chain = ctx->documentLists.paragraphStyles;
+  if (l.styleChain != chain) {
+    // The chain stays as the reader made it while the document is converted.
+    l.styleChain = chain;
+    l.stylesByUid.clear();
+    for (StyleRecord* s = chain; s != nullptr; s = s->next)
+      if (IsStyleNode(s)) l.stylesByUid.emplace(s->uid, s);  // the first style of a uid counts
   }
-  return nullptr;
+  const auto it = l.stylesByUid.find(styleUid);
+  if (it == l.stylesByUid.end()) return nullptr;
+  const std::u16string units = NameUnits(it->second->name);
+  TextRecSet(outName, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
+  return it->second;
 }
 
 void NextSuffixedName(ConversionContext*, const TextRec* base, TextRec* outName, int32_t* counter) {
@@ -288,6 +295,13 @@ void NoteAssetAdded(ConversionContext* ctx, int32_t space, int32_t kind, const s
 
 }  // namespace
 
+void* AppendBnRecord(MemHandle* list, int32_t recordSize) {
+  constexpr int32_t kFirstRecords = 4;
+  if (*list == 0) *list = NewMemHandle(recordSize, 0, kFirstRecords, 1);
+  SetMemHandleGrowStep(*list, std::max(kFirstRecords, MemHandleCount(*list)));
+  return AppendMemHandleElements(*list, 1, 1);
+}
+
 NumberingStyleRecord* NumberingRecordAt(ConversionContext* ctx, int32_t index) {
   return static_cast<NumberingStyleRecord*>(MemHandleElementAt(ctx->numbering.numberingStyles, index, 1));
 }
@@ -370,7 +384,6 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
   *outId = 0;
   if (record == nullptr || record->source.level != 1) return 0;
   MemHandle& list = ctx->numbering.outlineStyles;
-  if (list == 0) list = NewMemHandle(int32_t(sizeof(OutlineStyleRecord)), 0, 4, 1);
   MemHandle levels = NewMemHandle(int32_t(sizeof(OutlineLevelRecord)), kBnLevels, 0, 1);
   auto* l = levels != 0 ? static_cast<OutlineLevelRecord*>(LockMemHandle(levels)) : nullptr;
   if (l == nullptr) {
@@ -385,7 +398,7 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
   }
   UnlockMemHandle(levels);
   const int32_t position = MemHandleCount(list);
-  auto* o = static_cast<OutlineStyleRecord*>(AppendMemHandleElements(list, 1, 1));
+  auto* o = static_cast<OutlineStyleRecord*>(AppendBnRecord(&list, int32_t(sizeof(OutlineStyleRecord))));
   if (o == nullptr) {
     FreeMemHandle(levels);
     return -1;

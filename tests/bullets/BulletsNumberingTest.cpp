@@ -3,12 +3,17 @@
 // record made again at most once, look-ups by key, bullets given as glyphs, and damaged values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
 #include "Public/HostWrappers.h"
 #include "hostsim/FontMetrics.h"
@@ -293,6 +298,51 @@ TEST_F(BulletsNumbering, AssetIdsByKeyAnswerMinusOneWithoutAMatch) {
   NextSuffixedName(&ctx, &base, &name, &counter);
   EXPECT_EQ(counter, 3);
   EXPECT_EQ(Narrow(name), "List 3");
+}
+
+// A paragraph style's list definition is found by its uid: finding every style of a document
+// costs a few walks of its style chain, not a walk per style (the numbering step of every
+// paragraph style walked the whole chain: 8 000 styles took 41 times what 1 000 took). The least
+// of five rounds counts, the look-ups made anew in each round.
+TEST_F(BulletsNumbering, ListDefinitionsAreFoundByUidNotByWalkingTheStyles) {
+  constexpr int32_t kStyles = 4000;
+  StoryDoc doc(kind_);
+  std::vector<int32_t> uids;
+  for (int32_t i = 0; i < kStyles; ++i)
+    uids.push_back(doc.doc.AddStyle(true, {"Style " + std::to_string(i), 0, 0, {DoubleValue(6915, 12)}}));
+  ConversionContext& ctx = ReadModel(doc.doc.Bytes());
+  const auto least = [](const std::function<void()>& work) {
+    double seconds = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      timespec start{}, end{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+      work();
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+      seconds = std::min(seconds, double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9);
+    }
+    return seconds;
+  };
+  int64_t seen = 0;
+  const double walk = least([&] {
+    for (const StyleRecord* s = ctx.documentLists.paragraphStyles; s != nullptr; s = s->next)
+      seen += IsStyleNode(s) ? s->uid + s->name.length : 0;
+  });
+  int32_t found = 0;
+  const double find = least([&] {
+    ctx.numberingLookups.reset();
+    found = 0;
+    for (const int32_t uid : uids) {
+      TextRec name;
+      const StyleRecord* s = FindListDefinition(&ctx, uid, &name);
+      found += s != nullptr && s->uid == uid ? 1 : 0;
+    }
+  });
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(found, kStyles);
+  EXPECT_LE(find, 100 * walk) << "finding " << kStyles << " styles took " << find << " s, a walk of them " << walk;
+  TextRec name;
+  EXPECT_EQ(FindListDefinition(&ctx, 1 << 30, &name), nullptr);
+  EXPECT_EQ(name.count, 0);
 }
 
 // The format walk's cases, on a block of each list type.
