@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -133,6 +134,8 @@ struct NumberingLookups {
     std::unordered_map<std::u16string, int32_t> suffixes;  // base name -> the last suffix in use
   };
   AssetNames names[3];  // kinds 11, 12, 13
+  // The record a list's values are worked out in before it is looked up (made on first use).
+  std::unique_ptr<NumberingStyleRecord> draft;
   // The document's paragraph styles by uid (made on first use from that chain).
   const StyleRecord* styleChain = nullptr;
   std::unordered_map<int32_t, StyleRecord*> stylesByUid;

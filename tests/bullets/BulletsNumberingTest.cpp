@@ -228,6 +228,135 @@ TEST_F(BulletsNumbering, StylesOfOneNameGiveNumberedNames) {
   EXPECT_EQ(log().find("Unable to Add"), std::string::npos);
 }
 
+// Two paragraphs of the style "Plain", which has no list, each with a list of its own: lists that
+// differ in one field the host keeps in a numbering style are two numbering styles, each with its
+// own value of that field; lists that differ only in what the host does not keep share one.
+TEST_F(BulletsNumbering, ListsShareANumberingStyleOnlyWhenTheHostKeepsTheSameForBoth) {
+  struct Row {
+    const char* what;
+    // The list attributes of the first (second = false) or the second paragraph.
+    std::function<std::vector<AttrValue>(StoryDoc&, bool second)> list;
+    const char* field;  // the saved field that tells the two apart; nullptr: one numbering style
+    json first, second;
+  };
+  const auto numbered = [](StoryDoc& d, const std::string& format, std::vector<AttrValue> more = {}) {
+    std::vector<AttrValue> v = {Int32Value(107521, 2), Int32Value(107531, kArabicFormat),
+                                RecordValue(107555, 107707, d.doc.Name(format))};
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+  };
+  const auto bulleted = [](StoryDoc& d, int32_t character, const std::string& text, std::vector<AttrValue> more = {}) {
+    std::vector<AttrValue> v = {Int32Value(107521, 1), Bullet(0, character),
+                                RecordValue(107556, 107708, d.doc.Name(text))};
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+  };
+  // A character style of its own for each paragraph.
+  const auto characterStyle = [](StoryDoc& d, bool second) {
+    return d.doc.AddStyle(false, {second ? "Blue" : "Red", d.noCharacterStyle, 0, {DoubleValue(6915, second ? 9 : 10)}});
+  };
+  const Row rows[] = {
+      {"the number's alignment",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107554, s ? 2 : 0)}); },
+       "alignment", "left", "right"},
+      {"the bullet's alignment",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107553, s ? 1 : 0)}); },
+       "alignment", "left", "center"},
+      {"the number style",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107531, s ? 107640 : kArabicFormat)}); },
+       "numberStyle", "arabic", "upperRoman"},
+      {"the zeros before the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107531, s ? 107671 : kArabicFormat)}); },
+       "textBefore", "", "0"},
+      {"the text before the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "[^#" : "(^#"); }, "textBefore", "(", "["},
+      {"the text after the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "^#:" : "^#."); }, "textAfter", ".", ":"},
+      {"a number or none",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "Step" : "^#."); }, "bullet", nullptr, "Step"},
+      {"the number's character style",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107552, characterStyle(d, s))}); },
+       "characterStyle", "Red", "Blue"},
+      {"the bullet's character style",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107551, characterStyle(d, s))}); },
+       "characterStyle", "Red", "Blue"},
+      {"the bullet", [&](StoryDoc& d, bool s) { return bulleted(d, s ? 0x2023 : 0x2022, "^t"); }, "bullet",
+       "\u2022", "\u2023"},
+      {"the text after the bullet", [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, s ? " ^t" : "^t"); },
+       "bullet", "\u2022", "\u2022 "},
+      // What the host keeps the same for both.
+      {"a bullet's alignment in numbered lists",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107553, s ? 2 : 0)}); }, nullptr, {}, {}},
+      {"a bullet in numbered lists",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Bullet(0, s ? 0x2023 : 0x2022)}); }, nullptr, {}, {}},
+      {"the start number",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107527, s ? 7 : 1)}); }, nullptr, {}, {}},
+      {"a number's format and alignment in bullet lists",
+       [&](StoryDoc& d, bool s) {
+         return bulleted(d, 0x2022, "^t",
+                         {RecordValue(107555, 107707, d.doc.Name(s ? "^#:" : "^#.")), Int32Value(107554, s ? 2 : 0)});
+       },
+       nullptr, {}, {}},
+      {"the font of a bullet given as a character",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107539, s ? 901 : 900)}); },
+       nullptr, {}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    host_.reset();  // a fresh host for each row (the old one unbinds the groups as it goes)
+    host_ = std::make_unique<BoundHost>();
+    StoryDoc doc(kind_);
+    const int32_t plain = doc.doc.AddStyle(true, {"Plain", 0, 0, {DoubleValue(6915, 12)}});
+    const int32_t story = doc.stories.Add(
+        {{{Text(u"a\rb\r")}}, {{{2, plain, r.list(doc, false)}, {2, plain, r.list(doc, true)}}}, {}, {}, {}});
+    const json saved = ReadInto(doc, story);
+    std::vector<std::string> numbering;
+    for (const json& l : Saved("lists"))
+      if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+    ASSERT_EQ(saved["paragraphs"].size(), 2u);
+    const json& paragraphs = saved["paragraphs"];
+    if (r.field == nullptr) {
+      EXPECT_EQ(numbering, std::vector<std::string>{"Plain"});
+      EXPECT_EQ(paragraphs[1]["attributes"]["numbering"]["list"], "Plain");
+      continue;
+    }
+    EXPECT_EQ(numbering, (std::vector<std::string>{"Plain", "Plain 2"}));
+    if (numbering.size() != 2) continue;
+    EXPECT_EQ(List("Plain")[r.field], r.first);
+    EXPECT_EQ(List("Plain 2")[r.field], r.second);
+    EXPECT_EQ(paragraphs[0]["attributes"]["numbering"]["list"], "Plain");
+    EXPECT_EQ(paragraphs[1]["attributes"]["numbering"]["list"], "Plain 2");
+  }
+}
+
+// Bullets given as the same glyph id of two fonts: each is the character its own font sets with
+// the glyph, so the two are numbering styles of their own.
+TEST_F(BulletsNumbering, OneGlyphOfTwoFontsIsTwoBullets) {
+  hostsim::InstallFontSpec("DejaVu Sans");
+  hostsim::InstallFontSpec("DejaVu Sans Mono");
+  const uint32_t glyph = hostsim::FontLibrary::Shared().Face("DejaVu Sans", "Regular").GlyphOf(U'\u2023');
+  const char32_t mono = hostsim::FontLibrary::Shared().Face("DejaVu Sans Mono", "Regular").CharOfGlyph(glyph);
+  ASSERT_NE(glyph, 0u);
+  ASSERT_NE(mono, 0u);
+  ASSERT_NE(mono, U'\u2023') << "the glyph id stands for another character in the second font";
+  StoryDoc doc(kind_);
+  const int32_t sans = doc.doc.AddFontFamily("DejaVu Sans", {"Book"}, 0);
+  const int32_t sansMono = doc.doc.AddFontFamily("DejaVu Sans Mono", {"Book"}, 0);
+  const int32_t plain = doc.doc.AddStyle(true, {"Plain", 0, 0, {DoubleValue(6915, 12)}});
+  const auto glyphBullet = [&](int32_t family) {
+    return std::vector<AttrValue>{Int32Value(107521, 1), Bullet(kBulletGlyph, int32_t(glyph)),
+                                  Int32Value(107539, family), RecordValue(107556, 107708, doc.doc.Name("^t"))};
+  };
+  const int32_t story = doc.stories.Add(
+      {{{Text(u"a\rb\r")}}, {{{2, plain, glyphBullet(sans)}, {2, plain, glyphBullet(sansMono)}}}, {}, {}, {}});
+  const json saved = ReadInto(doc, story);
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"Plain", "Plain 2"}));
+  EXPECT_EQ(List("Plain")["bullet"], "\u2023");
+  EXPECT_EQ(List("Plain 2")["bullet"], hostsim::Utf16ToUtf8(std::u16string(1, char16_t(mono))));
+  ASSERT_EQ(saved["paragraphs"].size(), 2u);
+  EXPECT_EQ(saved["paragraphs"][1]["attributes"]["numbering"]["list"], "Plain 2");
+}
+
 // The names of the list assets a document holds are read from the host once; later look-ups,
 // in any case, are answered from them.
 TEST_F(BulletsNumbering, AssetNamesAreReadFromTheHostOnce) {
