@@ -157,7 +157,8 @@ void ApplyParagraphNumbering(ConversionContext* ctx, int32_t styleUid, int32_t t
 // The paragraph style with the uid (with style data) and its display name; none (and an empty
 // name) when there is no such style.
 StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRec* outName);
-// "base n": the counter goes from 0 to 2, otherwise up by one.
+// "base n", the base cut so that the name fits the host's 63 units (never half a surrogate pair):
+// the counter goes from 0 to 2, otherwise up by one.
 void NextSuffixedName(ConversionContext* ctx, const TextRec* base, TextRec* outName, int32_t* counter);
 
 // ---- Host 9 ----

@@ -2,7 +2,6 @@
 // adding and replacing them, unique names, and the outline styles made for numbered lists.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
+#include "Common/Vorn_CreateObject/HostNameIndex.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -67,10 +67,12 @@ StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRe
 
 void NextSuffixedName(ConversionContext*, const TextRec* base, TextRec* outName, int32_t* counter) {
   *counter = *counter == 0 ? 2 : *counter + 1;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, " %d", int(*counter));
-  TextRecCopy(outName, base);
-  for (const char* d = digits; *d != 0; ++d) TextRecPushUnit(outName, char16_t(*d));
+  // The host names list assets with at most as many units as style sheets; the base gives way.
+  const std::u16string suffix = NumberSuffix(*counter);
+  const std::u16string name =
+      CutName(std::u16string(base->units, size_t(TextRecUnitsInUse(base))),
+              hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+  TextRecSet(outName, name.data(), int32_t(name.size()), base->encoding);
 }
 
 #if VORN_HOST_VERSION != 8
@@ -264,8 +266,8 @@ int32_t PutAsset(int32_t space, int32_t id, const Record* record) {
 }
 
 // Makes the record's name unique among the assets of the kind: base, "base 2", "base 3", ...
-// The names the conversion finds in use stay in use, so the next record of the same base name
-// starts after the last suffix found in use.
+// (the base cut so that the name fits the host's limit). The names the conversion finds in use stay
+// in use, so the next record of the same base name starts after the last suffix found in use.
 void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
   if (AssetIdOfName(ctx, UnitsOf(*name), kind) == -1) return;
   TextRec base;

@@ -357,6 +357,47 @@ TEST_F(BulletsNumbering, OneGlyphOfTwoFontsIsTwoBullets) {
   EXPECT_EQ(saved["paragraphs"][1]["attributes"]["numbering"]["list"], "Plain 2");
 }
 
+// Numbered names fit the host's limit of 63 units: the style's name gives way to the number, and
+// the paragraphs of the style keep their list.
+TEST_F(BulletsNumbering, NumberedNamesAtTheHostsLimitCutTheNameForTheNumber) {
+  for (const size_t units : {61, 62, 63}) {
+    SCOPED_TRACE(std::to_string(units) + " units");
+    host_.reset();  // a fresh host for each size (the old one unbinds the groups as it goes)
+    host_ = std::make_unique<BoundHost>();
+    const std::string name = std::string(61, 'x') + std::string("yz").substr(0, units - 61);
+    const std::string numbered = std::string(61, 'x') + " 2";
+    StoryDoc doc(kind_);
+    const int32_t first = doc.doc.AddStyle(true, {name, 0, 0, Numbered(doc.doc, "^#.")});
+    const int32_t second = doc.doc.AddStyle(true, {name, 0, 0, Numbered(doc.doc, "^#:")});
+    const int32_t story =
+        doc.stories.Add({{{Text(u"a\rb\r")}}, {{{2, first, {}}, {2, second, {}}}}, {}, {}, {}});
+    const json saved = ReadInto(doc, story);
+    std::vector<std::string> numbering;
+    for (const json& l : Saved("lists"))
+      if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+    EXPECT_EQ(numbering, (std::vector<std::string>{name, numbered}));
+    ASSERT_EQ(saved["paragraphs"].size(), 2u);
+    EXPECT_EQ(saved["paragraphs"][1]["attributes"]["numbering"]["list"], numbered);
+    EXPECT_EQ(log().find("Unable to Add"), std::string::npos);
+  }
+  // The cut never leaves half a surrogate pair, and a longer number takes more of the name.
+  StoryDoc doc(kind_);
+  ConversionContext& ctx = ConvertOnly(doc);
+  const std::u16string pair = u"\U0001D11E";  // one character of two units
+  TextRec base, name;
+  const std::u16string units = std::u16string(60, u'x') + pair + u"z";
+  TextRecSet(&base, units.data(), int32_t(units.size()), 0);
+  int32_t counter = 0;
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(std::u16string(name.units, size_t(name.count)), std::u16string(60, u'x') + u" 2");
+  counter = 9;
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(std::u16string(name.units, size_t(name.count)), std::u16string(60, u'x') + u" 10");
+  TextRecSet(&base, u"List", 4, 0);
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(Narrow(name), "List 11") << "a short name stays whole";
+}
+
 // The names of the list assets a document holds are read from the host once; later look-ups,
 // in any case, are answered from them.
 TEST_F(BulletsNumbering, AssetNamesAreReadFromTheHostOnce) {
