@@ -266,8 +266,10 @@ int32_t PutAsset(int32_t space, int32_t id, const Record* record) {
 }
 
 // Makes the record's name unique among the assets of the kind: base, "base 2", "base 3", ...
-// (the base cut so that the name fits the host's limit). The names the conversion finds in use stay
-// in use, so the next record of the same base name starts after the last suffix found in use.
+// (the base cut so that the name fits the host's limit). A numbered name that an asset of the
+// kind, a paragraph style sheet or a paragraph style holds is passed over. The names the
+// conversion finds in use stay in use, so the next record of the same base name starts after the
+// last suffix found in use.
 void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
   if (AssetIdOfName(ctx, UnitsOf(*name), kind) == -1) return;
   TextRec base;
@@ -275,10 +277,13 @@ void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
   const std::u16string baseUnits = UnitsOf(base);
   std::unordered_map<std::u16string, int32_t>& suffixes =
       Lookups(ctx).names[kind - kBnNumberingKind].suffixes;
+  const auto inUseOrHeld = [&](const std::u16string& numbered) {
+    return AssetIdOfName(ctx, numbered, kind) != -1 || StyleNameHeld(ctx, kParagraphStyleKind, numbered);
+  };
   int32_t inUse = suffixes[baseUnits];  // 0: the base name itself
   int32_t counter = inUse;
   NextSuffixedName(ctx, &base, name, &counter);
-  for (int32_t tries = 0; tries < 100000 && AssetIdOfName(ctx, UnitsOf(*name), kind) != -1; ++tries) {
+  for (int32_t tries = 0; tries < 100000 && inUseOrHeld(UnitsOf(*name)); ++tries) {
     inUse = counter;
     NextSuffixedName(ctx, &base, name, &counter);
   }

@@ -398,6 +398,24 @@ TEST_F(BulletsNumbering, NumberedNamesAtTheHostsLimitCutTheNameForTheNumber) {
   EXPECT_EQ(Narrow(name), "List 11") << "a short name stays whole";
 }
 
+// A numbered name that a paragraph style or style sheet of the document holds is never given to
+// another list: the second list of the style "Plain" passes over "Plain 2", which a style of that
+// name holds (before its numbering style is made), and the style "Plain 2" names its own.
+TEST_F(BulletsNumbering, NumberedNamesPassOverTheNamesOfParagraphStyles) {
+  StoryDoc doc(kind_);
+  doc.doc.AddStyle(true, {"Plain", 0, 0, Numbered(doc.doc, "^#.")});
+  doc.doc.AddStyle(true, {"Plain", 0, 0, Numbered(doc.doc, "^#:")});
+  doc.doc.AddStyle(true, {"PLAIN 2", 0, 0, Numbered(doc.doc, "^#-")});
+  ConvertOnly(doc);
+  std::vector<std::string> numbering;
+  for (const json& l : Saved("lists"))
+    if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+  EXPECT_EQ(numbering, (std::vector<std::string>{"Plain", "Plain 3", "PLAIN 2"}));
+  EXPECT_EQ(List("Plain 3")["textAfter"], ":");
+  EXPECT_EQ(List("PLAIN 2")["textAfter"], "-");
+  EXPECT_EQ(StyleNumbering("PLAIN 2")["list"], "PLAIN 2");
+}
+
 // The names of the list assets a document holds are read from the host once; later look-ups,
 // in any case, are answered from them.
 TEST_F(BulletsNumbering, AssetNamesAreReadFromTheHostOnce) {
