@@ -160,6 +160,10 @@ StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRe
 // "base n", the base cut so that the name fits the host's 63 units (never half a surrogate pair):
 // the counter goes from 0 to 2, otherwise up by one.
 void NextSuffixedName(ConversionContext* ctx, const TextRec* base, TextRec* outName, int32_t* counter);
+// Appends a zeroed record to a list of records (made on first use) that grows by as many records
+// as it holds, so that it is copied O(log n) times as it grows to n records: the record, the list
+// locked (the caller unlocks it), or nullptr when there is no memory.
+void* AppendBnRecord(MemHandle* list, int32_t recordSize);
 
 // ---- Host 9 ----
 // The asset id of the record whose position is the key in the list of that kind: -1 when no
@@ -201,10 +205,6 @@ void ContinueNumbering(ConversionContext* ctx, TextAttrBlock* block);
 // Counts the paragraphs of the selected range (and notes the first one's end); with the
 // tab-after-number flag a tab follows every return inside the range.
 void MarkParagraphBreaks(ConversionContext* ctx, int32_t box, TextAttrBlock* block);
-// Appends a zeroed record to a list of records (made on first use) that grows by as many records
-// as it holds, so that it is copied O(log n) times as it grows to n records: the record, the list
-// locked (the caller unlocks it), or nullptr when there is no memory.
-void* AppendBnRecord(MemHandle* list, int32_t recordSize);
 // The records by position, locked (nullptr when there is none); the caller unlocks the list.
 NumberingStyleRecord* NumberingRecordAt(ConversionContext* ctx, int32_t index);
 OutlineStyleRecord* OutlineRecordAt(ConversionContext* ctx, int32_t index);

@@ -65,6 +65,13 @@ StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRe
   return it->second;
 }
 
+void* AppendBnRecord(MemHandle* list, int32_t recordSize) {
+  constexpr int32_t kFirstRecords = 4;
+  if (*list == 0) *list = NewMemHandle(recordSize, 0, kFirstRecords, 1);
+  SetMemHandleGrowStep(*list, std::max(kFirstRecords, MemHandleCount(*list)));
+  return AppendMemHandleElements(*list, 1, 1);
+}
+
 void NextSuffixedName(ConversionContext*, const TextRec* base, TextRec* outName, int32_t* counter) {
   *counter = *counter == 0 ? 2 : *counter + 1;
   // The host names list assets with at most as many units as style sheets; the base gives way.
@@ -301,13 +308,6 @@ void NoteAssetAdded(ConversionContext* ctx, int32_t space, int32_t kind, const s
 }
 
 }  // namespace
-
-void* AppendBnRecord(MemHandle* list, int32_t recordSize) {
-  constexpr int32_t kFirstRecords = 4;
-  if (*list == 0) *list = NewMemHandle(recordSize, 0, kFirstRecords, 1);
-  SetMemHandleGrowStep(*list, std::max(kFirstRecords, MemHandleCount(*list)));
-  return AppendMemHandleElements(*list, 1, 1);
-}
 
 NumberingStyleRecord* NumberingRecordAt(ConversionContext* ctx, int32_t index) {
   return static_cast<NumberingStyleRecord*>(MemHandleElementAt(ctx->numbering.numberingStyles, index, 1));
