@@ -1,5 +1,6 @@
 // How the cost of a whole conversion grows with the document: the scale families
-// (tests/support/scale) at N, 2N, 4N and 8N, each converted through the stand-in host with each
+// (tests/support/scale) at N, 2N, 4N and 8N (and on to 64N where a real document gets that
+// large), each converted through the stand-in host with each
 // deliverable (Vorn9v6 in host 9, Vorn8v6 in host 8) and the fixes on (Fix TextBoxes, Fix
 // LinkedBoxes, AutoAdjust Tables). Every run is a process of its own (this program again, with
 // --convert-one), so that its peak memory is its own: after a small warm-up document it converts
@@ -12,7 +13,8 @@
 // After the runs a table gives per family and deliverable the times, the time per doubling of
 // the size (2^slope of log2(time) against log2(size), fitted over the sizes) and the peak memory
 // at the largest size, and marks the family PASS or FAIL against its targets: at most 2.3 per
-// doubling, at 8N under 2 s and 500 MB (the shared groups: 20 levels under 1 s).
+// doubling in time and in peak memory, at 8N under 2 s and 500 MB (the shared groups: 20 levels
+// under 1 s), at 64N under 10 s and 600 MB.
 //
 //   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [--calls] [gbenchmark flags]
 //     (--calls: also the host functions called most at each family's largest size, from the
@@ -53,27 +55,34 @@ namespace {
 // ---- Targets ----
 
 constexpr double kMaxPerDoubling = 2.3;
-constexpr double kMaxSecondsAt8N = 2.0;
-constexpr double kMaxPeakMb = 500;
+constexpr double kMaxSecondsAt8N = 2.0, kMaxPeakMbAt8N = 500;
+constexpr double kMaxSecondsAt64N = 10.0, kMaxPeakMbAt64N = 600;
 
 struct Target {
   std::string_view family;
-  int32_t leastAt8N;       // what the largest size must hold at least
-  double maxSecondsAt8N;  // a whole conversion at the largest size
+  int32_t leastLargest;     // what the largest size must hold at least
+  double maxSeconds;        // a whole conversion at the largest size
+  double maxPeakMb;         // its peak memory
 };
 
 constexpr Target kTargets[] = {
-    {"styles", 2000, kMaxSecondsAt8N},     {"swatches", 8000, kMaxSecondsAt8N},
-    {"casenames", 1000, kMaxSecondsAt8N},  {"listruns", 2000, kMaxSecondsAt8N},
-    {"groups", 20, 1.0},                   {"subpaths", 16000, kMaxSecondsAt8N},
-    {"boxes", 4000, kMaxSecondsAt8N},      {"paragraphs", 12000, kMaxSecondsAt8N},
-    {"tables", 16000, kMaxSecondsAt8N},    {"missinglinks", 1000, kMaxSecondsAt8N},
+    {"styles", 8000, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"swatches", 8000, kMaxSecondsAt8N, kMaxPeakMbAt8N},
+    {"casenames", 1000, kMaxSecondsAt8N, kMaxPeakMbAt8N},
+    {"listruns", 8000, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"ownlists", 4096, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"groups", 20, 1.0, kMaxPeakMbAt8N},
+    {"subpaths", 16000, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"boxes", 32000, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"paragraphs", 96000, kMaxSecondsAt64N, kMaxPeakMbAt64N},
+    {"tables", 16000, kMaxSecondsAt8N, kMaxPeakMbAt8N},
+    {"missinglinks", 1000, kMaxSecondsAt8N, kMaxPeakMbAt8N},
 };
 
 const Target& TargetOf(std::string_view family) {
   for (const Target& t : kTargets)
     if (t.family == family) return t;
-  static const Target none{"", 0, kMaxSecondsAt8N};
+  static const Target none{"", 0, kMaxSecondsAt8N, kMaxPeakMbAt8N};
   return none;
 }
 
@@ -343,11 +352,13 @@ void PrintTable(const Options& o) {
         std::vector<std::string> misses;
         const int32_t largest = runs.rbegin()->first;
         const RunResult& last = runs.rbegin()->second;
-        if (largest < target.leastAt8N) misses.push_back("8N below " + std::to_string(target.leastAt8N));
-        if (!last.failure.empty() || last.seconds < 0) misses.push_back("8N " + (last.failure.empty() ? "missing" : last.failure));
-        if (last.failure.empty() && last.seconds >= target.maxSecondsAt8N) misses.push_back("8N time");
-        if (last.peakMb >= kMaxPeakMb) misses.push_back("8N memory");
+        const std::optional<double> memoryPerDoubling = PerDoubling(runs, &RunResult::peakMb);
+        if (largest < target.leastLargest) misses.push_back("largest below " + std::to_string(target.leastLargest));
+        if (!last.failure.empty() || last.seconds < 0) misses.push_back("largest " + (last.failure.empty() ? "missing" : last.failure));
+        if (last.failure.empty() && last.seconds >= target.maxSeconds) misses.push_back("largest time");
+        if (last.peakMb >= target.maxPeakMb) misses.push_back("largest memory");
         if (!perDoubling || *perDoubling > kMaxPerDoubling) misses.push_back("growth");
+        if (memoryPerDoubling && *memoryPerDoubling > kMaxPerDoubling) misses.push_back("memory growth");
         verdict = misses.empty() ? "PASS" : "FAIL (";
         for (size_t i = 0; i < misses.size(); ++i) verdict += (i ? ", " : "") + misses[i];
         if (!misses.empty()) verdict += ")";

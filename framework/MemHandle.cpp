@@ -219,6 +219,14 @@ int32_t SetMemHandleCount(MemHandle h, int32_t count) {
   return kMemOk;
 }
 
+int32_t SetMemHandleGrowStep(MemHandle h, int32_t growStep) {
+  HeldBlock block(h);
+  if (!block.ok() || growStep < 0) return kMemInvalid;
+  block.info().growStep = growStep;
+  block.Store();
+  return kMemOk;
+}
+
 void* AppendMemHandleElements(MemHandle h, int32_t n, int16_t zero) {
   MemHandleInfo info;
   if (!ReadInfo(h, info) || !GrowForMore(h, info, n)) return nullptr;

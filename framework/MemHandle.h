@@ -72,6 +72,10 @@ void* MemHandleElementAt(MemHandle h, int32_t index, int16_t keepLocked);
 // Sets count. Beyond capacity the block first grows to count + growStep elements; when it
 // cannot (no memory, or locks pin it where it is) nothing changes and kMemNoMemory answers.
 int32_t SetMemHandleCount(MemHandle h, int32_t count);
+// Sets the spare elements the block gets whenever it has to grow (0 or more); the room it has
+// stays. A list that sets it to its count before it appends grows geometrically, so that n
+// appends copy it O(log n) times. kMemInvalid for no block or a negative step.
+int32_t SetMemHandleGrowStep(MemHandle h, int32_t growStep);
 // Adds n elements at the end (zeroed when zero is nonzero) and answers the first new one.
 // One held counted lock is released while the block grows, so it may move; afterwards the
 // block holds max(previous locks, 1) counted locks and the pointer is valid under them.

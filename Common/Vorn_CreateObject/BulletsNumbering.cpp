@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -59,10 +60,10 @@ int32_t CharacterSheetOf(ConversionContext* ctx, int32_t uid) {
   return index > 0 ? index : -1;
 }
 
-// The equality key of a list block under a paragraph style: the style's name and the values a
-// numbering style is used again for (those of a number or of a bullet). Blocks of one key give
-// the same numbering style.
-std::u16string NumberingKey(ConversionContext* ctx, const TextRec& styleName, const TextAttrBlock& b) {
+// The equality key of a numbering style: the name of the paragraph style it is made for and every
+// value the host keeps of it (those NumberingAsset gives the host). Lists of one key are one
+// numbering style; lists the host would keep apart have keys of their own.
+std::u16string NumberingKey(const TextRec& styleName, const NumberingData& d) {
   std::u16string key;
   const auto value = [&key](int32_t v) {
     key += char16_t(uint32_t(v) >> 16);
@@ -74,31 +75,31 @@ std::u16string NumberingKey(ConversionContext* ctx, const TextRec& styleName, co
     key.append(t.units, size_t(n));
   };
   text(styleName);
-  value(b.listType);
-  value(b.bulletAlignment);
-  if (b.listType >= kListNumbered) {
-    text(b.numberFormatText);
-    value(b.numberFormat);
-    value(CharacterSheetOf(ctx, b.numberCharacterStyle));
+  value(d.characterStyle);
+  value(d.relativeSize);
+  value(d.baselineOffset);
+  value(d.alignment);
+  text(d.textAfter);
+  text(d.textBefore);
+  value(d.numbered);
+  if (d.numbered != 0) {
+    value(d.numberStyle);
   } else {
-    text(b.bulletText);
-    value(CharacterSheetOf(ctx, b.bulletCharacterStyle));
-    value(b.bulletCharacter);
-    value(b.bulletKind);
+    text(d.bulletText);
   }
+  value(d.one);
+  value(d.reserved);
   return key;
 }
 
-// Appends a zeroed record for the style; its index, -1 when there is no memory.
-int32_t AppendNumberingRecord(ConversionContext* ctx, const TextRec& name) {
+// Appends a record made from the draft; its index, -1 when there is no memory.
+int32_t AppendNumberingRecord(ConversionContext* ctx, const NumberingStyleRecord& draft) {
   MemHandle& list = ctx->numbering.numberingStyles;
-  if (list == 0) list = NewMemHandle(int32_t(sizeof(NumberingStyleRecord)), 0, 4, 1);
   const int32_t index = MemHandleCount(list);
-  auto* r = static_cast<NumberingStyleRecord*>(AppendMemHandleElements(list, 1, 1));
+  auto* r = static_cast<NumberingStyleRecord*>(AppendBnRecord(&list, int32_t(sizeof(NumberingStyleRecord))));
   if (r == nullptr) return -1;
+  *r = draft;
   r->position = index;
-  TextRecCopy(&r->name, &name);
-  TextRecCopy(&r->styleName, &name);
   r->assetId = -1;
   r->lastPut = 0;  // not offered to the host yet
   UnlockMemHandle(list);
@@ -172,18 +173,26 @@ void FormatNumberingRecord(ConversionContext* ctx, NumberingStyleRecord* r, Text
   }
 }
 
-// The numbering style of a list block with a paragraph style: found again by its key or made
-// (steps 1-6). A record the host refused is found again too, and not offered again.
+// The numbering style of a list block with a paragraph style: its values worked out in a draft
+// record, then found again by its key or made (steps 1-6). A record the host refused is found
+// again too, and not offered again.
 void EnsureStyleNumbering(ConversionContext* ctx, const TextRec& name, TextAttrBlock* block) {
-  std::unordered_map<std::u16string, int32_t>& byKey = Lookups(ctx).numberingByKey;
-  const auto [it, added] = byKey.try_emplace(NumberingKey(ctx, name, *block), -1);
-  if (added) it->second = AppendNumberingRecord(ctx, name);
+  NumberingLookups& lookups = Lookups(ctx);
+  if (lookups.draft == nullptr) lookups.draft = std::make_unique<NumberingStyleRecord>();
+  NumberingStyleRecord& draft = *lookups.draft;
+  draft = NumberingStyleRecord{};
+  TextRecCopy(&draft.name, &name);
+  TextRecCopy(&draft.styleName, &name);
+  RefreshNumberingRecord(ctx, &draft, block);
+  FormatNumberingRecord(ctx, &draft, block);
+  std::unordered_map<std::u16string, int32_t>& byKey = lookups.numberingByKey;
+  const auto [it, added] = byKey.try_emplace(NumberingKey(name, draft.data), -1);
+  if (added) it->second = AppendNumberingRecord(ctx, draft);
   const int32_t index = it->second;
   if (index < 0) byKey.erase(it);
   NumberingStyleRecord* r = index >= 0 ? NumberingRecordAt(ctx, index) : nullptr;
   if (r == nullptr) return;
-  RefreshNumberingRecord(ctx, r, block);
-  FormatNumberingRecord(ctx, r, block);
+  r->source = draft.source;  // this list's own values (its level, say), which the host does not keep
   if (r->assetId <= 0 && r->lastPut == 0) {
     r->lastPut = -1;  // offered once: a record the host refused is not offered again
     AddNumberingStyle(ctx, r, true);

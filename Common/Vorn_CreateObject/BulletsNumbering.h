@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -117,9 +118,10 @@ struct EntryListRecord {
   MemHandle entries;
 };
 
-// What the numbering code finds without walking its lists or the host's assets: its records by
-// equality key, asset id and name, and the names of the document's list assets (read from the
-// host once per asset space and kind, then kept in step with the assets the conversion adds).
+// What the numbering code finds without walking its lists, the style chain or the host's assets:
+// its records by equality key, asset id and name, the paragraph styles by uid, and the names of
+// the document's list assets (read from the host once per asset space and kind, then kept in step
+// with the assets the conversion adds).
 // Each index points at the first record that fits; a look-up checks the record it is given.
 struct NumberingLookups {
   std::unordered_map<std::u16string, int32_t> numberingByKey;  // NumberingKey -> record index
@@ -132,6 +134,11 @@ struct NumberingLookups {
     std::unordered_map<std::u16string, int32_t> suffixes;  // base name -> the last suffix in use
   };
   AssetNames names[3];  // kinds 11, 12, 13
+  // The record a list's values are worked out in before it is looked up (made on first use).
+  std::unique_ptr<NumberingStyleRecord> draft;
+  // The document's paragraph styles by uid (made on first use from that chain).
+  const StyleRecord* styleChain = nullptr;
+  std::unordered_map<int32_t, StyleRecord*> stylesByUid;
 };
 // The context's look-ups, made on first use.
 NumberingLookups& Lookups(ConversionContext* ctx);
@@ -150,8 +157,13 @@ void ApplyParagraphNumbering(ConversionContext* ctx, int32_t styleUid, int32_t t
 // The paragraph style with the uid (with style data) and its display name; none (and an empty
 // name) when there is no such style.
 StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRec* outName);
-// "base n": the counter goes from 0 to 2, otherwise up by one.
+// "base n", the base cut so that the name fits the host's 63 units (never half a surrogate pair):
+// the counter goes from 0 to 2, otherwise up by one.
 void NextSuffixedName(ConversionContext* ctx, const TextRec* base, TextRec* outName, int32_t* counter);
+// Appends a zeroed record to a list of records (made on first use) that grows by as many records
+// as it holds, so that it is copied O(log n) times as it grows to n records: the record, the list
+// locked (the caller unlocks it), or nullptr when there is no memory.
+void* AppendBnRecord(MemHandle* list, int32_t recordSize);
 
 // ---- Host 9 ----
 // The asset id of the record whose position is the key in the list of that kind: -1 when no

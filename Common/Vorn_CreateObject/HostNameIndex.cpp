@@ -32,7 +32,8 @@ void TakenNames::Clear() {
 
 std::u16string TakenNames::Offer(std::u16string_view name, int32_t last,
                                  const std::function<std::u16string(int32_t)>& numbered,
-                                 const std::function<NameOffer(const std::u16string&)>& offer) {
+                                 const std::function<NameOffer(const std::u16string&)>& offer,
+                                 const HeldNames* held) {
   const auto attempt = [&](const std::u16string& candidate) {
     if (Taken(candidate)) return NameOffer::kInUse;  // known: the host is not asked
     const NameOffer answer = offer(candidate);
@@ -49,6 +50,7 @@ std::u16string TakenNames::Offer(std::u16string_view name, int32_t last,
   bool allTaken = true;  // every number tried so far is taken for good
   for (; n <= last; ++n) {
     const std::u16string candidate = numbered(n);
+    if (held != nullptr && held->count(FoldNameCase(candidate)) != 0) continue;  // never to be given
     answer = attempt(candidate);
     if (answer == NameOffer::kAccepted) {
       if (allTaken) nextNumber_[key] = n + 1;

@@ -31,6 +31,10 @@ enum class NameOffer {
   kStop,      // refused for a reason no other name changes: the retry ends
 };
 
+// Folded names that something of the document other than the host's list holds (the display
+// names of its styles, whose style sheets may be still to come): a numbered name never takes one.
+using HeldNames = std::unordered_set<std::u16string>;
+
 // The folded names taken in one host list, and per refused name the number its retry goes on
 // from (every number below it is taken).
 class TakenNames {
@@ -43,11 +47,12 @@ class TakenNames {
 
   // Offers the name, unless it is known to be taken, and then numbered forms made by
   // numbered(n) for n from 2 (or where the last retry of this name ended) up to last, skipping
-  // those known to be taken, until the host accepts one. Answers the name the host took, empty
-  // when none. Names the host takes or holds become known as taken.
+  // those known to be taken or held (when given), until the host accepts one. Answers the name
+  // the host took, empty when none. Names the host takes or holds become known as taken.
   std::u16string Offer(std::u16string_view name, int32_t last,
                        const std::function<std::u16string(int32_t)>& numbered,
-                       const std::function<NameOffer(const std::u16string&)>& offer);
+                       const std::function<NameOffer(const std::u16string&)>& offer,
+                       const HeldNames* held = nullptr);
 
  private:
   std::unordered_set<std::u16string> taken_;
@@ -74,6 +79,7 @@ struct StyleSheetNames {
 struct HostNameIndex {
   TakenNames colors;
   StyleSheetNames sheets[2];  // character, paragraph
+  HeldNames styles[2];        // the display names of the document's character and paragraph styles
 };
 
 }  // namespace vorn

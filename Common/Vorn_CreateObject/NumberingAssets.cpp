@@ -2,7 +2,6 @@
 // adding and replacing them, unique names, and the outline styles made for numbered lists.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
+#include "Common/Vorn_CreateObject/HostNameIndex.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -49,21 +49,37 @@ NumberingLookups& Lookups(ConversionContext* ctx) {
 
 StyleRecord* FindListDefinition(ConversionContext* ctx, int32_t styleUid, TextRec* outName) {
   TextRecClear(outName);
-  for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
-    if (!IsStyleNode(s) || s->uid != styleUid) continue;
-    const std::u16string units = NameUnits(s->name);
-    TextRecSet(outName, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
-    return s;
+  NumberingLookups& l = Lookups(ctx);
+  StyleRecord* chain = ctx->documentLists.paragraphStyles;
+  if (l.styleChain != chain) {
+    // The chain stays as the reader made it while the document is converted.
+    l.styleChain = chain;
+    l.stylesByUid.clear();
+    for (StyleRecord* s = chain; s != nullptr; s = s->next)
+      if (IsStyleNode(s)) l.stylesByUid.emplace(s->uid, s);  // the first style of a uid counts
   }
-  return nullptr;
+  const auto it = l.stylesByUid.find(styleUid);
+  if (it == l.stylesByUid.end()) return nullptr;
+  const std::u16string units = NameUnits(it->second->name);
+  TextRecSet(outName, units.data(), int32_t(units.size()), DefaultTextEncoding(nullptr));
+  return it->second;
+}
+
+void* AppendBnRecord(MemHandle* list, int32_t recordSize) {
+  constexpr int32_t kFirstRecords = 4;
+  if (*list == 0) *list = NewMemHandle(recordSize, 0, kFirstRecords, 1);
+  SetMemHandleGrowStep(*list, std::max(kFirstRecords, MemHandleCount(*list)));
+  return AppendMemHandleElements(*list, 1, 1);
 }
 
 void NextSuffixedName(ConversionContext*, const TextRec* base, TextRec* outName, int32_t* counter) {
   *counter = *counter == 0 ? 2 : *counter + 1;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, " %d", int(*counter));
-  TextRecCopy(outName, base);
-  for (const char* d = digits; *d != 0; ++d) TextRecPushUnit(outName, char16_t(*d));
+  // The host names list assets with at most as many units as style sheets; the base gives way.
+  const std::u16string suffix = NumberSuffix(*counter);
+  const std::u16string name =
+      CutName(std::u16string(base->units, size_t(TextRecUnitsInUse(base))),
+              hostapi::kMaxStyleSheetName - int32_t(suffix.size())) + suffix;
+  TextRecSet(outName, name.data(), int32_t(name.size()), base->encoding);
 }
 
 #if VORN_HOST_VERSION != 8
@@ -257,8 +273,10 @@ int32_t PutAsset(int32_t space, int32_t id, const Record* record) {
 }
 
 // Makes the record's name unique among the assets of the kind: base, "base 2", "base 3", ...
-// The names the conversion finds in use stay in use, so the next record of the same base name
-// starts after the last suffix found in use.
+// (the base cut so that the name fits the host's limit). A numbered name that an asset of the
+// kind, a paragraph style sheet or a paragraph style holds is passed over. The names the
+// conversion finds in use stay in use, so the next record of the same base name starts after the
+// last suffix found in use.
 void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
   if (AssetIdOfName(ctx, UnitsOf(*name), kind) == -1) return;
   TextRec base;
@@ -266,10 +284,13 @@ void MakeNameUnique(ConversionContext* ctx, TextRec* name, int32_t kind) {
   const std::u16string baseUnits = UnitsOf(base);
   std::unordered_map<std::u16string, int32_t>& suffixes =
       Lookups(ctx).names[kind - kBnNumberingKind].suffixes;
+  const auto inUseOrHeld = [&](const std::u16string& numbered) {
+    return AssetIdOfName(ctx, numbered, kind) != -1 || StyleNameHeld(ctx, kParagraphStyleKind, numbered);
+  };
   int32_t inUse = suffixes[baseUnits];  // 0: the base name itself
   int32_t counter = inUse;
   NextSuffixedName(ctx, &base, name, &counter);
-  for (int32_t tries = 0; tries < 100000 && AssetIdOfName(ctx, UnitsOf(*name), kind) != -1; ++tries) {
+  for (int32_t tries = 0; tries < 100000 && inUseOrHeld(UnitsOf(*name)); ++tries) {
     inUse = counter;
     NextSuffixedName(ctx, &base, name, &counter);
   }
@@ -370,7 +391,6 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
   *outId = 0;
   if (record == nullptr || record->source.level != 1) return 0;
   MemHandle& list = ctx->numbering.outlineStyles;
-  if (list == 0) list = NewMemHandle(int32_t(sizeof(OutlineStyleRecord)), 0, 4, 1);
   MemHandle levels = NewMemHandle(int32_t(sizeof(OutlineLevelRecord)), kBnLevels, 0, 1);
   auto* l = levels != 0 ? static_cast<OutlineLevelRecord*>(LockMemHandle(levels)) : nullptr;
   if (l == nullptr) {
@@ -385,7 +405,7 @@ int32_t MakeOutlineStyle(ConversionContext* ctx, const TextRec* name, const Numb
   }
   UnlockMemHandle(levels);
   const int32_t position = MemHandleCount(list);
-  auto* o = static_cast<OutlineStyleRecord*>(AppendMemHandleElements(list, 1, 1));
+  auto* o = static_cast<OutlineStyleRecord*>(AppendBnRecord(&list, int32_t(sizeof(OutlineStyleRecord))));
   if (o == nullptr) {
     FreeMemHandle(levels);
     return -1;

@@ -157,6 +157,10 @@ void ResolveParaStyles(ConversionContext* ctx) {
 }
 
 void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
+  SetDisplayName(style, StyleDisplayName(ctx, style));
+}
+
+std::u16string StyleDisplayName(ConversionContext* ctx, const StyleRecord* style) {
   StyleRecord* chain = ctx->documentLists.characterStyles;
   if (FindNode(chain, style->uid) != style) chain = ctx->documentLists.paragraphStyles;
   std::u16string path;
@@ -167,7 +171,7 @@ void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
     if (node->groupName.length > 0) path = NameUnits(node->groupName) + u":" + path;
     group = StyleGroupUid(ctx, node);
   }
-  SetDisplayName(style, path + StyleName(ctx, style));
+  return CutName(path + StyleName(ctx, style), kNameMax);
 }
 
 int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {

@@ -96,8 +96,9 @@ void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* pa
 }
 
 // Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended (names
-// the conversion knows to be taken are passed over without asking the host) and writes the name
-// the host took back into the style. False when no name was taken.
+// the conversion knows to be taken, and the names of the document's other styles, are passed over
+// without asking the host) and writes the name the host took back into the style. False when no
+// name was taken.
 template <typename Record>
 bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record, int32_t kind) {
   const std::u16string name = CutName(NameUnits(style->name), hostapi::kMaxStyleSheetName);
@@ -114,7 +115,8 @@ bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record,
   StyleSheetNames* names = StyleSheetNamesOf(ctx, kind);
   TakenNames unknown;  // without an index of the host's names, the host answers every name
   TakenNames& taken = names != nullptr ? names->taken : unknown;
-  const std::u16string given = taken.Offer(name, kMaxNameSuffix, numbered, offer);
+  const HeldNames& held = ctx->hostNames.styles[kind == kCharSheets ? 0 : 1];
+  const std::u16string given = taken.Offer(name, kMaxNameSuffix, numbered, offer, &held);
   if (given.empty()) {
     VORN_LOG("No style sheet was made for \"%s\": the host refused every name", style->name.text);
     return false;
@@ -249,9 +251,25 @@ void LinkSheet(ConversionContext* ctx, const StyleRecord* style, int32_t kind, i
   ReplaceStyleSheetAt(index, &record, sheets);
 }
 
+// Notes the display names of the chain's styles before any of their style sheets is made, so
+// that a style named like a numbered name ("a 2") keeps it from a style whose own name is refused
+// ("a", beside "A").
+void NoteStyleNames(ConversionContext* ctx, const StyleRecord* chain, HeldNames* held) {
+  held->clear();
+  for (const StyleRecord* s = chain; s != nullptr; s = s->next)
+    if (IsStyleNode(s)) held->insert(FoldNameCase(StyleDisplayName(ctx, s)));
+}
+
 }  // namespace
 
 hostapi::HostHandle NewTabHandle(TextAttrBlock* block) { return MakeTabHandle(block); }
+
+bool StyleNameHeld(ConversionContext* ctx, int32_t kind, std::u16string_view name) {
+  const bool character = kind == kCharacterStyleKind;
+  if (ctx->hostNames.styles[character ? 0 : 1].count(FoldNameCase(name)) != 0) return true;
+  const StyleSheetNames* sheets = StyleSheetNamesOf(ctx, character ? kCharSheets : kParaSheets);
+  return sheets != nullptr && sheets->taken.Taken(name);
+}
 
 int32_t FindHostStyleSheetIndex(ConversionContext* ctx, int32_t kind, int32_t uid) {
   const StyleRecord* chain =
@@ -287,6 +305,7 @@ void BuildCharacterStyleSheets(ConversionContext* ctx) {
   const StyleChainIndex characters(ctx, kCharacterStyleKind);
   const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveCharStyles(ctx, false);
+  NoteStyleNames(ctx, ctx->documentLists.characterStyles, &ctx->hostNames.styles[0]);
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
     if (IsStyleNode(s)) BuildCharacterSheet(ctx, s);
@@ -305,6 +324,7 @@ void BuildParagraphStyleSheets(ConversionContext* ctx) {
   const StyleChainIndex characters(ctx, kCharacterStyleKind);
   const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveParaStyles(ctx);
+  NoteStyleNames(ctx, ctx->documentLists.paragraphStyles, &ctx->hostNames.styles[1]);
   for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
     if (IsStyleNode(s)) BuildParagraphSheet(ctx, s);

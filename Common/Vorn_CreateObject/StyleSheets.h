@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "Common/ReadInDesign/ConversionStages.h"
@@ -65,6 +66,13 @@ void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style);
 // Writes the style's display name: its group path ("Chapter:Sub:") and its name from the style
 // data, cut to 63 characters. The path follows the style's group links upward.
 void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style);
+// The display name PrefixStyleGroupPath writes.
+std::u16string StyleDisplayName(ConversionContext* ctx, const StyleRecord* style);
+
+// Whether a style sheet of the kind or a style of the document (by its display name, as the stage
+// of the kind noted them before it made any style sheet) holds the name, without ASCII case. A
+// numbered name that a style sheet or a style holds is never given to anything else.
+bool StyleNameHeld(ConversionContext* ctx, int32_t kind, std::u16string_view name);
 
 // Style names: the UTF-16 units of a name kept as UTF-8, a name cut to a number of units without
 // splitting a character, and the display name written into a style (cut to 63 units).

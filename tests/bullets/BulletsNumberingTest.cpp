@@ -3,12 +3,17 @@
 // record made again at most once, look-ups by key, bullets given as glyphs, and damaged values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Common/ErrorReport.h"
+#include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
 #include "Public/HostWrappers.h"
 #include "hostsim/FontMetrics.h"
@@ -223,6 +228,194 @@ TEST_F(BulletsNumbering, StylesOfOneNameGiveNumberedNames) {
   EXPECT_EQ(log().find("Unable to Add"), std::string::npos);
 }
 
+// Two paragraphs of the style "Plain", which has no list, each with a list of its own: lists that
+// differ in one field the host keeps in a numbering style are two numbering styles, each with its
+// own value of that field; lists that differ only in what the host does not keep share one.
+TEST_F(BulletsNumbering, ListsShareANumberingStyleOnlyWhenTheHostKeepsTheSameForBoth) {
+  struct Row {
+    const char* what;
+    // The list attributes of the first (second = false) or the second paragraph.
+    std::function<std::vector<AttrValue>(StoryDoc&, bool second)> list;
+    const char* field;  // the saved field that tells the two apart; nullptr: one numbering style
+    json first, second;
+  };
+  const auto numbered = [](StoryDoc& d, const std::string& format, std::vector<AttrValue> more = {}) {
+    std::vector<AttrValue> v = {Int32Value(107521, 2), Int32Value(107531, kArabicFormat),
+                                RecordValue(107555, 107707, d.doc.Name(format))};
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+  };
+  const auto bulleted = [](StoryDoc& d, int32_t character, const std::string& text, std::vector<AttrValue> more = {}) {
+    std::vector<AttrValue> v = {Int32Value(107521, 1), Bullet(0, character),
+                                RecordValue(107556, 107708, d.doc.Name(text))};
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+  };
+  // A character style of its own for each paragraph.
+  const auto characterStyle = [](StoryDoc& d, bool second) {
+    return d.doc.AddStyle(false, {second ? "Blue" : "Red", d.noCharacterStyle, 0, {DoubleValue(6915, second ? 9 : 10)}});
+  };
+  const Row rows[] = {
+      {"the number's alignment",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107554, s ? 2 : 0)}); },
+       "alignment", "left", "right"},
+      {"the bullet's alignment",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107553, s ? 1 : 0)}); },
+       "alignment", "left", "center"},
+      {"the number style",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107531, s ? 107640 : kArabicFormat)}); },
+       "numberStyle", "arabic", "upperRoman"},
+      {"the zeros before the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107531, s ? 107671 : kArabicFormat)}); },
+       "textBefore", "", "0"},
+      {"the text before the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "[^#" : "(^#"); }, "textBefore", "(", "["},
+      {"the text after the number",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "^#:" : "^#."); }, "textAfter", ".", ":"},
+      {"a number or none",
+       [&](StoryDoc& d, bool s) { return numbered(d, s ? "Step" : "^#."); }, "bullet", nullptr, "Step"},
+      {"the number's character style",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107552, characterStyle(d, s))}); },
+       "characterStyle", "Red", "Blue"},
+      {"the bullet's character style",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107551, characterStyle(d, s))}); },
+       "characterStyle", "Red", "Blue"},
+      {"the bullet", [&](StoryDoc& d, bool s) { return bulleted(d, s ? 0x2023 : 0x2022, "^t"); }, "bullet",
+       "\u2022", "\u2023"},
+      {"the text after the bullet", [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, s ? " ^t" : "^t"); },
+       "bullet", "\u2022", "\u2022 "},
+      // What the host keeps the same for both.
+      {"a bullet's alignment in numbered lists",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107553, s ? 2 : 0)}); }, nullptr, {}, {}},
+      {"a bullet in numbered lists",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Bullet(0, s ? 0x2023 : 0x2022)}); }, nullptr, {}, {}},
+      {"the start number",
+       [&](StoryDoc& d, bool s) { return numbered(d, "^#.", {Int32Value(107527, s ? 7 : 1)}); }, nullptr, {}, {}},
+      {"a number's format and alignment in bullet lists",
+       [&](StoryDoc& d, bool s) {
+         return bulleted(d, 0x2022, "^t",
+                         {RecordValue(107555, 107707, d.doc.Name(s ? "^#:" : "^#.")), Int32Value(107554, s ? 2 : 0)});
+       },
+       nullptr, {}, {}},
+      {"the font of a bullet given as a character",
+       [&](StoryDoc& d, bool s) { return bulleted(d, 0x2022, "^t", {Int32Value(107539, s ? 901 : 900)}); },
+       nullptr, {}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    host_.reset();  // a fresh host for each row (the old one unbinds the groups as it goes)
+    host_ = std::make_unique<BoundHost>();
+    StoryDoc doc(kind_);
+    const int32_t plain = doc.doc.AddStyle(true, {"Plain", 0, 0, {DoubleValue(6915, 12)}});
+    const int32_t story = doc.stories.Add(
+        {{{Text(u"a\rb\r")}}, {{{2, plain, r.list(doc, false)}, {2, plain, r.list(doc, true)}}}, {}, {}, {}});
+    const json saved = ReadInto(doc, story);
+    std::vector<std::string> numbering;
+    for (const json& l : Saved("lists"))
+      if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+    ASSERT_EQ(saved["paragraphs"].size(), 2u);
+    const json& paragraphs = saved["paragraphs"];
+    if (r.field == nullptr) {
+      EXPECT_EQ(numbering, std::vector<std::string>{"Plain"});
+      EXPECT_EQ(paragraphs[1]["attributes"]["numbering"]["list"], "Plain");
+      continue;
+    }
+    EXPECT_EQ(numbering, (std::vector<std::string>{"Plain", "Plain 2"}));
+    if (numbering.size() != 2) continue;
+    EXPECT_EQ(List("Plain")[r.field], r.first);
+    EXPECT_EQ(List("Plain 2")[r.field], r.second);
+    EXPECT_EQ(paragraphs[0]["attributes"]["numbering"]["list"], "Plain");
+    EXPECT_EQ(paragraphs[1]["attributes"]["numbering"]["list"], "Plain 2");
+  }
+}
+
+// Bullets given as the same glyph id of two fonts: each is the character its own font sets with
+// the glyph, so the two are numbering styles of their own.
+TEST_F(BulletsNumbering, OneGlyphOfTwoFontsIsTwoBullets) {
+  hostsim::InstallFontSpec("DejaVu Sans");
+  hostsim::InstallFontSpec("DejaVu Sans Mono");
+  const uint32_t glyph = hostsim::FontLibrary::Shared().Face("DejaVu Sans", "Regular").GlyphOf(U'\u2023');
+  const char32_t mono = hostsim::FontLibrary::Shared().Face("DejaVu Sans Mono", "Regular").CharOfGlyph(glyph);
+  ASSERT_NE(glyph, 0u);
+  ASSERT_NE(mono, 0u);
+  ASSERT_NE(mono, U'\u2023') << "the glyph id stands for another character in the second font";
+  StoryDoc doc(kind_);
+  const int32_t sans = doc.doc.AddFontFamily("DejaVu Sans", {"Book"}, 0);
+  const int32_t sansMono = doc.doc.AddFontFamily("DejaVu Sans Mono", {"Book"}, 0);
+  const int32_t plain = doc.doc.AddStyle(true, {"Plain", 0, 0, {DoubleValue(6915, 12)}});
+  const auto glyphBullet = [&](int32_t family) {
+    return std::vector<AttrValue>{Int32Value(107521, 1), Bullet(kBulletGlyph, int32_t(glyph)),
+                                  Int32Value(107539, family), RecordValue(107556, 107708, doc.doc.Name("^t"))};
+  };
+  const int32_t story = doc.stories.Add(
+      {{{Text(u"a\rb\r")}}, {{{2, plain, glyphBullet(sans)}, {2, plain, glyphBullet(sansMono)}}}, {}, {}, {}});
+  const json saved = ReadInto(doc, story);
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"Plain", "Plain 2"}));
+  EXPECT_EQ(List("Plain")["bullet"], "\u2023");
+  EXPECT_EQ(List("Plain 2")["bullet"], hostsim::Utf16ToUtf8(std::u16string(1, char16_t(mono))));
+  ASSERT_EQ(saved["paragraphs"].size(), 2u);
+  EXPECT_EQ(saved["paragraphs"][1]["attributes"]["numbering"]["list"], "Plain 2");
+}
+
+// Numbered names fit the host's limit of 63 units: the style's name gives way to the number, and
+// the paragraphs of the style keep their list.
+TEST_F(BulletsNumbering, NumberedNamesAtTheHostsLimitCutTheNameForTheNumber) {
+  for (const size_t units : {61, 62, 63}) {
+    SCOPED_TRACE(std::to_string(units) + " units");
+    host_.reset();  // a fresh host for each size (the old one unbinds the groups as it goes)
+    host_ = std::make_unique<BoundHost>();
+    const std::string name = std::string(61, 'x') + std::string("yz").substr(0, units - 61);
+    const std::string numbered = std::string(61, 'x') + " 2";
+    StoryDoc doc(kind_);
+    const int32_t first = doc.doc.AddStyle(true, {name, 0, 0, Numbered(doc.doc, "^#.")});
+    const int32_t second = doc.doc.AddStyle(true, {name, 0, 0, Numbered(doc.doc, "^#:")});
+    const int32_t story =
+        doc.stories.Add({{{Text(u"a\rb\r")}}, {{{2, first, {}}, {2, second, {}}}}, {}, {}, {}});
+    const json saved = ReadInto(doc, story);
+    std::vector<std::string> numbering;
+    for (const json& l : Saved("lists"))
+      if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+    EXPECT_EQ(numbering, (std::vector<std::string>{name, numbered}));
+    ASSERT_EQ(saved["paragraphs"].size(), 2u);
+    EXPECT_EQ(saved["paragraphs"][1]["attributes"]["numbering"]["list"], numbered);
+    EXPECT_EQ(log().find("Unable to Add"), std::string::npos);
+  }
+  // The cut never leaves half a surrogate pair, and a longer number takes more of the name.
+  StoryDoc doc(kind_);
+  ConversionContext& ctx = ConvertOnly(doc);
+  const std::u16string pair = u"\U0001D11E";  // one character of two units
+  TextRec base, name;
+  const std::u16string units = std::u16string(60, u'x') + pair + u"z";
+  TextRecSet(&base, units.data(), int32_t(units.size()), 0);
+  int32_t counter = 0;
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(std::u16string(name.units, size_t(name.count)), std::u16string(60, u'x') + u" 2");
+  counter = 9;
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(std::u16string(name.units, size_t(name.count)), std::u16string(60, u'x') + u" 10");
+  TextRecSet(&base, u"List", 4, 0);
+  NextSuffixedName(&ctx, &base, &name, &counter);
+  EXPECT_EQ(Narrow(name), "List 11") << "a short name stays whole";
+}
+
+// A numbered name that a paragraph style or style sheet of the document holds is never given to
+// another list: the second list of the style "Plain" passes over "Plain 2", which a style of that
+// name holds (before its numbering style is made), and the style "Plain 2" names its own.
+TEST_F(BulletsNumbering, NumberedNamesPassOverTheNamesOfParagraphStyles) {
+  StoryDoc doc(kind_);
+  doc.doc.AddStyle(true, {"Plain", 0, 0, Numbered(doc.doc, "^#.")});
+  doc.doc.AddStyle(true, {"Plain", 0, 0, Numbered(doc.doc, "^#:")});
+  doc.doc.AddStyle(true, {"PLAIN 2", 0, 0, Numbered(doc.doc, "^#-")});
+  ConvertOnly(doc);
+  std::vector<std::string> numbering;
+  for (const json& l : Saved("lists"))
+    if (l["kind"] == "numbering") numbering.push_back(l["name"]);
+  EXPECT_EQ(numbering, (std::vector<std::string>{"Plain", "Plain 3", "PLAIN 2"}));
+  EXPECT_EQ(List("Plain 3")["textAfter"], ":");
+  EXPECT_EQ(List("PLAIN 2")["textAfter"], "-");
+  EXPECT_EQ(StyleNumbering("PLAIN 2")["list"], "PLAIN 2");
+}
+
 // The names of the list assets a document holds are read from the host once; later look-ups,
 // in any case, are answered from them.
 TEST_F(BulletsNumbering, AssetNamesAreReadFromTheHostOnce) {
@@ -293,6 +486,51 @@ TEST_F(BulletsNumbering, AssetIdsByKeyAnswerMinusOneWithoutAMatch) {
   NextSuffixedName(&ctx, &base, &name, &counter);
   EXPECT_EQ(counter, 3);
   EXPECT_EQ(Narrow(name), "List 3");
+}
+
+// A paragraph style's list definition is found by its uid: finding every style of a document
+// costs a few walks of its style chain, not a walk per style (the numbering step of every
+// paragraph style walked the whole chain: 8 000 styles took 41 times what 1 000 took). The least
+// of five rounds counts, the look-ups made anew in each round.
+TEST_F(BulletsNumbering, ListDefinitionsAreFoundByUidNotByWalkingTheStyles) {
+  constexpr int32_t kStyles = 4000;
+  StoryDoc doc(kind_);
+  std::vector<int32_t> uids;
+  for (int32_t i = 0; i < kStyles; ++i)
+    uids.push_back(doc.doc.AddStyle(true, {"Style " + std::to_string(i), 0, 0, {DoubleValue(6915, 12)}}));
+  ConversionContext& ctx = ReadModel(doc.doc.Bytes());
+  const auto least = [](const std::function<void()>& work) {
+    double seconds = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      timespec start{}, end{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+      work();
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+      seconds = std::min(seconds, double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9);
+    }
+    return seconds;
+  };
+  int64_t seen = 0;
+  const double walk = least([&] {
+    for (const StyleRecord* s = ctx.documentLists.paragraphStyles; s != nullptr; s = s->next)
+      seen += IsStyleNode(s) ? s->uid + s->name.length : 0;
+  });
+  int32_t found = 0;
+  const double find = least([&] {
+    ctx.numberingLookups.reset();
+    found = 0;
+    for (const int32_t uid : uids) {
+      TextRec name;
+      const StyleRecord* s = FindListDefinition(&ctx, uid, &name);
+      found += s != nullptr && s->uid == uid ? 1 : 0;
+    }
+  });
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(found, kStyles);
+  EXPECT_LE(find, 100 * walk) << "finding " << kStyles << " styles took " << find << " s, a walk of them " << walk;
+  TextRec name;
+  EXPECT_EQ(FindListDefinition(&ctx, 1 << 30, &name), nullptr);
+  EXPECT_EQ(name.count, 0);
 }
 
 // The format walk's cases, on a block of each list type.

@@ -3,6 +3,8 @@
 // list definitions share one numbering style, and the host calls grow with the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ using nlohmann::json;
 
 class ListCost : public StoryTest {
  protected:
+  static double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  }
+
   struct Counts {
     size_t calls = 0;
     size_t nameReads = 0;
@@ -96,6 +104,34 @@ TEST_F(ListCost, HostCallsGrowWithTheDocument) {
       EXPECT_EQ(counts[i].nameReads, 0u);
     }
   }
+}
+
+// Runs that each carry a list of their own that differs from every other: a numbering style and an
+// outline style each, and the conversion's processor time grows with them, not with their square
+// (the records, of 19 KB each, were copied again every four lists: 2 400 lists took 25 s, 180
+// times what 300 took). After a first conversion (the process's own start: fonts), the least of
+// two conversions at each size counts; 8 times the lists may take 27 times the time (3 per
+// doubling, to leave room for a machine that other work shares; a square would be 64).
+TEST_F(ListCost, DistinctListsCostTimeInProportionToTheirNumber) {
+  const auto seconds = [this](int32_t runs) {
+    ListDocumentSpec spec;
+    spec.listRuns = runs;
+    spec.paragraphsPerRun = 1;
+    spec.distinct = true;
+    double least = 1e9;
+    for (int i = 0; i < 2; ++i) {
+      const double start = ProcessorSeconds();
+      const Counts c = ConvertList(spec);
+      least = std::min(least, ProcessorSeconds() - start);
+      EXPECT_EQ(c.numberingStyles, size_t(runs) + 1) << "one for each run, one for the style \"Steps\"";
+      EXPECT_EQ(c.outlineStyles, size_t(runs) + 1);
+    }
+    return least;
+  };
+  seconds(10);
+  const double small = seconds(300);
+  const double large = seconds(2400);
+  EXPECT_LE(large, 27 * small) << small << " s for 300 lists, " << large << " s for 2400";
 }
 
 // Runs that each carry a list of their own that differs from the others' get numbering styles of

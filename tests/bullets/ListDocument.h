@@ -25,6 +25,7 @@ struct ListDocumentSpec {
   int32_t listRuns = 10;         // runs of list paragraphs, each followed by one plain paragraph
   int32_t paragraphsPerRun = 5;  // list paragraphs of a run
   bool listsOfTheirOwn = true;   // the paragraphs' own attributes, under a style without a list
+  bool distinct = false;         // with lists of their own: each run's list differs ("^#.n" for run n)
   std::string format = "^#.^t";  // the number format
   int32_t runsPerBlock = 1000;   // paragraph and character runs of a list block
 };
@@ -39,8 +40,9 @@ class ListDocument {
         d.AddStyle(true, {"Steps", 0, 0, Append({DoubleValue(6915, 12)}, NumberedList(d, spec.format))});
     std::u16string text;
     std::vector<FormatRunSpec> paragraphs, characters;
-    const std::vector<AttrValue> own = NumberedList(d, spec.format);
+    const std::vector<AttrValue> same = NumberedList(d, spec.format);
     for (int32_t run = 0; run < spec.listRuns; ++run) {
+      const std::vector<AttrValue> own = spec.distinct ? NumberedList(d, "^#." + std::to_string(run)) : same;
       for (int32_t i = 0; i < spec.paragraphsPerRun; ++i) {
         const std::u16string p = u"item " + Number(run * spec.paragraphsPerRun + i) + u"\r";
         text += p;

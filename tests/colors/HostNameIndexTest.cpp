@@ -83,6 +83,24 @@ TEST(HostNameIndex, ARefusalForAnotherReasonTriesTheNextNumberButIsNotTaken) {
   EXPECT_EQ(OfferTo(names, list, u"Body"), u"Body 2") << "the number refused otherwise is free again";
 }
 
+// Numbers whose names something else of the document holds (in any case) are passed over without
+// asking the host; the name itself is still offered, and the next retry starts after them.
+TEST(HostNameIndex, NumberedNamesOthersHoldArePassedOverWithoutAsking) {
+  TakenNames names;
+  FakeList list;
+  const HeldNames held = {u"a 2", u"a 3", u"a"};
+  const auto offer = [&](const std::u16string& name) {
+    return names.Offer(
+        name, 99, [&](int32_t n) { return Numbered(name, n); },
+        [&](const std::u16string& s) { return list.Offer(s); }, &held);
+  };
+  EXPECT_EQ(offer(u"A"), u"A");
+  EXPECT_EQ(offer(u"a"), u"a 4");
+  EXPECT_EQ(offer(u"A 2"), u"A 2") << "a name itself is offered even when it is held";
+  EXPECT_EQ(offer(u"a"), u"a 5");
+  EXPECT_EQ(list.asked, (std::vector<std::u16string>{u"A", u"a 4", u"A 2", u"a 5"}));
+}
+
 TEST(HostNameIndex, TheRetryEndsAtTheLastNumberOrWhenTheHostSaysStop) {
   TakenNames names;
   FakeList list;

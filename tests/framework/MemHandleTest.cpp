@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -118,6 +119,44 @@ TEST_F(MemHandles, AppendingGrowsByWholeSteps) {
   EXPECT_EQ(GlobalSize(h), SIZE_T(24 + 9 * 12));
   FreeMemHandleAndNull(&h);
   EXPECT_EQ(h, 0u);
+}
+
+// A list whose grow step follows its count is copied a few times as it grows, not once per few
+// elements: each growth moves the block (the platform moves it on every resize), so the moves are
+// counted by the first element's address.
+TEST_F(MemHandles, AGrowStepThatFollowsTheCountGrowsTheBlockGeometrically) {
+  for (const bool following : {false, true}) {
+    MemHandle h = NewMemHandle(sizeof(int32_t), 0, 4, 1);
+    int32_t moves = 0;
+    const void* last = nullptr;
+    for (int32_t i = 0; i < 1000; ++i) {
+      if (following) ASSERT_EQ(SetMemHandleGrowStep(h, std::max(4, MemHandleCount(h))), kMemOk);
+      auto* element = static_cast<int32_t*>(AppendMemHandleElements(h, 1, 1));
+      ASSERT_NE(element, nullptr);
+      *element = i;
+      const void* first = MemHandleElementAt(h, 0, 0);
+      if (first != last) ++moves;
+      last = first;
+      UnlockMemHandle(h);
+    }
+    const MemHandleInfo info = Info(h);
+    EXPECT_EQ(info.count, 1000);
+    EXPECT_EQ(static_cast<int32_t*>(LockMemHandle(h))[999], 999);
+    UnlockMemHandle(h);
+    if (following) {
+      EXPECT_LE(moves, 10) << "4, 8, 16, ... 1024";
+      EXPECT_LE(info.capacity, 2 * info.count);
+    } else {
+      EXPECT_GE(moves, 1000 / 5) << "a fixed step of 4: a move for every five elements";
+    }
+    FreeMemHandleAndNull(&h);
+  }
+  EXPECT_EQ(SetMemHandleGrowStep(0, 4), kMemInvalid);
+  MemHandle h = NewMemHandle(4, 2, 1, 1);
+  EXPECT_EQ(SetMemHandleGrowStep(h, -1), kMemInvalid);
+  EXPECT_EQ(Info(h).growStep, 1);
+  EXPECT_EQ(Info(h).capacity, 3) << "the room stays";
+  FreeMemHandleAndNull(&h);
 }
 
 struct LockCase {

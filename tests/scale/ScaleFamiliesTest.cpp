@@ -123,6 +123,21 @@ TEST_F(ScaleFamilyConversion, ListRunsNumberOrBulletThreeParagraphsEachWithLocal
   });
 }
 
+TEST_F(ScaleFamilyConversion, OwnListsGiveEachParagraphANumberingStyleOfItsOwn) {
+  AtTwoSizes("ownlists", [](int32_t n, const json& doc) {
+    EXPECT_EQ(Paragraphs(doc, false), size_t(n));
+    EXPECT_EQ(Paragraphs(doc, true), size_t(n));
+    std::set<std::string> numbering, lists;
+    for (const json& l : doc["lists"])
+      if (l["kind"] == "numbering") numbering.insert(l["textBefore"].get<std::string>());
+    for (const json& story : doc["stories"])
+      for (const json& p : story["paragraphs"]) lists.insert(p["attributes"]["numbering"]["list"].get<std::string>());
+    EXPECT_EQ(numbering.size(), size_t(n)) << "a text before the number of its own for each";
+    EXPECT_EQ(lists.size(), size_t(n));
+    EXPECT_TRUE(numbering.count("Part 1.2.")) << "the second paragraph's";
+  });
+}
+
 TEST_F(ScaleFamilyConversion, SharedGroupsMakeGroupsOfTheirFrames) {
   AtTwoSizes("groups", [](int32_t, const json& doc) {
     EXPECT_GE(Boxes(doc, "group").size(), 1u);
@@ -194,10 +209,13 @@ TEST_F(ScaleFamilyConversion, MissingLinksKeepTheirPreviewsAndAreReported) {
   });
 }
 
+// Sizes from N to 8N, and on to 64N for what a real document can hold that many of.
 TEST(ScaleFamilyTable, EveryFamilyIsFoundByItsNameAndItsSizesDouble) {
-  ASSERT_EQ(ScaleFamilies().size(), 10u);
+  ASSERT_EQ(ScaleFamilies().size(), 11u);
+  const std::set<std::string_view> to64N = {"styles", "listruns", "ownlists", "subpaths", "boxes", "paragraphs"};
   for (const ScaleFamily& f : ScaleFamilies()) {
     EXPECT_EQ(FindScaleFamily(f.name), &f);
+    EXPECT_EQ(f.sizes.size(), to64N.count(f.name) != 0 ? 7u : 4u) << f.name;
     if (f.name == "groups") continue;  // levels: 20 at the most
     for (size_t i = 1; i < f.sizes.size(); ++i) EXPECT_EQ(f.sizes[i], 2 * f.sizes[i - 1]) << f.name;
   }

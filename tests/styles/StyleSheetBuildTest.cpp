@@ -101,6 +101,33 @@ TEST_F(StyleSheetBuildTest, RefusedNamesAreTriedWithANumberAndEqualNamesShareOne
   EXPECT_STREQ(Node(ctx, none)->name.text, "[No character style]");
 }
 
+// A style whose name is refused never takes the numbered name of another style of the document:
+// "a" (beside "A") passes over "a 2", which the style "a 2" holds, so that each of the three keeps
+// a style sheet and its own size; so for character and for paragraph styles.
+TEST_F(StyleSheetBuildTest, ARefusedNamePassesOverTheNamesOfTheDocumentsStyles) {
+  StyleDocument doc(5);
+  doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});
+  const int32_t none = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  std::vector<int32_t> uids[2];
+  for (const bool paragraph : {false, true}) {
+    for (const auto& [name, size] : {std::pair{"A", 10.0}, {"a", 11.0}, {"a 2", 13.0}})
+      uids[paragraph].push_back(doc.AddStyle(paragraph, {name, paragraph ? 0 : none, 0, {DoubleValue(6915, size)}}));
+  }
+  ConversionContext& ctx = Build(doc);
+  for (const char* key : {"characterStyles", "paragraphStyles"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Names(key), (std::vector<std::string>{"Normal", "A", "a 3", "a 2"}));
+    EXPECT_EQ(Sheet(key, "A")["attributes"]["size"], 10.0);
+    EXPECT_EQ(Sheet(key, "a 3")["attributes"]["size"], 11.0);
+    EXPECT_EQ(Sheet(key, "a 2")["attributes"]["size"], 13.0);
+  }
+  for (const bool paragraph : {false, true}) {
+    const int32_t kind = paragraph ? kParagraphStyleKind : kCharacterStyleKind;
+    EXPECT_EQ(FindHostStyleSheetIndex(&ctx, kind, uids[paragraph][1]), 3) << "a: the sheet a 3";
+    EXPECT_EQ(FindHostStyleSheetIndex(&ctx, kind, uids[paragraph][2]), 4) << "a 2: its own sheet";
+  }
+}
+
 TEST_F(StyleSheetBuildTest, AStyleWhoseEveryNameIsRefusedGetsNoSheet) {
   StyleDocument doc(5);
   doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});

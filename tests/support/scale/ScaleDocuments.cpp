@@ -232,6 +232,21 @@ std::vector<uint8_t> ListRunsDocument(int32_t n) {
   return d.Bytes();
 }
 
+std::vector<uint8_t> OwnListsDocument(int32_t n) {
+  TextDocument d;
+  const int32_t body = d.doc().AddStyle(true, {"Body", d.story.noParagraphStyle, 0, {DoubleValue(6915, 11)}});
+  StoryText text(d.story.noCharacterStyle);
+  for (int32_t i = 0; i < n; ++i) {
+    const std::string part = "Part " + std::to_string(i / 8 + 1) + "." + std::to_string(i % 8 + 1);
+    text.Paragraph("The paragraph of " + part + ".", body,
+                   {Int32Value(107521, 2), Int32Value(107531, 107639), RecordValue(107555, 107707, d.doc().Name(part + ".^#^t")),
+                    DoubleValue(6934, 18)});
+  }
+  const int32_t story = d.story.stories.Add(text.Spec());
+  ChainOnPages(d, story, BoxesFor(n));
+  return d.Bytes();
+}
+
 std::vector<uint8_t> SharedGroupsDocument(int32_t levels) {
   TextDocument d;
   d.pages.Next();
@@ -408,15 +423,19 @@ std::vector<uint8_t> MissingLinksDocument(int32_t n) {
 
 namespace {
 
+// N, 2N, ... 64N.
+std::vector<int32_t> To64N(int32_t n) { return {n, 2 * n, 4 * n, 8 * n, 16 * n, 32 * n, 64 * n}; }
+
 const ScaleFamily kFamilies[] = {
-    {"styles", "style sheets", {250, 500, 1000, 2000}, 12, &StyleSheetsDocument},
+    {"styles", "style sheets", To64N(125), 12, &StyleSheetsDocument},
     {"swatches", "swatches", {1000, 2000, 4000, 8000}, 16, &SwatchesDocument},
     {"casenames", "case-variant names", {125, 250, 500, 1000}, 12, &CaseVariantSwatchesDocument},
-    {"listruns", "list runs", {250, 500, 1000, 2000}, 6, &ListRunsDocument},
+    {"listruns", "list runs", To64N(125), 6, &ListRunsDocument},
+    {"ownlists", "lists of their own", To64N(64), 6, &OwnListsDocument},
     {"groups", "group levels", {3, 5, 10, 20}, 4, &SharedGroupsDocument},
-    {"subpaths", "subpaths", {2000, 4000, 8000, 16000}, 8, &SubpathsDocument},
-    {"boxes", "text boxes", {500, 1000, 2000, 4000}, 12, &TextBoxesDocument},
-    {"paragraphs", "paragraphs", {1500, 3000, 6000, 12000}, 50, &ParagraphsDocument},
+    {"subpaths", "subpaths", To64N(250), 8, &SubpathsDocument},
+    {"boxes", "text boxes", To64N(500), 12, &TextBoxesDocument},
+    {"paragraphs", "paragraphs", To64N(1500), 50, &ParagraphsDocument},
     {"tables", "table cells", {2000, 4000, 8000, 16000}, 48, [](int32_t n) { return TableCellsDocument(n); }},
     {"missinglinks", "missing links", {125, 250, 500, 1000}, 10, &MissingLinksDocument},
 };

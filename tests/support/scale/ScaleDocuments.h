@@ -1,11 +1,11 @@
 // Families of InDesign documents that grow with a size n, written with the fixture writer: each
 // family makes n of one kind of thing (style sheets, swatches, list runs, boxes, paragraphs,
-// table cells, ...) so that the cost of converting it can be measured at n, 2n, 4n and 8n
-// (bench/ScaleBench), checked at a small n (tests/scale) and fuzzed from (the fuzz seeds); and
-// two pieces they are built of, which the fuzz seeds use too.
+// table cells, ...) so that the cost of converting it can be measured at n, 2n, 4n, 8n and, for
+// what a real document can hold that many of, on to 64n (bench/ScaleBench), checked at a small n
+// (tests/scale) and fuzzed from (the fuzz seeds); and two pieces they are built of, which the
+// fuzz seeds use too.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -90,7 +90,8 @@ int32_t LinkedImage(DocumentFixture& doc, const std::string& path, const std::ve
 struct ScaleFamily {
   std::string_view name;          // "styles"
   std::string_view unit;          // what n counts: "style sheets"
-  std::array<int32_t, 4> sizes;   // the sizes measured, smallest first (N, 2N, 4N, 8N)
+  std::vector<int32_t> sizes;     // the sizes measured, smallest first: N, 2N, 4N, 8N (and on to
+                                  // 64N where a real document gets that large)
   int32_t small;                  // a size for tests and fuzz seeds
   std::vector<uint8_t> (*build)(int32_t n);
 };
@@ -110,6 +111,9 @@ std::vector<uint8_t> CaseVariantSwatchesDocument(int32_t n);
 // One chained story of n runs of three paragraphs with local numbering or bullets under a
 // paragraph style without a list, the runs separated by a plain paragraph.
 std::vector<uint8_t> ListRunsDocument(int32_t n);
+// One chained story of n numbered paragraphs under a paragraph style without a list, each with a
+// list definition of its own that differs from every other ("Part k.1", "Part k.2", ...).
+std::vector<uint8_t> OwnListsDocument(int32_t n);
 // Groups n levels deep whose members are shared: each level has two groups that both hold the
 // two groups (or, at the bottom, the two frames) of the level below; the top group alone is on
 // the page, so 2^n paths lead from it to a frame.
