@@ -203,7 +203,9 @@ int32_t NewDocument(HostString name, int32_t* out) {
   const std::u16string* n = Host::Current().StringFor(name);
   if (n == nullptr) return hostapi::kErrBadId;
   if (out == nullptr || n->empty()) return hostapi::kErrBadParam;
-  *out = Docs().AddDocument(*n).ref;
+  HostDocument& made = Docs().AddDocument(*n);
+  made.sourceFile = Host::Current().lastOpenedFile();
+  *out = made.ref;
   return 0;
 }
 

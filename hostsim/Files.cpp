@@ -60,6 +60,7 @@ int32_t Open(int16_t, int32_t, const char* path, int32_t permission, HostFileRef
   if (!std::filesystem::is_regular_file(file->path, ec)) return hostapi::kErrFileNotFound;
   file->file = std::fopen(file->path.c_str(), file->writable ? "r+b" : "rb");
   if (file->file == nullptr) return hostapi::kErrIo;
+  h.NoteOpenedFile(file->path);
   *out = h.AddFile(std::move(file));
   return *out != 0 ? 0 : hostapi::kErrTooManyFiles;
 }

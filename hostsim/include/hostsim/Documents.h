@@ -47,6 +47,9 @@ struct HostDocument {
   ColorList colors;
   nlohmann::json preferences = nlohmann::json::object();  // by their saved names
   LayerList layers;
+  // The file the plug-in had opened last when it made the document (native path; not saved):
+  // the file it converted.
+  std::string sourceFile;
 };
 
 class DocumentModel {
