@@ -229,7 +229,7 @@ std::string HostTextOrEmpty(const ConversionContext* ctx, int32_t hostCode) {
 }  // namespace
 
 std::string DocumentReportName(const FileRecord* document) {
-  return document != nullptr ? RecordText(document->name) : std::string();
+  return document != nullptr ? ReportLineText(RecordText(document->name)) : std::string();
 }
 
 namespace {
@@ -239,7 +239,7 @@ const char* DocumentHeader(const FileRecord* document, const char* kind) {
   if (document != nullptr) {
     TextRec shown = document->name;
     StripLeafExtensionW(&shown);
-    name = RecordText(shown);
+    name = ReportLineText(RecordText(shown));
   }
   Buffers().documentHeader = "\nDocument: " + name + "\n" + kind;
   return Buffers().documentHeader.c_str();
@@ -277,12 +277,12 @@ const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* d
     TextRec leaf = document->name;
     LeafNameW(&leaf);
     TextRecStripExtension(&leaf);
-    report += "\nDocument: " + RecordText(leaf) + "\n";
+    report += "\nDocument: " + ReportLineText(RecordText(leaf)) + "\n";
   }
   if (!codeText.empty()) report += "\n" + codeText;
   report += hostText;
-  if (file != nullptr && *file != '\0') report += std::string("\nFile: ") + file;
-  if (extra != nullptr && *extra != '\0') report += std::string("\nExtra: ") + extra;
+  if (file != nullptr && *file != '\0') report += "\nFile: " + ReportLineText(file);
+  if (extra != nullptr && *extra != '\0') report += "\nExtra: " + ReportLineText(extra);
   Buffers().errorReport = std::move(report);
   return Buffers().errorReport.c_str();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -54,8 +55,34 @@ const char* ErrorCodeText(const ConversionContext* ctx, int32_t code);
 // has no text; null for 0, -1 and -12.
 const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode);
 
-// The document's name text (its full path) as report text. Every text of the report is UTF-8:
-// names and host texts go into it from their UTF-16 units, so that every character survives.
+// A name (or a text that quotes names) as it stands in the report: on one line, every line break
+// (line feed, carriage return, vertical tab, form feed, U+0085, U+2028, U+2029) shown as a blank.
+// A report's lines are the plug-in's own: a name from a file cannot start a line of its own, so
+// it cannot pass for a document's header. The log keeps names as they are.
+inline std::string ReportLineText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+      out += ' ';
+    } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\x85') {
+      out += ' ';
+      i += 1;
+    } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+               (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      out += ' ';
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The document's name text (its full path) as report text, on one line (ReportLineText). Every
+// text of the report is UTF-8: names and host texts go into it from their UTF-16 units, so that
+// every character survives.
 std::string DocumentReportName(const FileRecord* document);
 template <typename Context>
 std::string DocumentReportName(const Context* ctx) {
@@ -63,7 +90,7 @@ std::string DocumentReportName(const Context* ctx) {
 }
 
 // "\nDocument: " + the document's name text (its full path) without the extension of its file
-// name + "\n-- Error --". The document is the context's file record.
+// name, on one line + "\n-- Error --". The document is the context's file record.
 const char* DocumentErrorHeader(const ConversionContext* ctx, const FileRecord* document);
 template <typename Context>
 const char* DocumentErrorHeader(const Context* ctx) {
@@ -86,7 +113,7 @@ const char* ComposeMessageLines(const ConversionContext* ctx, const char* messag
 
 // The full report of a problem: "\nDocument: <file name without extension>\n" (only with a
 // document), "\n<code text>", the host text, "\nFile: <file>" and "\nExtra: <extra>" (each only
-// when given and not empty). Null when the code and the host have no text.
+// when given and not empty; names on one line). Null when the code and the host have no text.
 const char* ComposeErrorReport(const ConversionContext* ctx, const FileRecord* document, int32_t code,
                                int32_t hostCode, const char* file, const char* extra);
 template <typename Context>

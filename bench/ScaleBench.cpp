@@ -6,7 +6,8 @@
 // --convert-one), so that its peak memory is its own: after a small warm-up document it converts
 // the family's document once and reports the conversion's processor time and wall time, its own
 // peak resident size (VmHWM: the child's resource usage would count the parent's memory, which
-// the child shares until it starts) and the host calls the conversion made. Times are processor
+// the child shares until it starts) and the host calls the conversion made; then it saves the
+// documents as the command line does and reports the peak again (the peak with saving). Times are processor
 // times: the conversion runs on one thread, and on a machine that other work shares they keep
 // their meaning where wall times do not. A run that takes longer than the cap is stopped, and the
 // family's larger sizes are left out for that deliverable.//
@@ -14,7 +15,7 @@
 // the size (2^slope of log2(time) against log2(size), fitted over the sizes) and the peak memory
 // at the largest size, and marks the family PASS or FAIL against its targets: at most 2.3 per
 // doubling in time and in peak memory, at 8N under 2 s and 500 MB (the shared groups: 20 levels
-// under 1 s), at 64N under 10 s and 600 MB.
+// under 1 s), at 64N under 10 s and 600 MB, saving included.
 //
 //   ScaleBench [--family=NAME] [--n=SIZE] [--host=9|8] [--cap=SECONDS] [--calls] [gbenchmark flags]
 //     (--calls: also the host functions called most at each family's largest size, from the
@@ -192,14 +193,20 @@ int ConvertOne(const std::string& file, int hostVersion, int capSeconds, bool ca
   const double cpu = CpuSeconds() - cpuStart;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (session.host->documents().documents().empty()) return 1;  // nothing converted
+  const double peakMb = OwnPeakMb();
+  for (const auto& doc : session.host->documents().documents()) {
+    std::ofstream saved(session.dir.path() / "saved.json", std::ios::binary | std::ios::trunc);
+    session.host->documents().WriteDocumentJson(*doc, saved);
+  }
   std::map<std::string, size_t> byFunction;
   if (calls)
     for (const hostsim::JournalEntry& e : session.host->journal()) ++byFunction[std::string(e.name)];
   std::vector<std::pair<size_t, std::string>> most;
   for (const auto& [name, count] : byFunction) most.emplace_back(count, name);
   std::sort(most.rbegin(), most.rend());
-  std::string text = std::to_string(cpu) + " " + std::to_string(wall) + " " + std::to_string(OwnPeakMb()) + " " +
-                     std::to_string(session.host->journalledCalls()) + "\n";
+  std::string text = std::to_string(cpu) + " " + std::to_string(wall) + " " + std::to_string(peakMb) + " " +
+                     std::to_string(session.host->journalledCalls()) + " " + std::to_string(OwnPeakMb()) +
+                     "\n";
   for (size_t i = 0; i < most.size() && i < 12; ++i) text += std::to_string(most[i].first) + " " + most[i].second + "\n";
   if (write(kResultFd, text.data(), text.size()) != ssize_t(text.size())) return 1;
   std::fflush(nullptr);
@@ -213,9 +220,10 @@ struct RunResult {
   std::string failure;  // empty: the run converted
   double hostCalls = -1;
   std::string callsByFunction;  // lines of calls and function name
+  double savingPeakMb = -1;     // the peak once the documents were saved too
 };
 
-RunResult Failed(const std::string& why) { return {-1, -1, -1, why, -1, ""}; }
+RunResult Failed(const std::string& why) { return {-1, -1, -1, why, -1, "", -1}; }
 
 RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds, bool calls) {
   RunResult r;
@@ -251,7 +259,7 @@ RunResult RunInChild(const fs::path& file, int hostVersion, double capSeconds, b
     r.failure = "failed";
   } else {
     std::istringstream in(text);
-    in >> r.seconds >> r.wall >> r.peakMb >> r.hostCalls;
+    in >> r.seconds >> r.wall >> r.peakMb >> r.hostCalls >> r.savingPeakMb;
     std::getline(in, r.callsByFunction);  // the rest of the first line
     r.callsByFunction.assign(std::istreambuf_iterator<char>(in), {});
   }
@@ -288,6 +296,7 @@ void ScaleRun(benchmark::State& state, const ScaleFamily* f, int hostVersion, in
     state.SetIterationTime(r.seconds);
     state.counters["n"] = double(n);
     state.counters["peak_MB"] = r.peakMb;
+    state.counters["saving_peak_MB"] = r.savingPeakMb;
     state.counters["host_calls"] = r.hostCalls;
   }
 }
@@ -316,16 +325,17 @@ std::optional<double> PerDoubling(const std::map<int32_t, RunResult>& runs, doub
 
 std::string Cell(const RunResult& r) {
   if (!r.failure.empty()) return r.failure;
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3fs (wall %.3fs) %.0fMB %.0fk calls", r.seconds, r.wall, r.peakMb,
-                r.hostCalls / 1000);
+  char text[128];
+  std::snprintf(text, sizeof text, "%.3fs (wall %.3fs) %.0fMB (saving %.0fMB) %.0fk calls", r.seconds, r.wall,
+                r.peakMb, r.savingPeakMb, r.hostCalls / 1000);
   return text;
 }
 
 // Prints the table of every family and deliverable that ran.
 void PrintTable(const Options& o) {
-  std::printf("\nScale families (time: processor time of a whole conversion; MB: peak of its process; calls: "
-              "host calls)\n");
+  std::printf(
+      "\nScale families (time: processor time of a whole conversion; MB: peak of its process, then with the "
+      "documents saved; calls: host calls)\n");
   std::printf("%-13s %-8s %-26s %-7s %-7s  %s\n", "family", "module", "sizes", "time", "calls",
               "verdict; time, memory and calls by size");
   std::printf("%-13s %-8s %-26s %-15s\n", "", "", "", "(each per 2x)");
@@ -356,7 +366,7 @@ void PrintTable(const Options& o) {
         if (largest < target.leastLargest) misses.push_back("largest below " + std::to_string(target.leastLargest));
         if (!last.failure.empty() || last.seconds < 0) misses.push_back("largest " + (last.failure.empty() ? "missing" : last.failure));
         if (last.failure.empty() && last.seconds >= target.maxSeconds) misses.push_back("largest time");
-        if (last.peakMb >= target.maxPeakMb) misses.push_back("largest memory");
+        if (std::max(last.peakMb, last.savingPeakMb) >= target.maxPeakMb) misses.push_back("largest memory");
         if (!perDoubling || *perDoubling > kMaxPerDoubling) misses.push_back("growth");
         if (memoryPerDoubling && *memoryPerDoubling > kMaxPerDoubling) misses.push_back("memory growth");
         verdict = misses.empty() ? "PASS" : "FAIL (";

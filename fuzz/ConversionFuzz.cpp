@@ -3,7 +3,10 @@
 // builder stage, and the end stage with every text-box fix on), the finishing step, into the
 // stand-in host with its document model (built as conversion_fuzz with the host-9 build and as
 // conversion_fuzz8 with the host-8 build, each in a stand-in host of its version). The file
-// stays in memory (the context's memory image). Afterwards everything is freed and the host's
+// stays in memory (the context's memory image). The conversion's error report is then split as
+// the command line splits it (tools/vornhost/Report.h): every entry the plug-in added must come
+// out as one entry naming the document, and reading its warnings must not fail, so that a name
+// from the file that breaks the split is a finding. Afterwards everything is freed and the host's
 // documents, windows, pictures, journal, error list, counters, log and temporary pictures are
 // emptied, so that nothing piles up from one input to the next: memory that grows is the
 // input's doing.
@@ -12,14 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "Common/ErrorReport.h"
 #include "Common/ReadInDesign/ReadDriver.h"
-#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
 #include "Common/Vorn_CreateObject/FinishConversion.h"
+#include "Common/Vorn_ImagePreview/PictureTempFiles.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Win/BatchDriver.h"
@@ -27,11 +31,15 @@
 #include "platform/Answerer.h"
 #include "platform/Dialogs.h"
 #include "support/BoundHost.h"
+#include "tools/vornhost/Report.h"
 
 namespace {
 
 // The document's name is not ASCII, so that the name's conversions for reports and the host are run.
 constexpr std::u16string_view kDocumentPath = u"C:\\Fuzz\\Caf\u00e9 \u65e5\u672c.indd";
+// The same document as the report names it (the header's path and the file name, without the extension).
+const vornhost::ReportName kReportName{"C:\\Fuzz\\Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
+                                       "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"};
 
 // Answers every question with its default button and keeps nothing.
 class QuietAnswerer : public platform::Answerer {
@@ -108,6 +116,19 @@ void ConvertOneDocument(vorn::ConversionContext* ctx, const uint8_t* data, size_
   vorn::FreeDocumentModel(ctx);
 }
 
+// Splits the conversion's report as the command line splits the alert's text; a report that does
+// not come out as the plug-in's entries, each naming the document, is a finding.
+void SplitReportAsTheCommandLineDoes() {
+  if (vorn::ErrorCount() == 0) return;
+  const std::string alert =
+      vorn::ErrorListText() + "\n\nTotal Errors = " + std::to_string(vorn::ErrorCount());
+  const vornhost::SplitReport split = vornhost::SplitErrorReport(alert, {kReportName});
+  if (!split.problem.empty() || split.entries.size() != size_t(vorn::ErrorCount())) std::abort();
+  for (const vornhost::ReportEntry& e : split.entries)
+    if (e.document != kReportName.full) std::abort();
+  vornhost::WarningsOfFile(split.entries, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto ctx = std::make_unique<vorn::ConversionContext>();
     ConvertOneDocument(ctx.get(), data, size);
   }
+  SplitReportAsTheCommandLineDoes();
   session.EndConversion();
   return 0;
 }

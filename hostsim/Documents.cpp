@@ -2,6 +2,7 @@
 #include "hostsim/Documents.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "LayoutModel.h"
 #include "Text.h"
@@ -136,15 +137,13 @@ bool WindowVisible(const HostDocument& doc) {
   return IsWindow(native) ? IsWindowVisible(native) != FALSE : doc.windowVisible;
 }
 
-}  // namespace
-
 // The saved document. Each top-level key is filled in one place below; a new part of the model
 // adds its key here and describes it in docs/document.schema.json. The same calls give the same
 // bytes: objects keep their keys in name order, and nothing saved is a host-wide counter, an
-// address or a time.
-nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
+// address or a time. Its large arrays are made as they are written (JsonWriter.h): called with
+// the saving's JsonMakers and SavedStoryNumbers open.
+nlohmann::json SavedDocument(const HostDocument& doc) {
   nlohmann::json saved = nlohmann::json::object();
-  SavedStoryNumbers storyNumbers(Host::CurrentOrNull(), doc.ref);  // boxes and cells name their story
   saved["name"] = Utf16ToUtf8(doc.name);
   saved["windowVisible"] = WindowVisible(doc);
   saved["preferences"] = doc.preferences;
@@ -159,6 +158,22 @@ nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
     saved["lists"] = ListsJson(*host, doc.assetSpace);
   }
   return saved;
+}
+
+}  // namespace
+
+nlohmann::json DocumentModel::DocumentJson(const HostDocument& doc) const {
+  JsonMakers makers;
+  SavedStoryNumbers storyNumbers(Host::CurrentOrNull(), doc.ref);  // boxes and cells name their story
+  return MadeWhole(SavedDocument(doc));
+}
+
+void DocumentModel::WriteDocumentJson(const HostDocument& doc, std::ostream& out,
+                                      const JsonPartObserver& observe) const {
+  JsonMakers makers;
+  SavedStoryNumbers storyNumbers(Host::CurrentOrNull(), doc.ref);
+  WriteJson(out, SavedDocument(doc), kSavedIndent, observe);
+  out << '\n';
 }
 
 namespace {
@@ -188,7 +203,9 @@ int32_t NewDocument(HostString name, int32_t* out) {
   const std::u16string* n = Host::Current().StringFor(name);
   if (n == nullptr) return hostapi::kErrBadId;
   if (out == nullptr || n->empty()) return hostapi::kErrBadParam;
-  *out = Docs().AddDocument(*n).ref;
+  HostDocument& made = Docs().AddDocument(*n);
+  made.sourceFile = Host::Current().lastOpenedFile();
+  *out = made.ref;
   return 0;
 }
 

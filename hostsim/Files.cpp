@@ -60,11 +60,18 @@ int32_t Open(int16_t, int32_t, const char* path, int32_t permission, HostFileRef
   if (!std::filesystem::is_regular_file(file->path, ec)) return hostapi::kErrFileNotFound;
   file->file = std::fopen(file->path.c_str(), file->writable ? "r+b" : "rb");
   if (file->file == nullptr) return hostapi::kErrIo;
+  h.NoteOpenedFile(file->path);
   *out = h.AddFile(std::move(file));
   return *out != 0 ? 0 : hostapi::kErrTooManyFiles;
 }
 
-int32_t Close(HostFileRef ref) { return Host::Current().CloseFile(ref) ? 0 : hostapi::kErrBadId; }
+int32_t Close(HostFileRef ref) {
+  Host::OpenFile* f = Host::Current().FileFor(ref);
+  if (f == nullptr) return hostapi::kErrBadId;
+  const bool finished = f->Finish();
+  Host::Current().CloseFile(ref);
+  return finished ? 0 : hostapi::kErrIo;
+}
 
 int32_t Read(HostFileRef ref, int32_t* count, void* buffer) {
   Host::OpenFile* f = Host::Current().FileFor(ref);
@@ -85,6 +92,7 @@ int32_t Write(HostFileRef ref, int32_t* count, const void* buffer) {
   const size_t wanted = size_t(*count);
   const size_t put = wanted == 0 ? 0 : std::fwrite(buffer, 1, wanted, f->file);
   *count = int32_t(put);
+  f->written = true;
   std::fflush(f->file);
   return put == wanted ? 0 : hostapi::kErrIo;
 }
@@ -126,6 +134,7 @@ int32_t SetLength(HostFileRef ref, int32_t length) {
   std::fflush(f->file);
   std::error_code ec;
   std::filesystem::resize_file(f->path, uintmax_t(length), ec);
+  f->written = true;
   return ec ? hostapi::kErrIo : 0;
 }
 
@@ -140,11 +149,20 @@ int32_t OpenOrCreatePrefs(hostapi::HostString name, int32_t, int32_t, HostFileRe
   h.Note(leaf);
   std::error_code ec;
   std::filesystem::create_directories(h.preferencesFolder(), ec);
+  // The plug-in works on a copy that replaces the file when it is closed (OpenFile.h).
+  const std::filesystem::path target = std::filesystem::path(h.preferencesFolder()) / leaf;
   auto file = std::make_unique<Host::OpenFile>();
-  file->path = (std::filesystem::path(h.preferencesFolder()) / leaf).string();
+  file->replacement = std::make_unique<FileReplacement>(target);
+  if (!file->replacement->ok()) return hostapi::kErrIo;
+  file->created = !std::filesystem::exists(target, ec);
+  if (!file->created) {
+    std::filesystem::copy_file(target, file->replacement->temporary(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return hostapi::kErrIo;
+  }
+  file->path = file->replacement->temporary().string();
   file->writable = true;
   file->file = std::fopen(file->path.c_str(), "r+b");
-  if (file->file == nullptr) file->file = std::fopen(file->path.c_str(), "w+b");
   if (file->file == nullptr) return hostapi::kErrIo;
   *out = h.AddFile(std::move(file));
   return *out != 0 ? 0 : hostapi::kErrTooManyFiles;

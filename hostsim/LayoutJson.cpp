@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "GroupModel.h"
 #include "LayoutModel.h"
 #include "Text.h"
+#include "hostsim/JsonWriter.h"
 
 namespace hostsim {
 
@@ -277,12 +279,18 @@ json PageJson(const LayoutContent& c, const HostPage& p, int32_t number, bool do
   return j;
 }
 
-json SpreadJson(const HostDocument& doc, const LayoutContent& c, const HostSpread& s,
-                const std::map<int32_t, int32_t>& ids, int32_t* pageNumber, bool document) {
-  json pages = json::array(), boxes = json::array();
+// The saved numbers of the document's boxes, shared by the arrays made on write that use them.
+using SavedIds = std::shared_ptr<const std::map<int32_t, int32_t>>;
+
+json SpreadJson(const HostDocument& doc, const LayoutContent& c, const HostSpread& s, const SavedIds& ids,
+                int32_t* pageNumber, bool document) {
+  json pages = json::array();
   for (const HostPage& p : s.pages) pages.push_back(PageJson(c, p, (*pageNumber)++, document));
-  for (int32_t id : s.boxes)
-    if (const HostBox* b = Boxes().BoxById(id)) boxes.push_back(BoxJson(doc, s, *b, ids));
+  // Made as the saved document is written (JsonWriter.h).
+  json boxes = ArrayMadeOnWrite([&doc, &s, ids](const JsonElementSink& add) {
+    for (int32_t id : s.boxes)
+      if (const HostBox* b = Boxes().BoxById(id)) add(BoxJson(doc, s, *b, *ids));
+  });
   const Fixed x = s.pages.empty() ? 0 : s.pages[0].rect[1];
   return {{"pages", pages}, {"boxes", boxes}, {"guides", GuidesJson(s.guides, x, 0)}};
 }
@@ -305,9 +313,9 @@ std::map<int32_t, int32_t> SavedBoxIds(const HostDocument& doc) {
 
 void AddLayoutContentJson(const HostDocument& doc, const HostLayout& layout, json& out) {
   const LayoutContent& c = layout.content;
-  json masters = json::array(), sections = json::array(), spreads = json::array();
-  int32_t masterPage = 1, page = 1;
-  const std::map<int32_t, int32_t> ids = SavedBoxIds(doc);
+  json masters = json::array(), sections = json::array();
+  int32_t masterPage = 1;
+  const SavedIds ids = std::make_shared<const std::map<int32_t, int32_t>>(SavedBoxIds(doc));
   for (const HostMaster& m : c.masters)
     masters.push_back({{"name", Utf16ToUtf8(m.name)},
                        {"blank", m.blank},
@@ -317,10 +325,12 @@ void AddLayoutContentJson(const HostDocument& doc, const HostLayout& layout, jso
                         {"prefix", Utf16ToUtf8(s.prefix)},
                         {"numbering", NumberingName(s.style)},
                         {"start", s.start}});
-  for (const HostSpread& s : c.spreads) spreads.push_back(SpreadJson(doc, c, s, ids, &page, true));
   out["masterPages"] = masters;
   out["sections"] = sections;
-  out["spreads"] = spreads;
+  out["spreads"] = ArrayMadeOnWrite([&doc, &c, ids](const JsonElementSink& add) {
+    int32_t page = 1;
+    for (const HostSpread& s : c.spreads) add(SpreadJson(doc, c, s, ids, &page, true));
+  });
 }
 
 }  // namespace hostsim

@@ -105,7 +105,8 @@ std::u16string PageLabel(const LayoutContent& c, int32_t pageNumber);
 const char* NumberingName(int32_t style);
 
 // ---- Saved form ----
-// masterPages, sections and spreads of a layout.
+// masterPages, sections and spreads of a layout (the spreads and every spread's boxes are
+// arrays made on write, hostsim/JsonWriter.h).
 void AddLayoutContentJson(const HostDocument& doc, const HostLayout& layout, nlohmann::json& out);
 nlohmann::json LayersJson(const HostDocument& doc);
 // The saved number of every box of a document (host box id -> number): the boxes in saved order,

@@ -1,9 +1,12 @@
 // The saved form of a document's stories: text, paragraphs and character runs with their style
 // sheets and attributes, the tagged units, the boxes in chain order.
+#include <memory>
+
 #include "LayoutModel.h"
 #include "StoryRecords.h"
 #include "Text.h"
 #include "hostsim/Host.h"
+#include "hostsim/JsonWriter.h"
 
 namespace hostsim {
 
@@ -35,33 +38,34 @@ nlohmann::json SpecialCharacterJson(int32_t position, int32_t tag) {
   return j;
 }
 
+// The story's arrays are made as the saved document is written (JsonWriter.h).
 nlohmann::json ParagraphsJson(const HostStory& s) {
-  nlohmann::json out = nlohmann::json::array();
-  for (int32_t start = 0, end = 0; start < s.length(); start = end) {
-    s.ParagraphAt(start, &start, &end);
-    const ParaFormat& f = s.paraFormats[s.paraFormat[size_t(start)]];
-    out.push_back({{"start", start},
-                   {"length", end - start},
-                   {"style", StyleSheetName(s.document, hostapi::kAssetParaStyleSheet, f.styleSheet)},
-                   {"attributes", ParaFormatJson(s.document, f)}});
-  }
-  return out;
+  return ArrayMadeOnWrite([&s](const JsonElementSink& add) {
+    for (int32_t start = 0, end = 0; start < s.length(); start = end) {
+      s.ParagraphAt(start, &start, &end);
+      const ParaFormat& f = s.paraFormats[s.paraFormat[size_t(start)]];
+      add({{"start", start},
+           {"length", end - start},
+           {"style", StyleSheetName(s.document, hostapi::kAssetParaStyleSheet, f.styleSheet)},
+           {"attributes", ParaFormatJson(s.document, f)}});
+    }
+  });
 }
 
 nlohmann::json CharacterRunsJson(const HostStory& s) {
-  nlohmann::json out = nlohmann::json::array();
-  for (int32_t start = 0; start < s.length();) {
-    const uint32_t format = s.charFormat[size_t(start)];
-    int32_t end = start + 1;
-    while (end < s.length() && s.charFormat[size_t(end)] == format) ++end;
-    const CharFormat& f = s.charFormats[format];
-    out.push_back({{"start", start},
-                   {"length", end - start},
-                   {"style", StyleSheetName(s.document, hostapi::kAssetCharStyleSheet, f.styleSheet)},
-                   {"attributes", CharFormatJson(s.document, f)}});
-    start = end;
-  }
-  return out;
+  return ArrayMadeOnWrite([&s](const JsonElementSink& add) {
+    for (int32_t start = 0; start < s.length();) {
+      const uint32_t format = s.charFormat[size_t(start)];
+      int32_t end = start + 1;
+      while (end < s.length() && s.charFormat[size_t(end)] == format) ++end;
+      const CharFormat& f = s.charFormats[format];
+      add({{"start", start},
+           {"length", end - start},
+           {"style", StyleSheetName(s.document, hostapi::kAssetCharStyleSheet, f.styleSheet)},
+           {"attributes", CharFormatJson(s.document, f)}});
+      start = end;
+    }
+  });
 }
 
 // The boxes of a story by their saved numbers (boxes not in a spread are left out).
@@ -76,9 +80,10 @@ nlohmann::json BoxNumbers(const HostStory& s, const std::map<int32_t, int32_t>& 
 
 nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int32_t, int32_t>& saved,
                          const TextLayout& layout) {
-  nlohmann::json specials = nlohmann::json::array();
-  for (int32_t p = 0; p < s.length(); ++p)
-    if (s.tags[size_t(p)] != 0) specials.push_back(SpecialCharacterJson(p, s.tags[size_t(p)]));
+  nlohmann::json specials = ArrayMadeOnWrite([&s](const JsonElementSink& add) {
+    for (int32_t p = 0; p < s.length(); ++p)
+      if (s.tags[size_t(p)] != 0) add(SpecialCharacterJson(p, s.tags[size_t(p)]));
+  });
   return {{"id", number},
           {"boxes", BoxNumbers(s, saved)},
           {"text", Utf16ToUtf8(s.text.str())},
@@ -92,15 +97,16 @@ nlohmann::json StoryJson(const HostStory& s, int32_t number, const std::map<int3
 }  // namespace
 
 nlohmann::json StoriesJson(Host& host, int32_t documentRef) {
-  nlohmann::json out = nlohmann::json::array();
   const HostDocument* doc = host.documents().DocumentByRef(documentRef);
   // The saved document shows the text as the host sets it now.
   host.textLayout().ComposeDocument(host, documentRef);
-  const std::map<int32_t, int32_t> saved = doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{};
-  int32_t number = 0;
-  for (const HostStory* s : host.stories().OfDocument(documentRef))
-    out.push_back(StoryJson(*s, ++number, saved, host.textLayout()));
-  return out;
+  auto saved = std::make_shared<const std::map<int32_t, int32_t>>(
+      doc != nullptr ? SavedBoxIds(*doc) : std::map<int32_t, int32_t>{});
+  return ArrayMadeOnWrite([&host, documentRef, saved](const JsonElementSink& add) {
+    int32_t number = 0;
+    for (const HostStory* s : host.stories().OfDocument(documentRef))
+      add(StoryJson(*s, ++number, *saved, host.textLayout()));
+  });
 }
 
 namespace {

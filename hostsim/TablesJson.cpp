@@ -1,7 +1,10 @@
 // The saved form of a document's tables: size, rows and columns, header and footer rows, grid
 // lines, and every cell that is not covered by another's span, with its span, fill and insets.
+#include <memory>
+
 #include "LayoutModel.h"
 #include "TableParts.h"
+#include "hostsim/JsonWriter.h"
 #include "hostsim/Stories.h"
 
 namespace hostsim {
@@ -69,13 +72,15 @@ json CellJson(const HostDocument& doc, const HostTableCell& c, int32_t row, int3
   return j;
 }
 
+// The tables and their cells are made as the saved document is written (JsonWriter.h).
 json TableJson(const HostDocument& doc, const HostTable& t, int32_t number, const std::map<int32_t, int32_t>& ids,
                const std::map<int32_t, int32_t>& stories) {
-  json cells = json::array();
-  for (int32_t r = 0; r < t.rows; ++r)
-    for (int32_t c = 0; c < t.columns; ++c)
-      if (t.cells[size_t(r) * size_t(t.columns) + size_t(c)].coveredBy < 0)
-        cells.push_back(CellJson(doc, t.cells[size_t(r) * size_t(t.columns) + size_t(c)], r, c, stories));
+  json cells = ArrayMadeOnWrite([&doc, &t, &stories](const JsonElementSink& add) {
+    for (int32_t r = 0; r < t.rows; ++r)
+      for (int32_t c = 0; c < t.columns; ++c)
+        if (t.cells[size_t(r) * size_t(t.columns) + size_t(c)].coveredBy < 0)
+          add(CellJson(doc, t.cells[size_t(r) * size_t(t.columns) + size_t(c)], r, c, stories));
+  });
   auto box = ids.find(t.box);
   return {
       {"id", number},
@@ -95,13 +100,15 @@ json TableJson(const HostDocument& doc, const HostTable& t, int32_t number, cons
 }  // namespace
 
 json TablesJson(const Host& host, const HostDocument& doc) {
-  json out = json::array();
-  const std::map<int32_t, int32_t> ids = SavedBoxIds(doc);
-  const std::map<int32_t, int32_t> stories = StoryNumbersByBox(host, doc.ref);
-  int32_t number = 1;
-  for (const HostTable* t : host.tables().OfDocument(doc.ref))
-    out.push_back(TableJson(doc, *t, number++, ids, stories));
-  return out;
+  struct Numbers {
+    std::map<int32_t, int32_t> ids, stories;
+  };
+  auto numbers = std::make_shared<const Numbers>(Numbers{SavedBoxIds(doc), StoryNumbersByBox(host, doc.ref)});
+  return ArrayMadeOnWrite([&host, &doc, numbers](const JsonElementSink& add) {
+    int32_t number = 1;
+    for (const HostTable* t : host.tables().OfDocument(doc.ref))
+      add(TableJson(doc, *t, number++, numbers->ids, numbers->stories));
+  });
 }
 
 }  // namespace hostsim

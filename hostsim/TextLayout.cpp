@@ -220,22 +220,23 @@ const StoryComposer* TextLayout::ComposerOf(int32_t story) const {
 
 nlohmann::json TextLayout::LinesJson(const HostStory& story,
                                      const std::map<int32_t, int32_t>& savedBoxes) const {
-  nlohmann::json out = nlohmann::json::array();
   const StoryComposer* composer = ComposerOf(story.id);
-  if (composer == nullptr) return out;
-  for (const ComposedLine& line : composer->Lines()) {
-    nlohmann::json box = nullptr;
-    if (size_t(line.frame) < story.boxes.size()) {
-      auto it = savedBoxes.find(story.boxes[size_t(line.frame)]);
-      if (it != savedBoxes.end()) box = it->second;
+  if (composer == nullptr) return nlohmann::json::array();
+  // Made as the saved document is written (JsonWriter.h).
+  return ArrayMadeOnWrite([composer, &story, &savedBoxes](const JsonElementSink& add) {
+    for (const ComposedLine& line : composer->Lines()) {
+      nlohmann::json box = nullptr;
+      if (size_t(line.frame) < story.boxes.size()) {
+        auto it = savedBoxes.find(story.boxes[size_t(line.frame)]);
+        if (it != savedBoxes.end()) box = it->second;
+      }
+      add({{"box", box},
+           {"column", line.column},
+           {"start", line.first},
+           {"length", line.count},
+           {"hyphenated", (line.flags & kLineHyphenated) != 0}});
     }
-    out.push_back({{"box", box},
-                   {"column", line.column},
-                   {"start", line.first},
-                   {"length", line.count},
-                   {"hyphenated", (line.flags & kLineHyphenated) != 0}});
-  }
-  return out;
+  });
 }
 
 }  // namespace hostsim

@@ -43,7 +43,8 @@ LibraryState& State() {
 }
 
 void ReportLibraryProblem(const ConversionContext* ctx, const std::string& text) {
-  const std::string report = std::string(DocumentErrorHeader(ctx)) + "\n" + text;
+  // The text names a folder or a file: on one line in the report, as it is in the log.
+  const std::string report = std::string(DocumentErrorHeader(ctx)) + "\n" + ReportLineText(text);
   VORN_LOG("%s", text.c_str());
   ReportError(report.c_str());
 }
@@ -312,7 +313,8 @@ void ReportLibraryStandIns(ConversionContext* ctx) {
            DocumentErrorHeader(ctx), all.c_str());
   std::string report = std::string(DocumentWarningHeader(ctx)) + "\nColour-library colours without values (grey " +
                        "stand-ins used): ";
-  for (size_t i = 0; i < named.size() && i < kStandInsNamed; ++i) report += (i > 0 ? ", " : "") + named[i];
+  for (size_t i = 0; i < named.size() && i < kStandInsNamed; ++i)
+    report += (i > 0 ? ", " : "") + ReportLineText(named[i]);  // the log above keeps the names as they are
   if (named.size() > kStandInsNamed) report += " and " + std::to_string(named.size() - kStandInsNamed) + " more";
   report += ". Install the libraries' tables to get their values (see the log).";
   ReportError(report.c_str());

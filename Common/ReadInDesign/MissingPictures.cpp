@@ -152,7 +152,7 @@ void ReportMissingPictures(ConversionContext* ctx) {
   std::string report = std::string(DocumentWarningHeader(ctx)) + "\nLinked pictures not found: ";
   for (size_t i = 0; i < n && i < kMissingPicturesNamed; ++i) {
     const std::string& path = missing.paths()[i];
-    report += (i > 0 ? ", " : "") + path.substr(path.find_last_of("\\:/") + 1);
+    report += (i > 0 ? ", " : "") + ReportLineText(path.substr(path.find_last_of("\\:/") + 1));
   }
   if (n > kMissingPicturesNamed) report += " and " + std::to_string(n - kMissingPicturesNamed) + " more";
   report += " (" + std::to_string(n) + (n == 1 ? " file; " : " files; ") + StandInText(all, false) + "; see the log).";

@@ -115,7 +115,8 @@ void ReportTempFileFailure(ConversionContext* ctx) {
     case TempFileProblem::kNone:
       return;
   }
-  const std::string report = std::string(DocumentErrorHeader(ctx)) + "\n" + text + " Reported once per batch.";
+  const std::string report =
+      std::string(DocumentErrorHeader(ctx)) + "\n" + ReportLineText(text) + " Reported once per batch.";
   ReportError(report.c_str());
   VORN_LOG("%s", report.c_str());
 }

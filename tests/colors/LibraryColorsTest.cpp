@@ -320,6 +320,20 @@ TEST_F(LibraryReports, ColoursWithoutValuesAreReportedOnceAsAWarningWithTheirLib
   }
 }
 
+// A colour's name holding line breaks stands on the warning's line with blanks for them (it
+// cannot start a line of the report, such as a forged document header); the log keeps it.
+TEST_F(LibraryReports, NamesStayOnTheWarningsLineAndAsTheyAreInTheLog) {
+  const std::string name = "X\n\nDocument: C:\\Docs\\Colours\r\n-- Error --\nforged";
+  ConvertColors({{name, 12}});
+  ASSERT_EQ(ErrorCount(), 1) << ErrorListText();
+  EXPECT_EQ(
+      ErrorListText(),
+      "\nDocument: \n-- Warning --\nColour-library colours without values (grey stand-ins "
+      "used): \"X  Document: C:\\Docs\\Colours  -- Error -- forged\" (PnCo: not in the library's table). "
+      "Install the libraries' tables to get their values (see the log).");
+  EXPECT_NE(log().find("\"X\n"), std::string::npos) << log();
+}
+
 TEST_F(LibraryReports, ColoursWithValuesOfTheirOwnOrFromATableAreNotReported) {
   ConvertColors({{"PANTONE 185 U", 14}, {"PANTONE 999 C", 12}}, true);
   EXPECT_EQ(ErrorCount(), 0) << ErrorListText();

@@ -1,6 +1,7 @@
-// The dump tool tells byte streams apart from attribute lists by what their bytes start with, in
-// objects of any class: picture data that reads as a plausible attribute before its first
-// impossible length is a stream of a sound file, not damage.
+// The dump tool tells byte streams apart from attribute lists by their whole headers, in objects
+// of any class: picture data that reads as a plausible attribute before its first impossible
+// length is a stream of a sound file, not damage; an attribute list cut short that merely starts
+// like a picture is damage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +168,27 @@ TEST(DumpDamage, AnAttributeListCutShortAndACutPictureStreamStayDamage) {
   EXPECT_EQ(cutPicture.damagedObjects, 1u);
   EXPECT_EQ(cutPicture.streams, 0u);
 }
+
+// An attribute list cut short whose first attribute id reads like a picture's first bytes ("BM",
+// FF D8, a PCX maker byte with its version and coding) is damage: no whole header fits it.
+class DumpCutLists : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(DumpCutLists, WhoseFirstIdReadsLikeASignatureStayDamage) {
+  FixtureDoc model;
+  FixtureObject& cut = model.Add(10, kNoClass).Attr(GetParam(), FixtureData().I32(7));
+  cut.attrs.push_back({21, FixtureData().I32(1).I32(2), 400});  // declares more than the stream holds
+  const std::vector<uint8_t> file = WriteFixture(model).bytes;
+  DocFile doc;
+  ASSERT_TRUE(AttachDocImage(doc, file));
+  const vorndump::DocumentView view = vorndump::Inspect(doc);
+  EXPECT_TRUE(view.damaged);
+  EXPECT_EQ(view.damagedObjects, 1u);
+  EXPECT_EQ(view.streams, 0u);
+  ASSERT_EQ(view.objects.size(), 1u);
+  EXPECT_EQ(view.objects[0].streamKind, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, DumpCutLists, ::testing::Values(19778, 55551, 0x0001050A));
 
 }  // namespace
 }  // namespace vorn::test

@@ -1,7 +1,10 @@
 // Host strings and host files as the plug-in reaches them through its tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "Public/HostWrappers.h"
 #include "hostsim/Host.h"
@@ -106,6 +109,38 @@ TEST_F(HostObjects, PreferencesFileIsCreatedByNameThenReopened) {
   EXPECT_EQ(vorn::XTClosePrefsFile(f, 1), 0);
   EXPECT_EQ(vorn::QSBRelease(name), 0);
   EXPECT_TRUE(std::filesystem::exists(bound.dir() / "Preferences" / "Vorn9.prefs"));
+}
+
+// A preferences file is written whole: until the writer closes it, the file on disk and whoever
+// opens it meanwhile (another run) have the old bytes; afterwards the new ones, and the folder
+// holds the file alone.
+TEST_F(HostObjects, PreferencesFileIsReplacedWholeWhenItsWriterClosesIt) {
+  const std::filesystem::path file = bound.dir() / "Preferences" / "Vorn9.prefs";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "old bytes";
+  const auto read = [&file] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  hostapi::HostString name = 0;
+  ASSERT_EQ(vorn::QSBNewFromBytes("Vorn9.prefs", 0, 11, &name), 0);
+  hostapi::HostFileRef writer = 0, reader = 0;
+  ASSERT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &writer), 0);
+  int32_t count = 3;
+  ASSERT_EQ(vorn::XTWriteFile(writer, &count, "new"), 0);
+  ASSERT_EQ(vorn::XTSetFileLength(writer, 3), 0);
+  EXPECT_EQ(read(), "old bytes");
+  ASSERT_EQ(vorn::XTOpenOrCreatePrefsFile(name, 1, 3, &reader), 0);
+  char bytes[16] = {};
+  count = sizeof bytes;
+  EXPECT_EQ(vorn::XTReadFile(reader, &count, bytes), hostapi::kErrEndOfFile);
+  EXPECT_EQ(std::string(bytes, size_t(count)), "old bytes");
+  ASSERT_EQ(vorn::XTClosePrefsFile(writer, 1), 0);
+  EXPECT_EQ(read(), "new");
+  ASSERT_EQ(vorn::XTClosePrefsFile(reader, 1), 0);
+  EXPECT_EQ(read(), "new") << "a reader's close leaves the file as its writer made it";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+  vorn::QSBRelease(name);
 }
 
 TEST_F(HostObjects, PreferencesNameMayNotLeaveTheFolder) {

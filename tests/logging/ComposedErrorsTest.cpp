@@ -37,16 +37,20 @@ TEST_P(DocumentHeaders, ShowThePathWithoutTheFilesExtension) {
             std::string("\nDocument: ") + GetParam().shown + "\n-- Error --");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DocumentHeaders,
-                         ::testing::Values(HeaderCase{"C:\\Work\\Brochure.indd", "C:\\Work\\Brochure"},
-                                           HeaderCase{"C:\\Work.v2\\Brochure", "C:\\Work.v2\\Brochure"},
-                                           HeaderCase{"C:\\Work.v2\\Brochure.final.indd",
-                                                      "C:\\Work.v2\\Brochure.final"},
-                                           HeaderCase{"C:\\Work\\.indd", "C:\\Work\\.indd"},
-                                           HeaderCase{"Disk:Jobs.old:Flyer.indd", "Disk:Jobs.old:Flyer"},
-                                           HeaderCase{"Brochure.indd", "Brochure"}, HeaderCase{"", ""},
-                                           // bytes that are not UTF-8 come back as they were
-                                           HeaderCase{"C:\\Work\\\xe9t\xe9.indd", "C:\\Work\\\xe9t\xe9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DocumentHeaders,
+    ::testing::Values(HeaderCase{"C:\\Work\\Brochure.indd", "C:\\Work\\Brochure"},
+                      HeaderCase{"C:\\Work.v2\\Brochure", "C:\\Work.v2\\Brochure"},
+                      HeaderCase{"C:\\Work.v2\\Brochure.final.indd", "C:\\Work.v2\\Brochure.final"},
+                      HeaderCase{"C:\\Work\\.indd", "C:\\Work\\.indd"},
+                      HeaderCase{"Disk:Jobs.old:Flyer.indd", "Disk:Jobs.old:Flyer"},
+                      HeaderCase{"Brochure.indd", "Brochure"}, HeaderCase{"", ""},
+                      // bytes that are not UTF-8 come back as they were
+                      HeaderCase{"C:\\Work\\\xe9t\xe9.indd", "C:\\Work\\\xe9t\xe9"},
+                      // a name stays on its line: its line breaks show as blanks
+                      HeaderCase{"C:\\Work\\a\nDocument: b\r\n-- Error --.indd",
+                                 "C:\\Work\\a Document: b  -- Error --"},
+                      HeaderCase{"C:\\W\vo\frk\\a\u2028b\u2029c\u0085d.indd", "C:\\W o rk\\a b c d"}));
 
 TEST_F(ComposedErrors, TheBatchDriversEntryForAnUnknownFormat) {
   const FileRecord doc = Document("C:\\Work\\Brochure.indd");
@@ -121,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\nDocument: Brochure\n\nUnable to Preview Image.The file cannot be found.   [-43]\nFile: "
                    "x.jpg\nExtra: preview"},
         ReportCase{"NoDocumentNoFile", false, 1, 777, "", "", "\nUnclassified Error/Result Code.   [777]"},
+        ReportCase{"NamesOnOneLine", true, 2, -1, "x\n\nDocument: y\n-- Error --.jpg", "a\rb",
+                   "\nDocument: Brochure\n\nUnable to Import Link.\nFile: x  Document: y -- Error "
+                   "--.jpg\nExtra: a b"},
         ReportCase{"NullTexts", false, 0, 0, nullptr, nullptr, "\n "}),
     [](const auto& param) { return std::string(param.param.name); });
 

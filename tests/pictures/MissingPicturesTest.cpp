@@ -131,6 +131,19 @@ TEST_F(MissingPictures, TheLogHasEveryPathWhole) {
   EXPECT_NE(log.find("-- Warning --"), std::string::npos);
 }
 
+// A file name holding line breaks stands on the warning's line with blanks for them (it cannot
+// start a line of the report); the log keeps the path as it is.
+TEST_F(MissingPictures, NamesStayOnTheWarningsLineAndWholeInTheLog) {
+  std::filesystem::create_directories(platform::ToNativePath(GetLogsFolder()));
+  const std::string path = "C:\\Pictures\\a\n\n-- Error --\r\nforged.tif";
+  Missing(path, {PictureStandIn::kPreview});
+  ReportMissingPictures(&ctx);
+  EXPECT_EQ(ErrorListText(),
+            "\nDocument: C:\\Work\\brochure\n-- Warning --"
+            "\nLinked pictures not found: a  -- Error --  forged.tif (1 file; previews used; see the log).");
+  EXPECT_NE(Log().find("Linked picture not found: C:\\Pictures\\a\n"), std::string::npos) << Log();
+}
+
 // Looking for many missing links costs one listing of the document's folder and of each of its
 // subfolders, and one try of each link; a link named again is not looked for again. (Each link
 // was looked for by listing every folder anew, and noted against every link noted before.)

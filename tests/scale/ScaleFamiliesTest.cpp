@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "Common/ErrorReport.h"
@@ -207,6 +210,45 @@ TEST_F(ScaleFamilyConversion, MissingLinksKeepTheirPreviewsAndAreReported) {
               std::string::npos);
     ClearErrorList();
   });
+}
+
+// The saved document written as it is made is the document made whole, byte for byte.
+TEST_F(ScaleFamilyConversion, EveryFamilySavesTheBytesOfItsDocumentMadeWhole) {
+  for (const ScaleFamily& f : ScaleFamilies()) {
+    SCOPED_TRACE(std::string(f.name));
+    Converted(f.build(f.small));
+    auto& docs = host_->host().documents();
+    ASSERT_FALSE(docs.documents().empty());
+    std::ostringstream written;
+    docs.WriteDocumentJson(*docs.documents().back(), written);
+    EXPECT_EQ(written.str(), docs.DocumentJson(*docs.documents().back()).dump(2) + "\n");
+    ClearErrorList();
+    host_.reset();
+    host_ = std::make_unique<BoundHost>();
+  }
+}
+
+// Saving holds a part of the document at a time: a document of many megabytes of JSON is written
+// with the memory's peak raised by a few megabytes at most (made whole, its tree and its text
+// took more than twice its size).
+TEST_F(ScaleFamilyConversion, SavingALargeDocumentRaisesThePeakByAFewMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory: the peak counts all the document's parts";
+#else
+  Converted(FindScaleFamily("paragraphs")->build(6000));
+  auto& docs = host_->host().documents();
+  ASSERT_FALSE(docs.documents().empty());
+  const TempDir dir;
+  std::ofstream file(dir.path() / "saved.json", std::ios::binary);
+  const PeakMemory peak;
+  docs.WriteDocumentJson(*docs.documents().back(), file);
+  const size_t growth = peak.GrowthBytes();
+  file.close();
+  const auto bytes = std::filesystem::file_size(dir.path() / "saved.json");
+  constexpr size_t kFewMegabytes = size_t(4) << 20;
+  ASSERT_GT(bytes, 3 * kFewMegabytes) << "a document large enough to tell";
+  EXPECT_LT(growth, kFewMegabytes) << bytes << " bytes written";
+#endif
 }
 
 // Sizes from N to 8N, and on to 64N for what a real document can hold that many of.

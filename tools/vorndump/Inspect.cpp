@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "Common/ReadInDesign/PictureTypes.h"
 #include "StringProbe.h"
 
 namespace vorndump {
@@ -75,7 +74,7 @@ ObjectView InspectObject(vorn::DocFile& doc, int32_t uid, int32_t classId, bool 
   } else if (info.end == ObjectDataEnd::kDamaged) {
     // Picture data of an object of any class may read as attributes for a while: a TIFF in the
     // document's own byte order gives a header whose length fits before its first impossible
-    // one. What its bytes start with tells it apart from an attribute list cut short.
+    // one. Its whole header tells it apart from an attribute list cut short.
     doc.problems.damaged = damagedBefore;
     const bool whole = ReadWholeStream(doc, uid, bytes);
     const std::string kind = StreamKind(bytes);
@@ -108,31 +107,96 @@ void CountObject(DocumentView& d, const ObjectView& o) {
 
 }  // namespace
 
-std::string StreamKind(const std::vector<uint8_t>& b) {
-  if (StartsWith(b, 0, "<?xpacket") || StartsWith(b, 4, "<?xpacket")) return "XMP packet";
-  // The picture types the reader itself tells by their first bytes.
-  switch (vorn::TypeOfData(b)) {
-    case vorn::kTypePNGf:
-      return "PNG";
-    case vorn::kTypeJPEG:
-      return "JPEG";
-    case vorn::kTypeTIFF:
-      return "TIFF";
-    case vorn::kTypeGIFf:
-      return "GIF";
-    case vorn::kTypeBMP:
-      return "BMP";
-    case vorn::kTypePDF:
-      return "PDF";
-    case vorn::kTypeEPSF:
-      return "EPS";
-    case vorn::kTypePSD:
-      return "PSD";
-    case vorn::kTypePCX:
-      return "PCX";
-    default:
-      return kUnknownBytes;
+// ---- Byte streams by their whole header ----
+// A signature of two or three bytes is also what an attribute list can start with (an attribute
+// id of 19778 reads "BM", one of 55551 reads FF D8): a stream is told by the rest of its header
+// too, and what no header fits stays unknown.
+
+namespace {
+
+uint32_t Word(const std::vector<uint8_t>& b, size_t at, int bytes, bool bigEndian) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const uint32_t byte = b[at + size_t(i)];
+    v |= bigEndian ? byte << (8 * (bytes - 1 - i)) : byte << (8 * i);
   }
+  return v;
+}
+
+// Chunks are padded: a stream may hold a few bytes more than its file.
+constexpr size_t kStreamPadding = 3;
+
+// BMP: the file header's size is the stream's, and its pixels start after a DIB header of a
+// size the format has.
+bool IsBmp(const std::vector<uint8_t>& b) {
+  if (!StartsWith(b, 0, "BM") || b.size() < 18) return false;
+  const size_t fileSize = Word(b, 2, 4, false), pixels = Word(b, 10, 4, false), dib = Word(b, 14, 4, false);
+  const bool knownDib =
+      dib == 12 || dib == 40 || dib == 52 || dib == 56 || dib == 64 || dib == 108 || dib == 124;
+  return fileSize <= b.size() && b.size() - fileSize <= kStreamPadding && knownDib && pixels >= 14 + dib &&
+         pixels <= fileSize;
+}
+
+// JPEG: the start-of-image marker followed by another marker.
+bool IsJpeg(const std::vector<uint8_t>& b) {
+  return b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF && b[3] >= 0xC0 && b[3] != 0xFF;
+}
+
+// TIFF: the byte order, 42, and a first IFD within the stream.
+bool IsTiff(const std::vector<uint8_t>& b) {
+  if (b.size() < 8) return false;
+  const bool big = StartsWith(b, 0, std::string_view("MM\0*", 4));
+  if (!big && !StartsWith(b, 0, std::string_view("II*\0", 4))) return false;
+  const size_t ifd = Word(b, 4, 4, big);
+  return ifd >= 8 && ifd < b.size();
+}
+
+// PCX: the maker byte, a version, run-length coding, a depth the format has, a 128-byte header.
+bool IsPcx(const std::vector<uint8_t>& b) {
+  return b.size() > 128 && b[0] == 0x0A && b[1] <= 5 && b[2] == 1 &&
+         (b[3] == 1 || b[3] == 2 || b[3] == 4 || b[3] == 8);
+}
+
+// EPS: PostScript's own header, or the DOS binary header with its PostScript within the stream.
+bool IsEps(const std::vector<uint8_t>& b) {
+  if (StartsWith(b, 0, "%!PS-Adobe")) return true;
+  return b.size() >= 30 && StartsWith(b, 0, "\xC5\xD0\xD3\xC6") && Word(b, 4, 4, false) >= 30 &&
+         Word(b, 4, 4, false) < b.size();
+}
+
+// Photoshop: the signature and version 1 (or 2, the large document format).
+bool IsPsd(const std::vector<uint8_t>& b) {
+  return b.size() >= 26 && StartsWith(b, 0, "8BPS") && (Word(b, 4, 2, true) == 1 || Word(b, 4, 2, true) == 2);
+}
+
+struct StreamHeader {
+  const char* kind;
+  bool (*fits)(const std::vector<uint8_t>&);
+};
+
+const StreamHeader kStreamHeaders[] = {
+    {"XMP packet",
+     [](const std::vector<uint8_t>& b) {
+       return StartsWith(b, 0, "<?xpacket") || StartsWith(b, 4, "<?xpacket");
+     }},
+    {"PNG", [](const std::vector<uint8_t>& b) { return StartsWith(b, 0, "\x89PNG\r\n\x1A\n"); }},
+    {"JPEG", IsJpeg},
+    {"TIFF", IsTiff},
+    {"GIF",
+     [](const std::vector<uint8_t>& b) { return StartsWith(b, 0, "GIF87a") || StartsWith(b, 0, "GIF89a"); }},
+    {"BMP", IsBmp},
+    {"PDF", [](const std::vector<uint8_t>& b) { return StartsWith(b, 0, "%PDF-"); }},
+    {"EPS", IsEps},
+    {"PSD", IsPsd},
+    {"PCX", IsPcx},
+};
+
+}  // namespace
+
+std::string StreamKind(const std::vector<uint8_t>& b) {
+  for (const StreamHeader& h : kStreamHeaders)
+    if (h.fits(b)) return h.kind;
+  return kUnknownBytes;
 }
 
 const char* EndName(ObjectDataEnd end) {

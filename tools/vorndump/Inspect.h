@@ -44,8 +44,9 @@ struct DocumentView {
 // Reads the header, the index and every indexed object of an opened document; with keepBytes
 // every attribute's data is kept in its view.
 DocumentView Inspect(vorn::DocFile& doc, bool keepBytes = false);
-// What the first bytes of a byte stream say it is ("PNG", "JPEG", "TIFF", "XMP packet", ...), or
-// kUnknownBytes.
+// What a byte stream's whole header says it is ("PNG", "JPEG", "TIFF", "XMP packet", ...), or
+// kUnknownBytes: a BMP's sizes agree with the stream's length, a JPEG's start-of-image marker is
+// followed by another marker, and so on; a stream that merely starts like one is unknown.
 inline constexpr const char* kUnknownBytes = "bytes";
 std::string StreamKind(const std::vector<uint8_t>& bytes);
 const char* EndName(vorn::ObjectDataEnd end);

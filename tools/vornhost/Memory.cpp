@@ -5,6 +5,10 @@
 // kept when freed; every thread and large block allocates from it, and the step is marked for
 // transparent huge pages, so that one fault maps 2 MB where the system allows it. Where it does
 // not (or under a sanitizer, whose allocator leaves the heap alone) only the step changes.
+//
+// Measured (bench/StartupBench, one-page conversions run alternately with and without the steps,
+// on a machine that gives transparent huge pages when asked): the steps take a fifth to a third
+// off the run and half its page faults. Where the system refuses huge pages they gain nothing.
 #include "Memory.h"
 
 #include <malloc.h>
@@ -13,10 +17,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vornhost {
 
 void UseLargeHeapSteps() {
+  if (const char* steps = std::getenv(kHeapStepsVariable); steps != nullptr && std::strcmp(steps, "off") == 0)
+    return;
   constexpr size_t kStep = size_t(32) << 20;
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20, kPage = 4096;
   const auto end = reinterpret_cast<uintptr_t>(sbrk(0));

@@ -7,4 +7,7 @@ namespace vornhost {
 // Memory.cpp); called first thing, before the heap is much used.
 void UseLargeHeapSteps();
 
+// VORN_HEAP_STEPS=off leaves the heap as the allocator makes it (for measuring what the steps gain).
+inline constexpr const char* kHeapStepsVariable = "VORN_HEAP_STEPS";
+
 }  // namespace vornhost

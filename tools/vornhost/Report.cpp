@@ -1,9 +1,9 @@
 #include "Report.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <regex>
-#include <set>
 
 #include "Common/ErrorReport.h"
 #include "platform/Paths.h"
@@ -12,112 +12,226 @@ namespace vornhost {
 
 namespace {
 
-constexpr const char* kHeader = "\nDocument: ";
-constexpr const char* kWarningLine = "-- Warning --";
-constexpr const char* kCutTail = "See log to view all.";
+constexpr std::string_view kHeader = "\nDocument: ";
+constexpr std::string_view kEntrySeparator = "\n\n";
+constexpr std::string_view kWarningLine = "-- Warning --";
+constexpr std::string_view kErrorLine = "-- Error --";
+constexpr std::string_view kTotal = "\n\nTotal Errors = ";
+constexpr std::string_view kCutTail = "...\n\nSee log to view all. Total Errors = ";
 // Continuation lines of a log entry without a source line are indented by nine blanks.
-constexpr const char* kLogIndent = "\n         ";
+constexpr std::string_view kLogIndent = "\n         ";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at <= text.size()) {
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0;;) {
     const size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    if (end == std::string::npos) break;
+    lines.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) break;
     at = end + 1;
   }
   return lines;
 }
 
-std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+// A whole text of decimal digits as a count; none when it is not one or does not fit an int.
+std::optional<int> Count(std::string_view digits) {
+  int value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (error != std::errc() || stop != end || digits.empty() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string Plural(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The index of the file a header's name names, by its full form first; none when it names none.
+std::optional<size_t> FileOfHeader(std::string_view name, const std::vector<ReportName>& files) {
+  for (size_t i = 0; i < files.size(); ++i)
+    if (files[i].full == name) return i;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (files[i].leaf == name) return i;
+  return std::nullopt;
+}
+
+// One entry's text after its header line: the kind line (the full header's), then its lines.
+ReportEntry EntryOf(std::string_view rest, const std::string& document) {
+  ReportEntry e;
+  e.document = document;
+  std::vector<std::string_view> lines = Lines(rest);
+  size_t first = 0;
+  if (!lines.empty() && lines[0] == kWarningLine) {
+    e.warning = true;
+    first = 1;
+  } else if (!lines.empty() && lines[0].substr(0, kErrorLine.size()) == kErrorLine) {
+    lines[0].remove_prefix(kErrorLine.size());  // a text the plug-in put on the header's line
+  }
+  for (size_t i = first; i < lines.size(); ++i)
+    if (!lines[i].empty()) e.lines.emplace_back(lines[i]);
+  return e;
+}
+
+// "Linked pictures not found: NAMES (N files; STAND-INS; see the log)." The count and the
+// stand-ins are the plug-in's tail of the line: the last " (" that a count and " file" follow.
+std::optional<std::string> PicturesWarning(std::string_view line) {
+  constexpr std::string_view kStart = "Linked pictures not found: ", kEnd = "; see the log).";
+  if (line.substr(0, kStart.size()) != kStart || line.size() < kStart.size() + kEnd.size() ||
+      line.substr(line.size() - kEnd.size()) != kEnd)
+    return std::nullopt;
+  for (size_t open = line.rfind(" ("); open != std::string_view::npos && open >= kStart.size();
+       open = open == 0 ? std::string_view::npos : line.rfind(" (", open - 1)) {
+    const std::string_view tail = line.substr(open + 2, line.size() - kEnd.size() - open - 2);
+    const size_t digits = tail.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string_view::npos) continue;
+    const std::string_view after = tail.substr(digits);
+    const std::string_view word = after.substr(0, 7) == " file; " ? " file; " : " files; ";
+    if (after.substr(0, word.size()) != word) continue;
+    const std::optional<int> n = Count(tail.substr(0, digits));
+    if (!n) return std::nullopt;
+    return Plural(*n, "linked picture", "linked pictures") + " missing (" +
+           std::string(after.substr(word.size())) + ")";
+  }
+  return std::nullopt;
+}
+
+// "Colour-library colours without values (WHAT): "NAME" (TAG: WHY), ... and N more. Install ...".
+// The count of more is the plug-in's tail of the list; the colours named are counted by the
+// plug-in's reasons that end them.
+std::optional<std::string> ColoursWarning(std::string_view line) {
+  constexpr std::string_view kStart = "Colour-library colours without values (",
+                             kListStart = "): ", kInstall = ". Install ";
+  if (line.substr(0, kStart.size()) != kStart) return std::nullopt;
+  const size_t what = line.find(kListStart, kStart.size());
+  const size_t install = line.rfind(kInstall);
+  if (what == std::string_view::npos || install == std::string_view::npos ||
+      install < what + kListStart.size())
+    return std::nullopt;
+  std::string_view list = line.substr(what + kListStart.size(), install - what - kListStart.size());
+  int64_t colours = 0;
+  constexpr std::string_view kMore = " more", kAnd = " and ";
+  if (list.size() > kMore.size() && list.substr(list.size() - kMore.size()) == kMore) {
+    const size_t and_ = list.rfind(kAnd);
+    if (and_ == std::string_view::npos) return std::nullopt;
+    const std::optional<int> more =
+        Count(list.substr(and_ + kAnd.size(), list.size() - kMore.size() - and_ - kAnd.size()));
+    if (!more) return std::nullopt;
+    colours += *more;
+    list = list.substr(0, and_);
+  }
+  for (std::string_view reason : {": not in the library's table)", ": the library's table is not installed)"})
+    for (size_t at = list.find(reason); at != std::string_view::npos; at = list.find(reason, at + 1))
+      ++colours;
+  return Plural(colours, "library colour", "library colours") + " without values (" +
+         std::string(line.substr(kStart.size(), what - kStart.size())) + ")";
+}
 
 }  // namespace
 
-int MissingFonts(const nlohmann::json& saved) {
-  std::set<int64_t> ids;
-  const auto walk = [&ids](const auto& self, const nlohmann::json& j) -> void {
-    if (j.is_object()) {
-      const auto missing = j.find("missing");
-      if (missing != j.end() && missing->is_boolean() && missing->get<bool>() && j.contains("family") &&
-          j.contains("id") && j["id"].is_number_integer())
-        ids.insert(j["id"].get<int64_t>());
-      for (const auto& [key, value] : j.items()) self(self, value);
-    } else if (j.is_array()) {
-      for (const auto& value : j) self(self, value);
-    }
-  };
-  walk(walk, saved);
-  return int(ids.size());
+ReportName ReportNameOfFile(const std::string& file) {
+  const std::filesystem::path native = std::filesystem::absolute(file).lexically_normal();
+  const std::string stem = native.stem().string();
+  return {vorn::ReportLineText(platform::ToWindowsPath((native.parent_path() / stem).string())),
+          vorn::ReportLineText(stem)};
 }
 
-std::vector<ReportEntry> ParseErrorReport(const std::string& text) {
-  std::vector<ReportEntry> entries;
-  size_t at = text.find(kHeader);
-  while (at != std::string::npos) {
-    const size_t start = at + std::strlen(kHeader);
-    const size_t next = text.find(kHeader, start);
-    const std::vector<std::string> lines = Lines(text.substr(start, next == std::string::npos ? next : next - start));
-    ReportEntry e;
-    e.document = lines.front();
-    e.warning = lines.size() > 1 && lines[1] == kWarningLine;
-    for (size_t i = 1; i < lines.size(); ++i)
-      if (!lines[i].empty() && lines[i] != kWarningLine && lines[i] != "-- Error --") e.lines.push_back(lines[i]);
-    entries.push_back(std::move(e));
-    at = next;
+SplitReport SplitErrorReport(std::string_view alert, const std::vector<ReportName>& files) {
+  SplitReport out;
+  if (IsCutSummary(std::string(alert))) {
+    out.problem = "the report was cut short and its whole text is not in the log";
+    return out;
   }
-  return entries;
+  const size_t total = alert.rfind(kTotal);
+  const std::optional<int> count =
+      total == std::string_view::npos ? std::nullopt : Count(alert.substr(total + kTotal.size()));
+  if (!count) {
+    out.problem = "the report's count of entries cannot be read";
+    return out;
+  }
+  const std::string_view body = alert.substr(0, total);
+  struct Head {
+    size_t start, rest;
+    size_t file;
+  };
+  std::vector<Head> heads;
+  for (size_t at = body.find(kHeader); at != std::string_view::npos; at = body.find(kHeader, at + 1)) {
+    if (at != 0 &&
+        (at < kEntrySeparator.size() || body.substr(at - kEntrySeparator.size(), 2) != kEntrySeparator))
+      continue;
+    const size_t name = at + kHeader.size();
+    const size_t end = std::min(body.find('\n', name), body.size());
+    if (const std::optional<size_t> file = FileOfHeader(body.substr(name, end - name), files))
+      heads.push_back({at, std::min(end + 1, body.size()), *file});
+  }
+  if (heads.size() != size_t(*count) || (!heads.empty() && heads.front().start != 0)) {
+    out.problem = "the report holds " + std::to_string(*count) + " entries, of which " +
+                  std::to_string(heads.size()) + " name a file of the batch where an entry starts";
+    return out;
+  }
+  for (size_t i = 0; i < heads.size(); ++i) {
+    const size_t end = i + 1 < heads.size() ? heads[i + 1].start - kEntrySeparator.size() : body.size();
+    const size_t rest = std::min(heads[i].rest, end);
+    out.entries.push_back(EntryOf(body.substr(rest, end - rest), files[heads[i].file].full));
+  }
+  return out;
 }
 
 std::optional<std::string> WholeReportOfLogEntry(const std::string& entry) {
   const std::string title = std::string(vorn::kWholeReportTitle) + " (";
   const size_t at = entry.find(title);
   if (at == std::string::npos) return std::nullopt;
-  const size_t colon = entry.find("):", at);
+  const size_t colon = entry.find(" entries):", at);
   if (colon == std::string::npos) return std::nullopt;
-  std::string text = entry.substr(colon + 2);
+  const std::optional<int> count =
+      Count(std::string_view(entry).substr(at + title.size(), colon - at - title.size()));
+  if (!count) return std::nullopt;
+  std::string text = entry.substr(colon + std::strlen(" entries):"));
   if (!text.empty() && text.back() == '\n') text.pop_back();
   std::string plain;
   for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, std::strlen(kLogIndent), kLogIndent) == 0) {
+    if (text.compare(i, kLogIndent.size(), kLogIndent) == 0) {
       plain += '\n';
-      i += std::strlen(kLogIndent);
+      i += kLogIndent.size();
     } else {
       plain += text[i++];
     }
   }
-  return plain;
+  return plain + std::string(kTotal) + std::to_string(*count);
 }
 
-bool IsCutSummary(const std::string& text) { return text.find(kCutTail) != std::string::npos; }
+bool IsCutSummary(const std::string& text) {
+  const size_t at = text.rfind(kCutTail);
+  return at != std::string::npos && Count(std::string_view(text).substr(at + kCutTail.size())).has_value();
+}
 
-std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, const std::string& file) {
-  const std::filesystem::path native = std::filesystem::absolute(file).lexically_normal();
-  const std::string stem = native.stem().string();
-  const std::string full = platform::ToWindowsPath((native.parent_path() / stem).string());
+std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, const ReportName& file) {
   std::vector<ReportEntry> found;
   for (const ReportEntry& e : entries)
-    if (e.document == full || e.document == stem) found.push_back(e);
+    if (e.document == file.full) found.push_back(e);
   return found;
 }
 
+void MissingFontCounter::Add(const nlohmann::json& j) {
+  if (j.is_object()) {
+    const auto missing = j.find("missing");
+    if (missing != j.end() && missing->is_boolean() && missing->get<bool>() && j.contains("family") &&
+        j.contains("id") && j["id"].is_number_integer())
+      ids_.insert(j["id"].get<int64_t>());
+    for (const auto& [key, value] : j.items()) Add(value);
+  } else if (j.is_array()) {
+    for (const auto& value : j) Add(value);
+  }
+}
+
 std::vector<std::string> WarningsOfFile(const std::vector<ReportEntry>& entries, int missingFonts) {
-  static const std::regex kPictures(R"(^Linked pictures not found: .* \((\d+) files?; (.*); see the log\)\.$)");
-  // "...: "NAME" (TAG: why), ... and N more. Install ..." (the first few named, the rest counted).
-  static const std::regex kColours(R"(^Colour-library colours without values \((.*)\): (.*?)(?: and (\d+) more)?\. )"
-                                   R"(Install .*$)");
   std::vector<std::string> named;
-  int others = 0;
+  int64_t others = 0;
   for (const ReportEntry& e : entries) {
     if (!e.warning) continue;
-    std::smatch m;
-    if (!e.lines.empty() && std::regex_match(e.lines.front(), m, kPictures)) {
-      named.push_back(Plural(std::stoi(m[1]), "linked picture", "linked pictures") + " missing (" + m[2].str() + ")");
-    } else if (!e.lines.empty() && std::regex_match(e.lines.front(), m, kColours)) {
-      int colours = m[3].matched ? std::stoi(m[3]) : 0;
-      const std::string shown = m[2];
-      for (size_t at = shown.find("\" ("); at != std::string::npos; at = shown.find("\" (", at + 1)) ++colours;
-      named.push_back(Plural(colours, "library colour", "library colours") + " without values (" + m[1].str() + ")");
+    std::optional<std::string> told;
+    if (!e.lines.empty()) told = PicturesWarning(e.lines.front());
+    if (!told && !e.lines.empty()) told = ColoursWarning(e.lines.front());
+    if (told) {
+      named.push_back(*told);
     } else {
       ++others;
     }

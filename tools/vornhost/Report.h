@@ -10,44 +10,80 @@
 //   partly converted   when a document was made and an error names it,
 //   not converted      when no document was made.
 // The text of an entry never decides: an entry the plug-in writes under "-- Error --" is an error
-// whatever it says (the colour-library colours without values are a warning only when their entry
-// has the warning header).
+// whatever it says.
+//
+// Names from a document (swatch names, picture files, its own path) stand in the report on one
+// line (the plug-in shows their line breaks as blanks), so a line of the report that starts an
+// entry is the plug-in's own. An entry starts only where the plug-in puts one (at the start of
+// the list or after the blank line between entries) with a header that names a file of the batch
+// the alert came after, as the plug-in names it; the kind is the line after the header. The
+// entries found must be as many as the plug-in counted ("Total Errors = N"); a report that does
+// not split so is not guessed at: the command line says that it could not read it.
+//
 // The line of a converted file names its warnings: the linked pictures not found and what stands
 // in their boxes, the colour-library colours without values, the fonts the system lacks (from the
-// saved document), other warnings counted.
+// saved document), other warnings counted. Counts in texts are read with bounds: a count that is
+// not a number of this size leaves the warning counted among the others.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vornhost {
 
-// One entry of the error report: the document it names (its path or file name without the
-// extension, as the header shows it), whether it is a warning, and its lines after the header.
+// How the plug-in's report names a file: its header's form (the Windows form of the absolute
+// path without the file name's extension) and the file name without its extension (the form of a
+// picture import's entry), both on one line as the report shows names.
+struct ReportName {
+  std::string full;
+  std::string leaf;
+};
+ReportName ReportNameOfFile(const std::string& file);
+
+// One entry of the error report: the file it names (its ReportName::full), whether it is a
+// warning, and its lines after the header (empty lines left out).
 struct ReportEntry {
   std::string document;
   bool warning = false;
   std::vector<std::string> lines;
 };
 
-// The entries of error report texts (each "\nDocument: NAME\n-- Error --\n..." or
-// "\nDocument: NAME\n\n...", joined by blank lines, with the summary's tail after the last).
-std::vector<ReportEntry> ParseErrorReport(const std::string& text);
+// An alert's report split into entries, or why it could not be split (then `entries` is empty).
+struct SplitReport {
+  std::vector<ReportEntry> entries;
+  std::string problem;
+};
+
+// Splits the text of a "Vorn Conversion Error" alert (the entries joined by blank lines, then
+// "\n\nTotal Errors = N") at the headers of the files it may name.
+SplitReport SplitErrorReport(std::string_view alert, const std::vector<ReportName>& files);
 
 // The whole list the plug-in wrote to its log when it cut the alert's summary, out of one log
-// entry as its debug output shows it; none when the entry is no such list.
+// entry as its debug output shows it, in the alert's form (the list, then "\n\nTotal Errors = N");
+// none when the entry is no such list.
 std::optional<std::string> WholeReportOfLogEntry(const std::string& entry);
 
 // True when the summary shown was cut short and the whole list is in the log.
 bool IsCutSummary(const std::string& text);
 
-// The entries that name a file (its native path).
-std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, const std::string& file);
+// The entries that name a file.
+std::vector<ReportEntry> EntriesOfFile(const std::vector<ReportEntry>& entries, const ReportName& file);
 
-// The distinct fonts of a saved document that the system lacks.
-int MissingFonts(const nlohmann::json& saved);
+// The distinct fonts of a saved document that the system lacks, counted over the parts of the
+// document as they are written (or over a whole document given as one part).
+class MissingFontCounter {
+ public:
+  void Add(const nlohmann::json& part);
+  int count() const { return int(ids_.size()); }
+
+ private:
+  std::set<int64_t> ids_;
+};
 
 // The warnings of a converted file as the line names them ("11 linked pictures missing
 // (previews used)", "5 library colours without values (grey stand-ins used)", "2 fonts missing",

@@ -39,7 +39,7 @@ int CommandLineAnswerer::Answer(const platform::Question& q) {
       answer = b->second;
   }
   if (q.caption == "Vorn Conversion Error") {
-    errorReports_.push_back(IsCutSummary(q.text) && wholeReport_ ? *wholeReport_ : q.text);
+    errorReports_.push_back({batch_, IsCutSummary(q.text) && wholeReport_ ? *wholeReport_ : q.text});
     wholeReport_.reset();
   }
   std::fprintf(stderr, "\n[%s]\n%s\n  -> %s\n", q.caption.c_str(), q.text.c_str(), ButtonName(answer));

@@ -17,19 +17,29 @@ namespace vornhost {
 class CommandLineAnswerer : public platform::Answerer {
  public:
   explicit CommandLineAnswerer(const Options& options) : options_(options) {}
-  void SetFilesToOpen(std::vector<std::string> files) { files_ = std::move(files); }
+  // The files the next file dialog answers with, for the batch of that index.
+  void SetFilesToOpen(std::vector<std::string> files, size_t batch) {
+    files_ = std::move(files);
+    batch_ = batch;
+  }
   int Answer(const platform::Question& q) override;
   platform::FileChoice ChooseFiles(const platform::Question& q) override;
   // One entry of the plug-in's log, as its debug output shows it: the whole error report the
   // plug-in writes there when it cuts the alert's summary is kept for that alert.
   void NoteLogEntry(const std::string& entry);
-  // The error reports shown so far, whole (a cut summary replaced by the list from the log).
-  const std::vector<std::string>& errorReports() const { return errorReports_; }
+  // An error report shown after a batch, whole (a cut summary replaced by the list from the log).
+  struct ShownReport {
+    size_t batch = 0;
+    std::string text;
+  };
+  // The error reports shown so far.
+  const std::vector<ShownReport>& errorReports() const { return errorReports_; }
 
  private:
   const Options& options_;
   std::vector<std::string> files_;
-  std::vector<std::string> errorReports_;
+  size_t batch_ = 0;
+  std::vector<ShownReport> errorReports_;
   std::optional<std::string> wholeReport_;
 };
 

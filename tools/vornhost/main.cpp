@@ -1,23 +1,29 @@
 // vornhost: plays the host for a user. Loads the plug-in module through its export, starts it
 // as the host does, chooses its convert item with the given files, answers the Conversion
 // Options dialog from the command line, lets idle time show the error report, saves every
-// converted document as JSON and the plug-in's log into the output folder, and quits.
+// converted document as JSON and the run's own log into the output folder, and quits. No
+// exception leaves it: what fails is told on the file's line or on standard error.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Memory.h"
 #include "Options.h"
 #include "Report.h"
+#include "RunLog.h"
+#include "Saving.h"
 #include "Session.h"
 #include "hostsim/FontMetrics.h"
 #include "hostsim/Host.h"
 #include "hostsim/Pictures.h"
+#include "hostsim/WholeFile.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 
@@ -44,18 +50,6 @@ std::string ModulePath(const vornhost::Options& o, const char* argv0) {
   return (dir / name).string();
 }
 
-// The plug-in's log folder: ALLUSERSPROFILE\Corvenal\Plugins\Logs, made here as an installer would.
-fs::path LogsFolder() {
-  char buffer[1024] = {};
-  GetEnvironmentVariableA("ALLUSERSPROFILE", buffer, sizeof buffer);
-  fs::path dir = fs::path(platform::ToNativePath(buffer)) / "Corvenal" / "Plugins" / "Logs";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  return dir;
-}
-
-std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
-
 // Sets the plug-in's colour-library folder as a user would: the file beside its preferences
 // file that names the folder ("Vorn9 Color Libraries.txt").
 bool SaveColorLibraryFolder(const vornhost::Options& o, const hostsim::Host& host, std::string* error) {
@@ -63,32 +57,18 @@ bool SaveColorLibraryFolder(const vornhost::Options& o, const hostsim::Host& hos
   std::error_code ec;
   fs::create_directories(host.preferencesFolder(), ec);
   const std::string folder = o.colorLibraries->empty() ? "" : fs::absolute(*o.colorLibraries).string();
-  std::ofstream out(fs::path(host.preferencesFolder()) / name, std::ios::trunc);
-  out << "# Vorn: the folder of the colour-library tables (one file per library tag, such as PnCo.txt)\n"
-         "# on the next line; none when there is no such line. See the README.\n";
-  if (!folder.empty()) out << folder << "\n";
-  if (!out) *error = "cannot write the colour-library folder into " + host.preferencesFolder();
-  return bool(out);
-}
-
-// A saved document: its file and the fonts it lacks.
-struct SavedDocument {
-  fs::path file;
-  int missingFonts = 0;
-};
-
-// Saves each document the batch made as NAME.json; answers the saved files by document name.
-std::map<std::string, SavedDocument> SaveDocuments(hostsim::Host& host, const fs::path& out) {
-  std::map<std::string, SavedDocument> saved;
-  for (const auto& doc : host.documents().documents()) {
-    const nlohmann::json j = host.documents().DocumentJson(*doc);
-    const std::string name = j["name"].get<std::string>();
-    fs::path file = out / (name + ".json");
-    for (int n = 2; fs::exists(file); ++n) file = out / (name + "-" + std::to_string(n) + ".json");
-    std::ofstream(file) << j.dump(2) << '\n';
-    saved.emplace(name, SavedDocument{file, vornhost::MissingFonts(j)});
+  hostsim::FileReplacement file(fs::path(host.preferencesFolder()) / name);  // whole, as the host writes them
+  bool written = false;
+  if (file.ok()) {
+    std::ofstream out(file.temporary(), std::ios::trunc);
+    out << "# Vorn: the folder of the colour-library tables (one file per library tag, such as PnCo.txt)\n"
+           "# on the next line; none when there is no such line. See the README.\n";
+    if (!folder.empty()) out << folder << "\n";
+    out.close();
+    written = bool(out) && file.Commit();
   }
-  return saved;
+  if (!written) *error = "cannot write the colour-library folder into " + host.preferencesFolder();
+  return written;
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
@@ -97,42 +77,94 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
   return text;
 }
 
+// The files of one batch (one folder) as the report names them.
+std::vector<vornhost::ReportName> NamesOfBatch(const std::vector<std::string>& batch) {
+  std::vector<vornhost::ReportName> names;
+  for (const std::string& file : batch) names.push_back(vornhost::ReportNameOfFile(file));
+  return names;
+}
+
+// What the reports told about the files: the entries, and the files (by their report names) of
+// batches whose report could not be split.
+struct ReportedFiles {
+  std::vector<vornhost::ReportEntry> entries;
+  std::set<std::string> unreadable;
+};
+
+ReportedFiles SplitReports(const std::vector<std::vector<std::string>>& batches,
+                           const vornhost::CommandLineAnswerer& answers) {
+  ReportedFiles out;
+  for (const auto& shown : answers.errorReports()) {
+    if (shown.batch >= batches.size()) continue;
+    const std::vector<vornhost::ReportName> names = NamesOfBatch(batches[shown.batch]);
+    vornhost::SplitReport split;
+    try {
+      split = vornhost::SplitErrorReport(shown.text, names);
+    } catch (const std::exception& e) {
+      split = {{}, e.what()};
+    }
+    if (split.problem.empty()) {
+      out.entries.insert(out.entries.end(), split.entries.begin(), split.entries.end());
+      continue;
+    }
+    std::fprintf(stderr,
+                 "vornhost: the error report after the files of %s cannot be read (%s): they are counted as "
+                 "partly converted\n",
+                 fs::path(batches[shown.batch].front()).parent_path().c_str(), split.problem.c_str());
+    for (const vornhost::ReportName& n : names) out.unreadable.insert(n.full);
+  }
+  return out;
+}
+
 // One line per file on standard output: converted (with its warnings), partly converted or not
 // converted (Report.h). Answers the number of files not converted whole.
-int Summarise(const vornhost::Options& o, const std::map<std::string, SavedDocument>& saved,
+int Summarise(const vornhost::Options& o, const std::vector<std::vector<std::string>>& batches,
+              const std::vector<vornhost::SavedDocument>& saved,
               const vornhost::CommandLineAnswerer& answers) {
-  std::vector<vornhost::ReportEntry> entries;
-  for (const std::string& report : answers.errorReports()) {
-    auto parsed = vornhost::ParseErrorReport(report);
-    entries.insert(entries.end(), parsed.begin(), parsed.end());
-  }
+  const ReportedFiles reported = SplitReports(batches, answers);
+  std::vector<bool> taken(saved.size(), false);  // a file given twice made two documents
   int failures = 0;
   for (const std::string& file : o.files) {
     std::error_code ec;
-    const auto it = saved.find(Stem(file) + ".qxp");
-    const std::vector<vornhost::ReportEntry> mine = vornhost::EntriesOfFile(entries, file);
-    const bool errors = std::any_of(mine.begin(), mine.end(), [](const auto& e) { return !e.warning; });
     if (!fs::is_regular_file(file, ec)) {
       std::printf("%s: error: no such file\n", file.c_str());
-    } else if (it != saved.end() && !errors) {
-      const std::string warnings = Joined(vornhost::WarningsOfFile(mine, it->second.missingFonts), ", ");
-      std::printf("%s: converted%s%s -> %s\n", file.c_str(), warnings.empty() ? "" : ", ", warnings.c_str(),
-                  it->second.file.c_str());
+      ++failures;
       continue;
-    } else if (it != saved.end()) {
+    }
+    const std::string full = fs::absolute(file).lexically_normal().string();
+    size_t doc = 0;
+    while (doc < saved.size() && (taken[doc] || saved[doc].source != full)) ++doc;
+    if (doc < saved.size()) taken[doc] = true;
+    const vornhost::ReportName name = vornhost::ReportNameOfFile(file);
+    const std::vector<vornhost::ReportEntry> mine = vornhost::EntriesOfFile(reported.entries, name);
+    const bool errors = reported.unreadable.count(name.full) != 0 ||
+                        std::any_of(mine.begin(), mine.end(), [](const auto& e) { return !e.warning; });
+    const bool reportedAny = errors || !mine.empty();
+    if (doc == saved.size()) {
+      std::printf("%s: not converted%s\n", file.c_str(), reportedAny ? " (see the error report)" : "");
+    } else if (!saved[doc].error.empty()) {
+      std::printf("%s: not converted (the document could not be saved: %s)\n", file.c_str(),
+                  saved[doc].error.c_str());
+    } else if (errors) {
       std::printf("%s: partly converted -> %s (see the error report)\n", file.c_str(),
-                  it->second.file.c_str());
+                  saved[doc].file.c_str());
     } else {
-      std::printf("%s: not converted%s\n", file.c_str(), mine.empty() ? "" : " (see the error report)");
+      std::string warnings;
+      try {
+        warnings = Joined(vornhost::WarningsOfFile(mine, saved[doc].missingFonts), ", ");
+      } catch (const std::exception&) {
+        warnings = "warnings (see the error report)";
+      }
+      std::printf("%s: converted%s%s -> %s\n", file.c_str(), warnings.empty() ? "" : ", ", warnings.c_str(),
+                  saved[doc].file.c_str());
+      continue;
     }
     ++failures;
   }
   return failures;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   vornhost::Options options;
   std::string error;
   if (!vornhost::ParseOptions(argc, argv, &options, &error)) {
@@ -150,7 +182,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornhost: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
     return 1;
   }
-  const fs::path logs = LogsFolder();
+  vornhost::RunLogFolder runLog;  // before any thread starts: it sets ALLUSERSPROFILE
+  if (!runLog.Make(&error)) {
+    std::fprintf(stderr, "vornhost: %s\n", error.c_str());
+    return 1;
+  }
   auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   // The debug output (the plug-in's own lines and a copy of every log entry) is shown only when
   // asked for; the whole error report the plug-in logs when it cuts its alert is kept.
@@ -208,8 +244,8 @@ int main(int argc, char** argv) {
       batches.emplace_back();
     batches.back().push_back(full);
   }
-  for (const auto& batch : batches) {
-    answerer->SetFilesToOpen(batch);
+  for (size_t b = 0; b < batches.size(); ++b) {
+    answerer->SetFilesToOpen(batches[b], b);
     if (!host.ChooseMenuItem(ConvertItemText(host))) {
       std::fprintf(stderr, "vornhost: the plug-in offers no \"Convert InDesign Document\" item\n");
       return 1;
@@ -219,11 +255,23 @@ int main(int argc, char** argv) {
     host.Idle();
   }
 
-  const auto saved = SaveDocuments(host, options.outDir);
+  const std::vector<vornhost::SavedDocument> saved = vornhost::SaveDocuments(host, options.outDir);
   host.Fire(hostapi::kCbQuit, nullptr);
-  const std::string logName = options.hostVersion == 8 ? "Vorn8v6.log" : "Vorn9v6.log";
-  fs::copy_file(logs / logName, fs::path(options.outDir) / logName, fs::copy_options::overwrite_existing, ec);
+  if (!runLog.CopyInto(options.outDir, &error)) std::fprintf(stderr, "vornhost: %s\n", error.c_str());
   platform::SetWindowWatcher(nullptr);
-  const int failures = Summarise(options, saved, *answerer);
+  const int failures = Summarise(options, batches, saved, *answerer);
   return failures == 0 ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vornhost: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "vornhost: an unknown failure\n");
+  }
+  return 1;
 }

@@ -14,6 +14,7 @@
 #include "hostapi/Records.h"
 #include "hostsim/Layout.h"
 #include "hostsim/Colors.h"
+#include "hostsim/JsonWriter.h"
 
 namespace hostsim {
 
@@ -46,6 +47,9 @@ struct HostDocument {
   ColorList colors;
   nlohmann::json preferences = nlohmann::json::object();  // by their saved names
   LayerList layers;
+  // The file the plug-in had opened last when it made the document (native path; not saved):
+  // the file it converted.
+  std::string sourceFile;
 };
 
 class DocumentModel {
@@ -73,6 +77,11 @@ class DocumentModel {
 
   // One document as JSON (the file the command-line host saves; docs/document.schema.json).
   nlohmann::json DocumentJson(const HostDocument& doc) const;
+  // The same document written as it is made (the bytes of DocumentJson(doc).dump(kSavedIndent)
+  // and a line end), with only a part of it in memory at a time; `observe` sees every part
+  // written (JsonWriter.h).
+  static constexpr int kSavedIndent = 2;
+  void WriteDocumentJson(const HostDocument& doc, std::ostream& out, const JsonPartObserver& observe = {}) const;
 
  private:
   std::map<int32_t, PageSetup> setups_;

@@ -158,6 +158,10 @@ class Host {
   // The folder of the host's preferences files (native path).
   const std::string& preferencesFolder() const { return prefsFolder_; }
   void SetPreferencesFolder(std::string folder) { prefsFolder_ = std::move(folder); }
+  // The file the plug-in opened last by its path (native path): a document made after it is
+  // made from it (HostDocument::sourceFile).
+  const std::string& lastOpenedFile() const { return lastOpenedFile_; }
+  void NoteOpenedFile(std::string path) { lastOpenedFile_ = std::move(path); }
 
   // Application state (menus, palettes, busy flag, commands) and documents.
   ApplicationState& app() { return app_; }
@@ -254,6 +258,7 @@ class Host {
   hostapi::HostString nextString_ = 1;
   std::map<hostapi::HostFileRef, std::unique_ptr<OpenFile>> files_;
   std::string prefsFolder_;
+  std::string lastOpenedFile_;
   ApplicationState app_;
   DocumentModel documents_;
   BoxModel boxes_;

@@ -288,7 +288,8 @@ class StoryModel {
   ParaFormat defaultPara_;
 };
 
-// The stories of a document as the saved document shows them.
+// The stories of a document as the saved document shows them (an array made on write,
+// hostsim/JsonWriter.h: the stories must last until it is written).
 nlohmann::json StoriesJson(Host& host, int32_t documentRef);
 // The saved number of a box's story, null for a box without one.
 nlohmann::json SavedStoryOfBox(Host& host, int32_t documentRef, int32_t box);

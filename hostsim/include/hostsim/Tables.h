@@ -113,7 +113,8 @@ void TableBoxChanged(int32_t box);
 // deleted by itself (kErrBadParam).
 int32_t TableBoxDeleted(int32_t box);
 
-// The tables of a document as the saved document shows them.
+// The tables of a document as the saved document shows them (an array made on write,
+// hostsim/JsonWriter.h: the tables must last until it is written).
 nlohmann::json TablesJson(const Host& host, const HostDocument& doc);
 
 }  // namespace hostsim

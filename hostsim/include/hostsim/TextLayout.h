@@ -40,7 +40,8 @@ class TextLayout {
   // The composer of a story, none when it was never composed.
   const StoryComposer* ComposerOf(int32_t story) const;
   // The lines of a story's last composition as the saved document shows them, its boxes by their
-  // saved numbers (boxes not saved: null); empty when the story was never composed.
+  // saved numbers (boxes not saved: null); empty when the story was never composed. An array
+  // made on write (hostsim/JsonWriter.h): the story and the numbers must last until it is written.
   nlohmann::json LinesJson(const HostStory& story, const std::map<int32_t, int32_t>& savedBoxes) const;
 
   // Compositions whose text had to be read from the story again (its text, formats or the font

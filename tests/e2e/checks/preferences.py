@@ -122,8 +122,11 @@ def converted_twice(host):
         env = dict(os.environ, ALLUSERSPROFILE=str(tmp / "ProgramData"))
         subprocess.run([VORNHOST, *files, "-o", str(tmp / "out"), "--prefs-dir", str(tmp / "prefs"),
                         "--module-dir", MODULES, "--host", str(host)], env=env, capture_output=True, timeout=1200)
+        # The second document of a name in a run is saved as NAME-2.qxp.json.
         for first in (tmp / "out").glob("*.qxp.json"):
-            second = first.with_name(first.name[: -len(".json")] + "-2.json")
+            if first.name.endswith("-2.qxp.json"):
+                continue
+            second = first.with_name(first.name[: -len(".qxp.json")] + "-2.qxp.json")
             twice[first.name] = (first.read_bytes(), second.read_bytes() if second.exists() else None)
     return twice
 
