@@ -98,21 +98,52 @@ int32_t OwnerNumber(const MasterCopies& c, size_t owner) {
 }
 int32_t OwnerWhich(size_t owner) { return owner == 0 ? kSpreadGuides : kPageGuides; }
 
+// The item ids of an owner's guides of one kind, as the host has them now.
+void ReadGuideIds(MasterCopies& c, size_t owner, size_t kind) {
+  const int32_t number = OwnerNumber(c, owner), which = OwnerWhich(owner);
+  const int32_t count = GuideCount(number, kGuideKinds[kind], which);
+  std::vector<int32_t>& ids = c.guides[owner][kind];
+  ids.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    hostapi::HostGuideRecord g{};
+    if (GetGuide(number, kGuideKinds[kind], i, &g, which) != 0) break;
+    ids.push_back(g.itemId);
+    if (g.itemId != 0) c.guideOwners.insert(Key(g.itemId, int32_t(owner)));
+  }
+}
+
 void ReadGuides(MasterCopies& c) {
   c.guidesRead = true;
   c.guides.resize(c.pages.size() + 1);
-  for (size_t owner = 0; owner < c.guides.size(); ++owner) {
-    for (size_t kind = 0; kind < 2; ++kind) {
-      const int32_t number = OwnerNumber(c, owner), which = OwnerWhich(owner);
-      const int32_t count = GuideCount(number, kGuideKinds[kind], which);
-      std::vector<int32_t>& ids = c.guides[owner][kind];
-      for (int32_t i = 0; i < count; ++i) {
-        hostapi::HostGuideRecord g{};
-        if (GetGuide(number, kGuideKinds[kind], i, &g, which) != 0) break;
-        ids.push_back(g.itemId);
-        if (g.itemId != 0) c.guideOwners.insert(Key(g.itemId, int32_t(owner)));
-      }
+  for (size_t owner = 0; owner < c.guides.size(); ++owner)
+    for (size_t kind = 0; kind < 2; ++kind) ReadGuideIds(c, owner, kind);
+}
+
+// Whether the guide at an index of the list still carries the item id (a host that keeps its
+// guides in order of position may have put a guide added since before it).
+bool GuideCarries(const MasterCopies& c, size_t owner, size_t kind, size_t index, int32_t itemId) {
+  hostapi::HostGuideRecord g{};
+  return GetGuide(OwnerNumber(c, owner), kGuideKinds[kind], int32_t(index), &g, OwnerWhich(owner)) == 0 &&
+         g.itemId == itemId;
+}
+
+// Deletes the guides of one list that carry the item id: from the last, so that the places of
+// those before stay as the index has them. Where the host's list no longer matches the index, it
+// is read again, once.
+void DeleteGuidesOf(MasterCopies& c, size_t owner, size_t kind, int32_t itemId) {
+  std::vector<int32_t>& ids = c.guides[owner][kind];
+  bool reread = false;
+  for (size_t i = ids.size(); i-- > 0;) {
+    if (ids[i] != itemId) continue;
+    if (!GuideCarries(c, owner, kind, i, itemId)) {
+      if (reread) continue;
+      reread = true;
+      ReadGuideIds(c, owner, kind);
+      i = ids.size();
+      continue;
     }
+    if (DeleteGuide(OwnerNumber(c, owner), kGuideKinds[kind], int32_t(i), OwnerWhich(owner)) == 0)
+      ids.erase(ids.begin() + std::ptrdiff_t(i));
   }
 }
 
@@ -137,16 +168,8 @@ void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spread, int32_t
   if (!c.guidesRead) ReadGuides(c);
   for (const size_t owner : {size_t(0), size_t(k) + 1}) {
     if (c.guideOwners.erase(Key(itemId, int32_t(owner))) == 0) continue;
-    for (size_t kind = 0; kind < 2; ++kind) {
-      std::vector<int32_t>& ids = c.guides[owner][kind];
-      // From the last, so that the places of those before stay as the index has them (guides
-      // added since stand after them).
-      for (size_t i = ids.size(); i-- > 0;) {
-        if (ids[i] == itemId &&
-            DeleteGuide(OwnerNumber(c, owner), kGuideKinds[kind], int32_t(i), OwnerWhich(owner)) == 0)
-          ids.erase(ids.begin() + std::ptrdiff_t(i));
-      }
-    }
+    for (size_t kind = 0; kind < 2; ++kind) DeleteGuidesOf(c, owner, kind, itemId);
+    c.guideOwners.erase(Key(itemId, int32_t(owner)));  // a list read again lists those left
   }
 }
 

@@ -120,6 +120,25 @@ TEST_F(PageOps, OverriddenMasterGuidesGoFromTheirPageAndTheOthersLoseTheirIds) {
   EXPECT_EQ(GuideCount(3, hostapi::kGuideVertical, 0), 0);
 }
 
+// The index of a page's guides is read once; where the host's list has changed since (a host
+// that keeps its guides in order of position puts a new guide before older ones), the guide at
+// the indexed place is not the copy any more: the list is read again, and only the copy goes.
+TEST_F(PageOps, AnOverriddenGuideGoesByItsIdWhenTheHostsListHasChangedSinceTheIndex) {
+  ConversionContext& ctx = Built(true);
+  for (int32_t id : {0, 0, 7, 0}) CreateRulerGuide(hostapi::kGuideVertical, (10 + id) * kPt, 2, 0, id);
+  ctx.currentPageRecord[0] = 0;
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 8);  // no such copy: the index is read
+  ASSERT_EQ(DeleteGuide(2, hostapi::kGuideVertical, 0, 0), 0);
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 7);
+  ASSERT_EQ(GuideCount(2, hostapi::kGuideVertical, 0), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    hostapi::HostGuideRecord g{};
+    ASSERT_EQ(GetGuide(2, hostapi::kGuideVertical, i, &g, 0), 0);
+    EXPECT_EQ(g.itemId, 0) << "guide " << i;
+    EXPECT_EQ(g.position, 10 * 65536);
+  }
+}
+
 // A master box overridden on a page goes from that page only: its first copy there. The spread's
 // boxes are read once, whatever the number of copies deleted (each deletion once walked them).
 TEST_F(PageOps, OverriddenMasterBoxesGoFromTheirPageAndTheRestLoseTheirItemTags) {
