@@ -205,5 +205,62 @@ INSTANTIATE_TEST_SUITE_P(
                       PagesCase{"SplitTheSecondOverrides", 3, 1440, 1, 0}),
     [](const ::testing::TestParamInfo<PagesCase>& row) { return row.param.name; });
 
+// A facing master B based on a facing master A: A's items go onto B's pages by where they stand,
+// and B's right page overrides the item and the guide A has there (its list names both; its frame
+// names its master item too). The copies go from B's right page, once; B's left page keeps A's
+// item of the left page.
+TEST_F(LayoutTest, AMasterBasedOnAnotherDeletesTheCopiesOnThePageThatOverridesThem) {
+  constexpr double kMasterGuide = 100, kOwnGuide = 150;
+  LayoutDocument doc;
+  doc.SetFacing(true);
+  doc.AddLayer(LayerSpec{});
+  const FixtureData pagesOverride = FixtureData().I32(1).I32(0).I32(0);
+  const auto facing = [] { return Spread({SizedPage(612, 792, -612, kPageTop), SizedPage(612, 792, 0, kPageTop)}); };
+  // Page k's frame stands at SquareOf(k) on its page.
+  const auto frameOn = [&](int32_t k, int32_t uid, double width) -> FixtureObject& {
+    const std::array<double, 4> r = SquareOf(k, width);
+    const double x = k == 0 ? -612 : 0;
+    return AddFrame(doc, uid, {r[0] + x, r[1], r[2] + x, r[3]});
+  };
+  SpreadSpec a = facing();
+  for (int32_t k = 0; k < 2; ++k) {
+    a.items.push_back(doc.NextUid());
+    frameOn(k, a.items.back(), 10).Attr(5157, pagesOverride);
+  }
+  const int32_t masterGuide = doc.NextUid();
+  a.guides.push_back(GuideSpec{1, kMasterGuide, 0, masterGuide});
+  const int32_t masterA = doc.AddLayoutSpread(true, a);
+  doc.Object(masterGuide).Attr(5157, pagesOverride);
+
+  SpreadSpec b = facing();
+  for (PageSpec& p : b.pages) p.appliedMaster = masterA;
+  const int32_t own = doc.NextUid();
+  frameOn(1, own, 15).Attr(5156, FixtureData().I32(a.items[1]));
+  b.items.push_back(own);
+  const int32_t ownGuide = doc.NextUid();
+  b.guides.push_back(GuideSpec{1, kOwnGuide, 0, ownGuide});
+  std::vector<int32_t> pages;
+  doc.AddLayoutSpread(true, b, &pages);
+  doc.Object(ownGuide).Attr(5156, FixtureData().I32(masterGuide));
+  doc.Object(pages[1]).Attr(5124, OverrideListData({a.items[1], masterGuide}, {own, ownGuide}));
+
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json masterB = SavedLayout()["masterPages"][3]["spreads"][0];
+  ASSERT_EQ(masterB["pages"].size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "page " << k);
+    nlohmann::json boxes = nlohmann::json::array();
+    for (const auto& box : masterB["boxes"])
+      if (box["page"] == k) boxes.push_back(box);
+    const std::array<double, 4> r = SquareOf(int32_t(k), k == 0 ? 10 : 15);
+    EXPECT_EQ(BoundsOf(boxes), (std::vector<std::vector<double>>{{r[1], r[0], r[3], r[2]}}));
+    std::vector<double> guides;
+    for (const auto& g : masterB["pages"][k]["guides"]) guides.push_back(g["position"]);
+    EXPECT_EQ(guides, k == 0 ? std::vector<double>{} : std::vector<double>{kOwnGuide});
+  }
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 0);
+}
+
 }  // namespace
 }  // namespace vorn::test
