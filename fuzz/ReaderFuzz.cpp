@@ -82,8 +82,8 @@ class AcceptingSink : public vorn::ItemWalkSink {
     return 0;
   }
   void AddGuide(vorn::ConversionContext*, const vorn::ItemNode&, const vorn::GuideRequest&) override {}
-  void DeleteOverriddenBox(vorn::ConversionContext*, int32_t, int32_t) override {}
-  void DeleteOverriddenGuide(vorn::ConversionContext*, int32_t, int32_t) override {}
+  void DeleteOverriddenBox(vorn::ConversionContext*, const vorn::MasterCopy&) override {}
+  void DeleteOverriddenGuide(vorn::ConversionContext*, const vorn::MasterCopy&) override {}
   int FindSwatch(vorn::ConversionContext*, vorn::SwatchRecord* out, int32_t id) override {
     *out = vorn::SwatchRecord{};
     out->hostColorIndex = id % 9 - 1;

@@ -147,6 +147,8 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->missingPictures.clear();
   ctx->hostNames = HostNameIndex{};
   ctx->linkFolders.clear();
+  ctx->walkPages = WalkPages{};
+  ctx->masterCopies.reset();
   static_cast<ConversionState&>(*ctx) = ConversionState{};
 }
 

@@ -11,8 +11,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Common/ReadInDesign/DocumentModel.h"
 #include "Common/ReadInDesign/MissingPictures.h"
 #include "Common/ReadInDesign/ObjectStore.h"
+#include "Common/ReadInDesign/SpreadExtent.h"
 #include "Common/ReadInDesign/TextAttrBlock.h"
 #include "Common/Vorn_CreateObject/HostNameIndex.h"
 #include "Win/FileRecords.h"
@@ -138,6 +140,20 @@ struct NumberingState {
 // The numbering code's look-ups of its records and of the document's list asset names
 // (Common/Vorn_CreateObject/BulletsNumbering.h).
 struct NumberingLookups;
+struct MasterCopies;
+
+// The pages of the spread the item walk converts (ItemOverrides.cpp), each by the place of its
+// host page among those made for the spread (from 0): where it stands across the spread, and
+// which items its override list (5124) names as standing in for master items. Taken again when
+// the walk starts on another spread.
+struct WalkPages {
+  int32_t spreadUid = 0;
+  int32_t masterMode = -1;                           // -1: none taken yet
+  const SpreadRecord* spread = nullptr;              // the document's record of the spread, when found
+  std::unordered_map<int32_t, int32_t> placeOfPage;  // page uid -> place
+  std::vector<SpreadExtent> extents;                 // where each place's page stands
+  std::unordered_map<int32_t, int32_t> listedOn;     // overriding item uid -> place of the page listing it
+};
 
 // Problems met while reading, beside the container's own (DocFile::problems: the damage flag
 // and the bad index pages). Only the salvage flag steers the conversion; the read driver
@@ -250,6 +266,10 @@ struct ConversionContext : DocFile, ConversionState {
   HostNameIndex hostNames;
   // Made on first use by the numbering code, dropped with its lists (FreeBnStyleLists).
   std::shared_ptr<NumberingLookups> numberingLookups;
+  WalkPages walkPages;
+  // The master copies of the host spread being built, by master item and page (the builder's
+  // PageOps): made on the first deletion of a copy, dropped before each walk of items.
+  std::shared_ptr<MasterCopies> masterCopies;
 };
 
 // The context of the document being converted, none between documents.

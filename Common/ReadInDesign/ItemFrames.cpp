@@ -122,12 +122,15 @@ void SetAnchor(const ConversionContext* ctx, const AnchorInfo* anchor, BoxRecord
   box->anchor.customPosition = anchor->customPosition;
 }
 
+// A master item carries its uid to its box; a page's item that stands in for one deletes the
+// master's copy on its page (the page under the middle of its box, unless a page's override list
+// names it).
 void SetMasterRole(ConversionContext* ctx, const ItemNode* node, BoxRecord* box) {
   if (ctx->masterMode != 0) {
     box->masterItemUid = OverriddenMasterUid(ctx, node);
   } else if (HasAttrData(node->overriddenMasterItem)) {
-    CurrentItemWalkSink().DeleteOverriddenBox(ctx, ctx->currentPageRecord[0],
-                                              AttrInt32At(ctx, node->overriddenMasterItem, 0));
+    const double middle = (box->bounds.left + box->bounds.right) / 2 - ctx->pageOrigin.x - ctx->itemOrigin.x;
+    DeleteCopyOverriddenBy(ctx, node, PagePlaceAt(ctx, middle / kFixedUnit), false);
   }
 }
 

@@ -108,28 +108,6 @@ bool ConvertLayerPass(ConversionContext* ctx, const SpreadRecord* spread, const 
   return true;
 }
 
-const SpreadRecord* FindSpread(const ConversionContext* ctx, int32_t uid) {
-  const SpreadRecord* s =
-      ctx->masterMode != 0 ? ctx->documentLists.masterSpreads : ctx->documentLists.spreads;
-  for (; s != nullptr; s = s->next) {
-    if (s->uid == uid) return s;
-  }
-  return nullptr;
-}
-
-// The index of a page among the host pages made for the spread's pages (its first spread
-// layer's items); 0 when not found.
-int32_t PageIndexInSpread(const ConversionContext* ctx, int32_t spreadUid, int32_t pageUid) {
-  const SpreadRecord* spread = FindSpread(ctx, spreadUid);
-  if (spread == nullptr || spread->layers == nullptr) return 0;
-  int32_t index = 0, found = -1;
-  for (const ItemNode* page = spread->layers->items; page != nullptr; page = page->next, ++index) {
-    if (page->uid == pageUid && found < 0) found = index;
-  }
-  if (found < 0) return 0;
-  return PagesMadeFromTheLast(ctx) ? index - 1 - found : found;
-}
-
 ByteCursor CursorAt(const ConversionContext* ctx, const AttrRecord* r, size_t offset) {
   ByteCursor c = AttrCursor(*ctx, r);
   c.Seek(offset);
@@ -178,12 +156,12 @@ void ItemWalkSink::AddGuide(ConversionContext*, const ItemNode&, const GuideRequ
   CreateRulerGuide(g.kind, g.position, g.number, g.spreadGuide, g.itemUid);
 }
 
-void ItemWalkSink::DeleteOverriddenBox(ConversionContext* ctx, int32_t spreadIndex, int32_t uid) {
-  DeleteOverriddenMasterBox(ctx, spreadIndex, uid);
+void ItemWalkSink::DeleteOverriddenBox(ConversionContext* ctx, const MasterCopy& copy) {
+  DeleteOverriddenMasterBox(ctx, copy.spread, copy.page, copy.masterItem);
 }
 
-void ItemWalkSink::DeleteOverriddenGuide(ConversionContext* ctx, int32_t spreadIndex, int32_t uid) {
-  DeleteOverriddenMasterGuide(ctx, spreadIndex, uid);
+void ItemWalkSink::DeleteOverriddenGuide(ConversionContext* ctx, const MasterCopy& copy) {
+  DeleteOverriddenMasterGuide(ctx, copy.spread, copy.page, copy.masterItem);
 }
 
 int ItemWalkSink::FindSwatch(ConversionContext* ctx, SwatchRecord* out, int32_t colourId) {
@@ -220,6 +198,7 @@ void ConvertSpreadItems(ConversionContext* ctx, const SpreadRecord* spread) {
   // a master spread counts its own items, and leaves none counted for the document's spreads.
   const bool master = ctx->masterMode != 0;
   if (master) ctx->convertedItems.clear();
+  TakeWalkPages(ctx, spread);
   ctx->pageTop = SpreadPageTop(ctx, spread);
   const std::vector<int32_t> layers = LayerObjectUids(ctx);
   if (layers.empty()) {
@@ -347,55 +326,23 @@ void ReadGuide(ConversionContext* ctx, const ItemNode* node) {
     guide.position = position + ctx->itemOrigin.x + ctx->pageOrigin.x;
   }
   const int32_t spreadUid = AttrInt32At(ctx, node->contentList, 0);
+  // The guide's page among the spread's: its own, or for a guide of the spread the page it
+  // crosses (a horizontal one, the first).
+  int32_t place = 0;
   if (owner == spreadUid) {
     guide.spreadGuide = 1;
     guide.number = ctx->currentPageRecord[0];
+    if (guide.kind == 1) place = PagePlaceAt(ctx, AttrDoubleAt(ctx, node->guide, 0));
   } else {
-    guide.number = ctx->currentPageRecord[3] + PageIndexInSpread(ctx, spreadUid, owner);
+    place = PageIndexInSpread(ctx, spreadUid, owner);
+    guide.number = ctx->currentPageRecord[3] + place;
   }
   if (ctx->masterMode != 0) {
     guide.itemUid = OverriddenMasterUid(ctx, node);
   } else if (HasAttrData(node->overriddenMasterItem)) {
-    CurrentItemWalkSink().DeleteOverriddenGuide(ctx, ctx->currentPageRecord[0],
-                                                AttrInt32At(ctx, node->overriddenMasterItem, 0));
+    DeleteCopyOverriddenBy(ctx, node, place, true);
   }
   CurrentItemWalkSink().AddGuide(ctx, *node, guide);
-}
-
-OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list) {
-  OverrideList out;
-  if (!HasAttrData(list)) return out;
-  ByteCursor c = AttrCursor(*ctx, list);
-  const int32_t count = ReadInt32(*ctx, c);
-  if (count == 0 && c.ok() && c.AtEnd()) return out;
-  // Each list is counted again; a count the data cannot hold is cut to what it holds. True when
-  // the list holds the count it should.
-  const auto readList = [&](std::vector<int32_t>& uids) {
-    const int32_t n = ReadInt32(*ctx, c);
-    const size_t held = c.remaining() / sizeof(int32_t);
-    const size_t take = n > 0 ? std::min(size_t(n), held) : 0;
-    for (size_t i = 0; i < take; ++i) uids.push_back(ReadInt32(*ctx, c));
-    return n == count && take == size_t(std::max(n, 0));
-  };
-  const bool masters = readList(out.masterItems);
-  const bool items = readList(out.items);
-  out.damaged = !c.ok() || count < 0 || !masters || !items || !c.AtEnd();
-  return out;
-}
-
-void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node) {
-  if (!HasAttrData(node->overrideList)) return;
-  const OverrideList list = ReadOverrideList(ctx, node->overrideList);
-  if (list.damaged) {
-    ++ctx->problemFlags.itemProblems;
-    VORN_LOG("Override list of item %d is damaged (%d bytes): %d master items and %d items read", int(node->uid),
-             int(node->overrideList->length), int(list.masterItems.size()), int(list.items.size()));
-  }
-  ItemWalkSink& sink = CurrentItemWalkSink();
-  for (const int32_t masterItem : list.masterItems) {
-    sink.DeleteOverriddenBox(ctx, ctx->currentPageRecord[0], masterItem);
-    sink.DeleteOverriddenGuide(ctx, ctx->currentPageRecord[0], masterItem);
-  }
 }
 
 }  // namespace vorn

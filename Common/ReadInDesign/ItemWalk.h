@@ -41,6 +41,13 @@ struct GuideRequest {
   int32_t itemUid;      // on master pages: the guide's uid when pages override it, else 0
 };
 
+// The copy of a master item on one host page, which an item of that page stands in for.
+struct MasterCopy {
+  int32_t spread;      // the host spread being built (the current page record's)
+  int32_t page;        // the host page that carries the copy, numbered in the view shown
+  int32_t masterItem;  // the master item's uid
+};
+
 class ItemWalkSink {
  public:
   virtual ~ItemWalkSink() = default;
@@ -48,9 +55,10 @@ class ItemWalkSink {
   virtual int32_t InstallBox(ConversionContext* ctx, const ItemNode& item, BoxRecord* box);
   // A ruler guide (CreateRulerGuide).
   virtual void AddGuide(ConversionContext* ctx, const ItemNode& item, const GuideRequest& guide);
-  // The master copies a page item overrides (DeleteOverriddenMasterBox, DeleteOverriddenMasterGuide).
-  virtual void DeleteOverriddenBox(ConversionContext* ctx, int32_t spreadIndex, int32_t masterItemUid);
-  virtual void DeleteOverriddenGuide(ConversionContext* ctx, int32_t spreadIndex, int32_t masterItemUid);
+  // The master copy, box or guides, a page's item stands in for (DeleteOverriddenMasterBox,
+  // DeleteOverriddenMasterGuide).
+  virtual void DeleteOverriddenBox(ConversionContext* ctx, const MasterCopy& copy);
+  virtual void DeleteOverriddenGuide(ConversionContext* ctx, const MasterCopy& copy);
   // The record that stands for a colour id (FindSwatchById).
   virtual int FindSwatch(ConversionContext* ctx, SwatchRecord* out, int32_t colourId);
   // The story of a text frame (ReadFrameStory); path flag 1 for its text on a path.
@@ -103,7 +111,8 @@ struct OverrideList {
   bool damaged = false;
 };
 OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list);
-// The master items a page overrides (its list 5124), deleted from the page.
+// The master items a page overrides (its list 5124): their copies on the host page made for it
+// are deleted.
 void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node);
 
 // ---- Frames ----
@@ -124,8 +133,8 @@ int32_t MapStrokeType(int32_t strokeType);
 int32_t BuildBoxFromItem(ConversionContext* ctx, BoxRecord* box);
 // Guides and master copies on the current document.
 int32_t CreateRulerGuide(int32_t kind, double position, int32_t number, int32_t which, int32_t itemId);
-void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spreadIndex, int32_t itemId);
-void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spreadIndex, int32_t itemId);
+void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spreadIndex, int32_t page, int32_t itemId);
+void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spreadIndex, int32_t page, int32_t itemId);
 // Anchored boxes and groups, after each top-level item.
 int32_t PasteAnchoredBoxes(ConversionContext* ctx);
 void BuildGroups(ConversionContext* ctx);

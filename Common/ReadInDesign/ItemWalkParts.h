@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Common/ReadInDesign/ItemWalk.h"
+#include "Common/ReadInDesign/SpreadExtent.h"
 
 namespace vorn {
 
@@ -40,5 +42,24 @@ bool FillFromSwatch(ConversionContext* ctx, int32_t id, int32_t* colour, double*
 // One frame: its box record, the installer, then its story or nested content.
 int32_t ConvertFrame(ConversionContext* ctx, ItemNode* node, int32_t layerUid, const DocMatrix* parent,
                      const AnchorInfo* anchor);
+
+// ---- The pages of the walk and the master copies its items stand in for (ItemOverrides.cpp) ----
+
+// The extent of a bounds rectangle (340) mapped by m; empty without one, or when it is not finite.
+SpreadExtent RectExtent(ConversionContext* ctx, const AttrRecord* bounds, const DocMatrix& m);
+
+// Takes the pages of the spread the walk is to convert (ctx->walkPages), unless they are taken
+// already: from the document's record of the spread (the walk may be given a part of it).
+void TakeWalkPages(ConversionContext* ctx, const SpreadRecord* spread);
+// The place of a page's host page among those made for its spread (from 0); 0 when the spread
+// does not hold the page.
+int32_t PageIndexInSpread(const ConversionContext* ctx, int32_t spreadUid, int32_t pageUid);
+// The place of the page of the walk's spread that stands at x (points across the spread), or of
+// the nearest.
+int32_t PagePlaceAt(const ConversionContext* ctx, double x);
+// An item that names the master item it stands in for (5156), outside master mode: the master's
+// copy goes from the page whose override list names the item, else from the page at `place`
+// (the item's own). Boxes or guides as `guide` says.
+void DeleteCopyOverriddenBy(ConversionContext* ctx, const ItemNode* node, int32_t place, bool guide);
 
 }  // namespace vorn

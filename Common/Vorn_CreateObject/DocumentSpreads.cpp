@@ -7,7 +7,6 @@
 // of preference 1331), each page's items go with the host page made for it.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -149,43 +148,12 @@ void SetUpSpreadPages(ConversionContext* ctx, const std::vector<ItemNode*>& page
 
 // ---- Where an item stands, for a spread split over host spreads ----
 
-// A horizontal extent in the spread (points).
-struct Extent {
-  double left = std::numeric_limits<double>::infinity();
-  double right = -std::numeric_limits<double>::infinity();
-  bool empty() const { return !(left <= right); }
-  void Add(double x) {
-    left = std::min(left, x);
-    right = std::max(right, x);
-  }
-  void Add(const Extent& e) {
-    if (e.empty()) return;
-    Add(e.left);
-    Add(e.right);
-  }
-  double centre() const { return (left + right) / 2; }
-};
-
-// The extent of a bounds rectangle (340) mapped by m.
-Extent RectExtent(ConversionContext* ctx, const AttrRecord* bounds, const DocMatrix& m) {
-  Extent e;
-  if (!HasAttrData(bounds)) return e;
-  ByteCursor c = AttrCursor(*ctx, bounds);
-  DocRect r;
-  ReadRect(r, *ctx, c);
-  if (!c.ok()) return e;
-  for (const double x : {r.left, r.right})
-    for (const double y : {r.top, r.bottom}) e.Add(m.a * x + m.c * y + m.tx);
-  if (!std::isfinite(e.left) || !std::isfinite(e.right)) return Extent{};
-  return e;
-}
-
 // Where a page item stands across its spread: its outline's or its bounds' extent, a group's
 // members' together. Each group of the spread is entered once (`entered`), as the walk converts
 // each item once: groups that list each other cost no more than the lists they hold.
-Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth,
-                  std::unordered_set<int32_t>& entered) {
-  Extent e;
+SpreadExtent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix& parent, int32_t depth,
+                        std::unordered_set<int32_t>& entered) {
+  SpreadExtent e;
   if (depth > kMaxPlaceDepth) return e;
   if (ItemClassOf(ctx, node) == kGroupClass) {
     if (!entered.insert(node->uid).second) return e;
@@ -211,9 +179,9 @@ Extent ItemExtent(ConversionContext* ctx, const ItemNode* node, const DocMatrix&
 }
 
 // The extents of the host parts' pages in the spread.
-std::vector<Extent> PartExtents(ConversionContext* ctx, const std::vector<ItemNode*>& pages,
-                                const std::vector<HostPart>& parts) {
-  std::vector<Extent> extents(parts.size());
+std::vector<SpreadExtent> PartExtents(ConversionContext* ctx, const std::vector<ItemNode*>& pages,
+                                      const std::vector<HostPart>& parts) {
+  std::vector<SpreadExtent> extents(parts.size());
   for (size_t k = 0; k < parts.size(); ++k) {
     for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
       extents[k].Add(RectExtent(ctx, pages[size_t(j)]->bounds, ReadItemTransform(ctx, pages[size_t(j)]->transform)));
@@ -221,26 +189,11 @@ std::vector<Extent> PartExtents(ConversionContext* ctx, const std::vector<ItemNo
   return extents;
 }
 
-// The part whose pages hold the point, or the nearest; the first when none has pages.
-size_t PartAt(const std::vector<Extent>& extents, double x) {
-  size_t best = 0;
-  double distance = std::numeric_limits<double>::infinity();
-  for (size_t k = 0; k < extents.size(); ++k) {
-    if (extents[k].empty()) continue;
-    const double d = x < extents[k].left ? extents[k].left - x : x > extents[k].right ? x - extents[k].right : 0;
-    if (d < distance) {
-      distance = d;
-      best = k;
-    }
-  }
-  return best;
-}
-
 // The part of a page node (by the part of its host page), or of an item (a page's guide by its
 // page, a horizontal guide of the spread with the first part, anything else by where it stands).
-size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
-                  const std::vector<ItemNode*>& pages, const std::vector<HostPart>& parts,
-                  const std::vector<Extent>& extents, std::unordered_set<int32_t>& entered) {
+size_t PartOfItem(ConversionContext* ctx, const ItemNode* node, const std::vector<ItemNode*>& pages,
+                  const std::vector<HostPart>& parts, const std::vector<SpreadExtent>& extents,
+                  std::unordered_set<int32_t>& entered) {
   const auto partOfPage = [&](int32_t uid) -> std::optional<size_t> {
     for (size_t k = 0; k < parts.size(); ++k)
       for (int32_t j = parts[k].first; j < parts[k].first + parts[k].count && size_t(j) < pages.size(); ++j)
@@ -253,10 +206,10 @@ size_t PartOfItem(ConversionContext* ctx, const ItemNode* node,
     const int32_t owner = AttrInt32At(ctx, node->guide, kGuideOwnerOffset);
     if (owner != AttrInt32At(ctx, node->contentList, 0)) return partOfPage(owner).value_or(0);
     if (AttrInt16At(ctx, node->guide, kGuideOrientationOffset) != 0) return 0;
-    return PartAt(extents, AttrDoubleAt(ctx, node->guide, 0));
+    return NearestExtent(extents, AttrDoubleAt(ctx, node->guide, 0));
   }
-  const Extent e = ItemExtent(ctx, node, kIdentityMatrix, 0, entered);
-  return e.empty() ? 0 : PartAt(extents, e.centre());
+  const SpreadExtent e = ItemExtent(ctx, node, kIdentityMatrix, 0, entered);
+  return e.empty() ? 0 : NearestExtent(extents, e.centre());
 }
 
 // The items of a spread split by part (a run of its pages): for each part, copies of the
@@ -270,7 +223,7 @@ class SpreadParts {
     // Reading where items stand counts no problem twice: the walk reads them again.
     const ProblemFlags flags = ctx->problemFlags;
     const ContainerProblems problems = ctx->problems;
-    const std::vector<Extent> extents = PartExtents(ctx, pages, parts);
+    const std::vector<SpreadExtent> extents = PartExtents(ctx, pages, parts);
     std::unordered_set<int32_t> entered;
     for (const SpreadLayerRecord* l = s->layers; l != nullptr; l = l->next) {
       for (PartLayers& p : parts_) p.layers.push_back(Layer{*l, {}});
@@ -346,6 +299,7 @@ bool BuildHostSpread(ConversionContext* ctx, const SpreadRecord* s, const std::v
     DeleteMasterGuidesOnPage(ctx, r.spread);
   }
   ShowStepLabel(ctx, "readPage");
+  ForgetMasterCopies(ctx);  // the pages' masters were applied, or their copies deleted, since
   for (const Placement& p : placements) {
     if (p.originPage != nullptr) SetPageOrigin(ctx, p.originPage);
     hostapi::HostPageRecord page = r;

@@ -151,6 +151,7 @@ void ConvertMasterItems(ConversionContext* ctx, SpreadRecord* master, int32_t n)
   const std::vector<ItemNode*> pages = PageNodes(master);
   if (!pages.empty()) SetPageOrigin(ctx, pages.front());
   SetHostPageOrigin(ctx, record);
+  ForgetMasterCopies(ctx);  // the master's page took items since its copies were last looked for
   ConvertSpreadItems(ctx, master);
   FreeGroupArray(ctx);
   FreeTableArray(ctx);

@@ -79,17 +79,6 @@ void DeleteMasterItemsOnPage(ConversionContext* ctx, int32_t spread) {
   }
 }
 
-void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spread, int32_t itemId) {
-  int32_t box = FirstBoxOf(ctx->hostDocument, spread, 1);
-  for (int32_t n = 0; box != 0 && n < kMaxSpreadBoxes; ++n, box = NextBoxOf(box)) {
-    int32_t tag = 0;
-    if (ReadBoxTag(box, kTagMasterItem, &tag) && tag == itemId) {
-      DeleteBox(box, 0);  // the first copy of the item; the boxes after it are not read
-      return;
-    }
-  }
-}
-
 void StripItemTagsOnPage(ConversionContext* ctx, int32_t spread) {
   ForEachBoxOfSpread(ctx->hostDocument, spread, 1, [](int32_t box) {
     int32_t tag = 0;

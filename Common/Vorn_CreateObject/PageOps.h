@@ -49,6 +49,10 @@ void ForEachBoxOfSpread(int32_t document, int32_t spread, int32_t firstFlag, F f
   }
 }
 
+// The number of the first page of a spread of the view shown (from the page record of the page
+// being built when it is of that spread), 0 when the spread has none.
+int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread);
+
 // ---- Guides ----
 // Guide numbers are those of the view shown: a spread index (which = 1) or a page number
 // (which = 0); every helper translates them to the host's numbering across both views.
@@ -68,10 +72,17 @@ int32_t CreateRulerGuide(int32_t kind, double position, int32_t number, int32_t 
 void DeleteMasterItemsOnPage(ConversionContext* ctx, int32_t spread);
 // Deletes every guide of a spread and of its pages.
 void DeleteMasterGuidesOnPage(ConversionContext* ctx, int32_t spread);
-// Deletes the first box of a spread whose master-item tag holds the item id.
-void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spread, int32_t itemId);
-// Deletes every guide of a spread and of its pages that carries the item id.
-void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spread, int32_t itemId);
+// The master copies of a spread are found through an index (MasterCopies.cpp) made on the first
+// deletion: boxes by the item id of their master-item tag and the page under their middle,
+// guides by owner and item id. The index keeps step with the deletions; the builder drops it
+// before each walk of items (ForgetMasterCopies), as the host's boxes and guides change between.
+// Deletes one box of a spread whose master-item tag holds the item id and that stands on the page
+// (a page number of the view shown); nothing when the page is not the spread's.
+void DeleteOverriddenMasterBox(ConversionContext* ctx, int32_t spread, int32_t page, int32_t itemId);
+// Deletes the guides of the page, and of the spread itself, that carry the item id; nothing when
+// the page is not the spread's.
+void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spread, int32_t page, int32_t itemId);
+void ForgetMasterCopies(ConversionContext* ctx);
 // Removes the master-item tag of every box of a spread.
 void StripItemTagsOnPage(ConversionContext* ctx, int32_t spread);
 // Clears the item id of every guide of a spread and of its pages.

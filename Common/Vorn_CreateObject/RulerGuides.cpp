@@ -17,8 +17,6 @@ namespace {
 constexpr int32_t kGuideKinds[] = {hostapi::kGuideVertical, hostapi::kGuideHorizontal};
 constexpr int32_t kSpreadGuides = 1;
 constexpr int32_t kPageGuides = 0;
-// A guide list is walked at most this many times.
-constexpr int32_t kMaxGuideSteps = 100000;
 
 // The current document, 0 when there is none.
 int32_t CurrentDocument() {
@@ -89,9 +87,27 @@ int32_t SpreadOfPage(ConversionContext* ctx, int32_t page) {
   return GetPageInfo(ctx->hostDocument, page, 0, &r) == 0 ? r.spread : 0;
 }
 
-// The number of the first page of a spread of the view shown: from the page record of the page
-// being built when it is of that spread, else looked for among the pages (spreads hold their
-// pages in order); 0 when the spread has none.
+// The page numbers of a spread of the view shown.
+std::vector<int32_t> PagesOfSpread(ConversionContext* ctx, int32_t spread) {
+  std::vector<int32_t> pages;
+  const int32_t first = FirstPageOfSpread(ctx, spread);
+  int32_t box = 0;
+  if (first == 0 || XTGetSpreadBox(ctx->hostDocument, spread, &box) != 0) return pages;
+  const SpreadBoxPages record(box);
+  for (int32_t k = 0; k < record.count(); ++k) pages.push_back(first + k);
+  return pages;
+}
+
+// Calls f(number, which) for the spread's own guides and then for each of its pages' guides.
+template <typename F>
+void ForEachGuideOwner(ConversionContext* ctx, int32_t spread, F f) {
+  f(spread, kSpreadGuides);
+  for (int32_t page : PagesOfSpread(ctx, spread)) f(page, kPageGuides);
+}
+
+}  // namespace
+
+// Spreads hold their pages in order: the first page of a spread is looked for by halving.
 int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread) {
   const int32_t* current = ctx->currentPageRecord;
   if (current[0] == spread && current[4] >= 1 && current[3] >= current[4])
@@ -111,56 +127,12 @@ int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread) {
   return low <= last && SpreadOfPage(ctx, low) == spread ? low : 0;
 }
 
-// The page numbers of a spread of the view shown.
-std::vector<int32_t> PagesOfSpread(ConversionContext* ctx, int32_t spread) {
-  std::vector<int32_t> pages;
-  const int32_t first = FirstPageOfSpread(ctx, spread);
-  int32_t box = 0;
-  if (first == 0 || XTGetSpreadBox(ctx->hostDocument, spread, &box) != 0) return pages;
-  const SpreadBoxPages record(box);
-  for (int32_t k = 0; k < record.count(); ++k) pages.push_back(first + k);
-  return pages;
-}
-
-// Calls f(number, which) for the spread's own guides and then for each of its pages' guides.
-template <typename F>
-void ForEachGuideOwner(ConversionContext* ctx, int32_t spread, F f) {
-  f(spread, kSpreadGuides);
-  for (int32_t page : PagesOfSpread(ctx, spread)) f(page, kPageGuides);
-}
-
-// Deletes the guides of one owner and kind that `doomed` picks; the next guide moves into the
-// place of a deleted one, so that place is looked at again.
-template <typename P>
-void DeleteGuidesWhere(int32_t number, int32_t kind, int32_t which, P doomed) {
-  int32_t index = 0;
-  for (int32_t step = 0; step < kMaxGuideSteps && index < GuideCount(number, kind, which); ++step) {
-    hostapi::HostGuideRecord g{};
-    if (GetGuide(number, kind, index, &g, which) != 0) return;
-    if (!doomed(g)) {
-      ++index;
-    } else if (DeleteGuide(number, kind, index, which) != 0) {
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 void DeleteMasterGuidesOnPage(ConversionContext* ctx, int32_t spread) {
   ForEachGuideOwner(ctx, spread, [](int32_t number, int32_t which) {
     for (int32_t kind : kGuideKinds) {
       const int32_t count = GuideCount(number, kind, which);
       for (int32_t i = 0; i < count; ++i) DeleteGuide(number, kind, 0, which);
     }
-  });
-}
-
-void DeleteOverriddenMasterGuide(ConversionContext* ctx, int32_t spread, int32_t itemId) {
-  ForEachGuideOwner(ctx, spread, [itemId](int32_t number, int32_t which) {
-    for (int32_t kind : kGuideKinds)
-      DeleteGuidesWhere(number, kind, which,
-                        [itemId](const hostapi::HostGuideRecord& g) { return g.itemId == itemId; });
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -279,11 +280,11 @@ class RecordingSink : public ItemWalkSink {
   void AddGuide(ConversionContext*, const ItemNode& item, const GuideRequest& g) override {
     guides.push_back({item.uid, g});
   }
-  void DeleteOverriddenBox(ConversionContext*, int32_t spreadIndex, int32_t uid) override {
-    deletedBoxes.push_back({spreadIndex, uid});
+  void DeleteOverriddenBox(ConversionContext*, const MasterCopy& copy) override {
+    deletedBoxes.push_back({copy.spread, copy.page, copy.masterItem});
   }
-  void DeleteOverriddenGuide(ConversionContext*, int32_t spreadIndex, int32_t uid) override {
-    deletedGuides.push_back({spreadIndex, uid});
+  void DeleteOverriddenGuide(ConversionContext*, const MasterCopy& copy) override {
+    deletedGuides.push_back({copy.spread, copy.page, copy.masterItem});
   }
   int FindSwatch(ConversionContext*, SwatchRecord* out, int32_t colourId) override;
   void ReadStory(ConversionContext*, const ItemNode& item, int32_t box, int32_t pathFlag) override {
@@ -313,7 +314,8 @@ class RecordingSink : public ItemWalkSink {
   std::map<int32_t, SwatchRecord> swatches;
   std::vector<SeenBox> boxes;
   std::vector<SeenGuide> guides;
-  std::vector<std::pair<int32_t, int32_t>> deletedBoxes, deletedGuides;
+  // The master copies deleted: host spread, host page, master item.
+  std::vector<std::array<int32_t, 3>> deletedBoxes, deletedGuides;
   std::vector<SeenStory> stories;
   std::vector<int32_t> pictures;
   std::vector<SeenGroup> groups;

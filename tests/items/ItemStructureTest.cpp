@@ -262,9 +262,10 @@ TEST_P(OverrideLists, DeleteTheCopiesOfEveryMasterItemTheyName) {
   ObjectOf(doc, s.pages[0]).Attr(5124, c.data);
   ConversionContext& ctx = ReadModel(doc.Write());
   ctx.currentPageRecord[0] = 3;
+  ctx.currentPageRecord[3] = 5;  // the spread's first page
   Walk(ctx, s.uid);
-  std::vector<std::pair<int32_t, int32_t>> deleted;
-  for (int32_t uid : c.deleted) deleted.push_back({3, uid});
+  std::vector<std::array<int32_t, 3>> deleted;
+  for (int32_t uid : c.deleted) deleted.push_back({3, 5, uid});
   EXPECT_EQ(sink.deletedBoxes, deleted);
   EXPECT_EQ(sink.deletedGuides, deleted);
   EXPECT_EQ(ctx.problemFlags.itemProblems, c.damaged ? 1 : 0);
@@ -319,10 +320,69 @@ TEST_F(ItemWalkTest, MasterItemsAndTheDocumentItemsThatOverrideThem) {
   EXPECT_TRUE(sink.deletedBoxes.empty());
   Walk(ctx, spread.uid);
   EXPECT_EQ(sink.boxes[2].box.masterItemUid, 0);
-  EXPECT_EQ(sink.deletedBoxes, (std::vector<std::pair<int32_t, int32_t>>{{2, overridden}}));
-  EXPECT_EQ(sink.deletedGuides, (std::vector<std::pair<int32_t, int32_t>>{{2, masterGuide}}));
+  EXPECT_EQ(sink.deletedBoxes, (std::vector<std::array<int32_t, 3>>{{2, 0, overridden}}));
+  EXPECT_EQ(sink.deletedGuides, (std::vector<std::array<int32_t, 3>>{{2, 0, masterGuide}}));
   EXPECT_EQ(sink.guides[1].request.itemUid, 0);
 }
+
+// On a spread of three pages, each override deletes the master's copy on one host page: the page
+// whose list names the item, else the item's own page (a frame's by the middle of its box, a
+// guide's by its owner, a vertical guide of the spread by its position; a horizontal one the
+// first host page). Where the pages are made from the last, page j's host page is the (2 - j)-th.
+class CopiesOfOnePage : public ItemWalkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiesOfOnePage, EachOverrideDeletesTheCopyOfItsOwnPage) {
+  const bool fromTheLast = GetParam();
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, SpreadLayout{{PageDef{}, PageDef{}, PageDef{}}, {0}});
+  const int32_t listed = doc.NextUid(), unlisted = doc.NextUid();
+  // Both stand on the third page (pages 0 to 2 stand at -918, -306 and 306 across the spread);
+  // the first is the second page's, whose list names it.
+  Square(doc, s, listed, 712, 0).Attr(5156, FixtureData().I32(501));
+  Square(doc, s, unlisted, 712, 0).Attr(5156, FixtureData().I32(504));
+  // Guides: of the second page (listed), of the first, of the spread across the third, and
+  // across the spread.
+  const int32_t guides[] = {doc.NextUid(), doc.NextUid(), doc.NextUid(), doc.NextUid()};
+  const struct {
+    double position;
+    int32_t owner;
+    int16_t orientation;
+    int32_t masterItem;
+  } guideDefs[] = {
+      {10, s.pages[1], 0, 503}, {20, s.pages[0], 1, 505}, {306 + 100, s.uid, 0, 506}, {30, s.uid, 1, 507}};
+  for (size_t i = 0; i < 4; ++i)
+    doc.AddItem(s, kGuideClassId, guides[i])
+        .Attr(13064,
+              FixtureData().F64(guideDefs[i].position).I32(guideDefs[i].owner).I16(guideDefs[i].orientation))
+        .Attr(5156, FixtureData().I32(guideDefs[i].masterItem));
+  // The second page's list: 501 to 503, in whose place stand `listed`, an item of no page and the
+  // first guide.
+  FixtureData list;
+  list.I32(3).I32(3).I32(501).I32(502).I32(503).I32(3).I32(listed).I32(doc.NextUid()).I32(guides[0]);
+  ObjectOf(doc, s.pages[1]).Attr(5124, list);
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ctx.pref1331Flag = fromTheLast ? 1 : 0;
+  ctx.currentPageRecord[0] = 3;
+  ctx.currentPageRecord[3] = 10;
+  Walk(ctx, s.uid);
+  const auto on = [&](int32_t page, int32_t item) {
+    return std::array<int32_t, 3>{3, 10 + (fromTheLast ? 2 - page : page), item};
+  };
+  using Copies = std::vector<std::array<int32_t, 3>>;
+  const Copies listedCopies{on(1, 501), on(1, 502), on(1, 503)};
+  Copies boxes = listedCopies, guideCopies = listedCopies;
+  boxes.insert(boxes.end(), {on(1, 501), on(2, 504)});
+  guideCopies.insert(guideCopies.end(), {on(1, 503), on(0, 505), on(2, 506), {3, 10, 507}});
+  EXPECT_EQ(sink.deletedBoxes, boxes);
+  EXPECT_EQ(sink.deletedGuides, guideCopies);
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CopiesOfOnePage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                           return row.param ? "MadeFromTheLast" : "MadeFromTheFirst";
+                         });
 
 TEST_F(ItemWalkTest, ScriptLabelsNameTheBox) {
   ItemDocument doc;

@@ -30,11 +30,13 @@ struct PageSpec {
 };
 
 // A ruler guide of a page (its index among the spread's pages) or of the spread (-1): its
-// position in the spread and its orientation (0 vertical, 1 horizontal).
+// position in the spread and its orientation (0 vertical, 1 horizontal); its uid, or 0 for a new
+// one.
 struct GuideSpec {
   int32_t page = -1;
   double position = 0;
   int16_t orientation = 0;
+  int32_t uid = 0;
 };
 
 struct SpreadSpec {
@@ -100,7 +102,7 @@ class LayoutDocument : public DocumentFixture {
     std::vector<int32_t> children{spreadLayer};
     std::vector<int32_t> items = spec.items;
     for (const GuideSpec& g : spec.guides) {
-      items.push_back(NextUid());
+      items.push_back(g.uid != 0 ? g.uid : NextUid());
       const int32_t owner = g.page < 0 ? spread : pages.at(size_t(g.page));
       model.Add(items.back(), kGuideClass)
           .Attr(347, FixtureData().I32(spread).I32(0).UidList({}))

@@ -91,38 +91,77 @@ TEST_F(PageOps, GuidesGoOnThePagesOfTheViewShown) {
   EXPECT_EQ(first["guides"][0]["position"], 300.0);
 }
 
-TEST_F(PageOps, OverriddenMasterGuidesGoAndTheOthersLoseTheirIds) {
+// A master guide overridden on a page goes from that page (and from the spread), not from the
+// other pages of the spread, which keep their copies; the others lose their ids.
+TEST_F(PageOps, OverriddenMasterGuidesGoFromTheirPageAndTheOthersLoseTheirIds) {
   ConversionContext& ctx = Built(true);
   for (int32_t id : {7, 8, 7}) CreateRulerGuide(hostapi::kGuideVertical, id * kPt, 2, 0, id);
+  CreateRulerGuide(hostapi::kGuideVertical, 7 * kPt, 3, 0, 7);  // the copy on the spread's other page
   CreateRulerGuide(hostapi::kGuideHorizontal, 9 * kPt, 2, 1, 7);
   CreateRulerGuide(hostapi::kGuideHorizontal, 9 * kPt, 2, 1, 8);
   ctx.currentPageRecord[0] = 0;  // no page being built: the spread's pages are looked for
-  DeleteOverriddenMasterGuide(&ctx, 2, 7);
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 7);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideVertical, 0), 1);
+  EXPECT_EQ(GuideCount(3, hostapi::kGuideVertical, 0), 1);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideHorizontal, 1), 1);
-  StripGuideIdsOnPage(&ctx, 2);
-  hostapi::HostGuideRecord g{};
-  ASSERT_EQ(GetGuide(2, hostapi::kGuideVertical, 0, &g, 0), 0);
-  EXPECT_EQ(g.itemId, 0);
-  EXPECT_EQ(g.position, 8 * 65536);
-  DeleteMasterGuidesOnPage(&ctx, 2);
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 8);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideVertical, 0), 0);
   EXPECT_EQ(GuideCount(2, hostapi::kGuideHorizontal, 1), 0);
+  // Once more for the same page, and for a page of another spread: nothing goes.
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 7);
+  DeleteOverriddenMasterGuide(&ctx, 2, 1, 7);
+  EXPECT_EQ(GuideCount(3, hostapi::kGuideVertical, 0), 1);
+  StripGuideIdsOnPage(&ctx, 2);
+  hostapi::HostGuideRecord g{};
+  ASSERT_EQ(GetGuide(3, hostapi::kGuideVertical, 0, &g, 0), 0);
+  EXPECT_EQ(g.itemId, 0);
+  EXPECT_EQ(g.position, 7 * 65536);
+  DeleteMasterGuidesOnPage(&ctx, 2);
+  EXPECT_EQ(GuideCount(3, hostapi::kGuideVertical, 0), 0);
 }
 
-TEST_F(PageOps, OverriddenMasterBoxesGoAndTheRestLoseTheirItemTags) {
+// The index of a page's guides is read once; where the host's list has changed since (a host
+// that keeps its guides in order of position puts a new guide before older ones), the guide at
+// the indexed place is not the copy any more: the list is read again, and only the copy goes.
+TEST_F(PageOps, AnOverriddenGuideGoesByItsIdWhenTheHostsListHasChangedSinceTheIndex) {
   ConversionContext& ctx = Built(true);
-  GoToPage(ctx.hostDocument, 2);  // spread 2
-  const int32_t a = Box(ctx, 0, -500), b = Box(ctx, 0, 100), c = Box(ctx, 100, 100);
+  for (int32_t id : {0, 0, 7, 0}) CreateRulerGuide(hostapi::kGuideVertical, (10 + id) * kPt, 2, 0, id);
+  ctx.currentPageRecord[0] = 0;
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 8);  // no such copy: the index is read
+  ASSERT_EQ(DeleteGuide(2, hostapi::kGuideVertical, 0, 0), 0);
+  DeleteOverriddenMasterGuide(&ctx, 2, 2, 7);
+  ASSERT_EQ(GuideCount(2, hostapi::kGuideVertical, 0), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    hostapi::HostGuideRecord g{};
+    ASSERT_EQ(GetGuide(2, hostapi::kGuideVertical, i, &g, 0), 0);
+    EXPECT_EQ(g.itemId, 0) << "guide " << i;
+    EXPECT_EQ(g.position, 10 * 65536);
+  }
+}
+
+// A master box overridden on a page goes from that page only: its first copy there. The spread's
+// boxes are read once, whatever the number of copies deleted (each deletion once walked them).
+TEST_F(PageOps, OverriddenMasterBoxesGoFromTheirPageAndTheRestLoseTheirItemTags) {
+  ConversionContext& ctx = Built(true);
+  GoToPage(ctx.hostDocument, 2);  // spread 2: page 2 left of the spine, page 3 right of it
+  const int32_t a = Box(ctx, 0, -500), b = Box(ctx, 0, 100), c = Box(ctx, 100, 100), d = Box(ctx, 0, -300);
   TagItem(a, 11);
   TagItem(b, 12);
   TagItem(c, 12);
+  TagItem(d, 12);
   host().ClearJournal();
-  DeleteOverriddenMasterBox(&ctx, 2, 12);  // the first only
-  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetBoxData>(), 2u);
-  EXPECT_EQ(host().CountCalls<hostapi::fn::XTNextBoxOfSpread>(), 1u) << "the walk stops at the match";
+  DeleteOverriddenMasterBox(&ctx, 2, 3, 12);
   EXPECT_EQ(XTBoxExists(b), 0);
+  EXPECT_NE(XTBoxExists(c), 0) << "the first copy only";
+  EXPECT_NE(XTBoxExists(d), 0) << "page 2's copy";
+  DeleteOverriddenMasterBox(&ctx, 2, 2, 12);
+  EXPECT_EQ(XTBoxExists(d), 0);
+  DeleteOverriddenMasterBox(&ctx, 2, 2, 12);  // page 2 has no copy left
+  DeleteOverriddenMasterBox(&ctx, 2, 1, 11);  // page 1 is not spread 2's
+  EXPECT_NE(XTBoxExists(a), 0);
   EXPECT_NE(XTBoxExists(c), 0);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTGetBoxData>(), 4u);
+  EXPECT_EQ(host().CountCalls<hostapi::fn::XTNextBoxOfSpread>(), 4u);
   StripItemTagsOnPage(&ctx, 2);
   int32_t tag = 0;
   EXPECT_FALSE(ReadBoxTag(a, kTagMasterItem, &tag));

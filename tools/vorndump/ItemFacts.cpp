@@ -82,10 +82,10 @@ class RecordingSink : public vorn::ItemWalkSink {
   void AddGuide(ConversionContext*, const ItemNode& item, const vorn::GuideRequest& g) override {
     guides_.push_back({item.uid, g});
   }
-  void DeleteOverriddenBox(ConversionContext*, int32_t, int32_t uid) override {
-    spread_->overridden.push_back(uid);
+  void DeleteOverriddenBox(ConversionContext*, const vorn::MasterCopy& copy) override {
+    spread_->overridden.push_back(copy.masterItem);
   }
-  void DeleteOverriddenGuide(ConversionContext*, int32_t, int32_t) override {}
+  void DeleteOverriddenGuide(ConversionContext*, const vorn::MasterCopy&) override {}
   int FindSwatch(ConversionContext* ctx, vorn::SwatchRecord* out, int32_t colourId) override {
     return SwatchShownByUid(ctx, out, colourId);
   }
