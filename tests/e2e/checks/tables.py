@@ -148,17 +148,23 @@ def line_weights(table, rows, columns):
 
 
 def compare_saved_lines(n, table, saved, rows, columns):
+    return compare_line_weights(n, line_weights(table, rows, columns), saved,
+                                "the IDML's table needs", "the IDML's cells")
+
+
+def compare_line_weights(n, wanted_lines, saved, count_text, weights_text):
+    """Each saved grid line (horizontal, then vertical) against the weights allowed for it; a line
+    without allowed weights is not judged."""
     failures = []
-    horizontal, vertical = line_weights(table, rows, columns)
-    for kind, wanted, got in (("horizontal", horizontal, saved["gridLines"]["horizontal"]),
-                              ("vertical", vertical, saved["gridLines"]["vertical"])):
+    for kind, wanted, got in zip(("horizontal", "vertical"), wanted_lines,
+                                 (saved["gridLines"]["horizontal"], saved["gridLines"]["vertical"])):
         if len(got) != len(wanted):
-            failures.append(f"saved table {n}: {len(got)} {kind} lines, the IDML's table needs {len(wanted)}")
+            failures.append(f"saved table {n}: {len(got)} {kind} lines, {count_text} {len(wanted)}")
             continue
         for i, (weights, line) in enumerate(zip(wanted, got)):
             weight = line["weight"] or 0.0
             if weights and not any(abs(weight - w) <= TOLERANCE for w in weights):
-                failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, the IDML's cells "
+                failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, {weights_text} "
                                 f"{sorted(weights)}")
     return failures
 
@@ -269,16 +275,8 @@ def saved_lines_follow_the_read_edges(sample):
         return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
     failures = []
     for n, (table, mine) in enumerate(zip(made, saved), 1):
-        for kind, wanted, got in zip(("horizontal", "vertical"), read_line_weights(table),
-                                     (mine["gridLines"]["horizontal"], mine["gridLines"]["vertical"])):
-            if len(got) != len(wanted):
-                failures.append(f"saved table {n}: {len(got)} {kind} lines, the reader's table {len(wanted)}")
-                continue
-            for i, (weights, line) in enumerate(zip(wanted, got)):
-                weight = line["weight"] or 0.0
-                if weights and not any(abs(weight - w) <= TOLERANCE for w in weights):
-                    failures.append(f"saved table {n}: {kind} line {i} weighs {weight} pt, the file's edges along it "
-                                    f"{sorted(weights)}")
+        failures += compare_line_weights(n, read_line_weights(table), mine, "the reader's table",
+                                         "the file's edges along it")
     return failures
 
 
