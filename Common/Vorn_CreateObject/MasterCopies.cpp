@@ -37,10 +37,6 @@ struct MasterCopies {
 
 namespace {
 
-constexpr int32_t kGuideKinds[] = {hostapi::kGuideVertical, hostapi::kGuideHorizontal};
-constexpr int32_t kSpreadGuides = 1;
-constexpr int32_t kPageGuides = 0;
-
 uint64_t Key(int32_t itemId, int32_t slot) { return (uint64_t(uint32_t(itemId)) << 32) | uint32_t(slot); }
 
 int32_t MasterViewShown(int32_t document) {

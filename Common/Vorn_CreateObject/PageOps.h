@@ -56,6 +56,9 @@ int32_t FirstPageOfSpread(ConversionContext* ctx, int32_t spread);
 // ---- Guides ----
 // Guide numbers are those of the view shown: a spread index (which = 1) or a page number
 // (which = 0); every helper translates them to the host's numbering across both views.
+inline constexpr int32_t kGuideKinds[] = {hostapi::kGuideVertical, hostapi::kGuideHorizontal};
+inline constexpr int32_t kSpreadGuides = 1;
+inline constexpr int32_t kPageGuides = 0;
 int32_t GuideCount(int32_t number, int32_t kind, int32_t which);
 int32_t GetGuide(int32_t number, int32_t kind, int32_t index, hostapi::HostGuideRecord* out, int32_t which);
 int32_t SetGuide(int32_t number, int32_t kind, int32_t index, const hostapi::HostGuideRecord* guide,

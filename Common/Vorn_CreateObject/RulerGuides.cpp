@@ -14,10 +14,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t kGuideKinds[] = {hostapi::kGuideVertical, hostapi::kGuideHorizontal};
-constexpr int32_t kSpreadGuides = 1;
-constexpr int32_t kPageGuides = 0;
-
 // The current document, 0 when there is none.
 int32_t CurrentDocument() {
   const int32_t id = XTCurrentDocumentId();
