@@ -90,19 +90,18 @@ void FitToTextBox(int32_t tableBox, int32_t textBox, TableRecord* record) {
   XTGetTableContinued(tableBox, &continued);
   TableKeepsProportions(tableBox);
   MarkBox(textBox, true);
-  uint8_t locked = 0;
-  GetBoxLock(textBox, &locked);
-  if (locked != 0) SetBoxLock(textBox, 0);
-  if (WriteTableBounds(tableBox, textBox, orientation != 0, limits[1])) {
-    Fixed bounds[4] = {};
-    XTGetBoxBounds(tableBox, bounds, 0, 0);
-    StoreTableBoundsTag(record, tableBox, bounds);
-    PassBoundsToTable(tableBox, bounds);
-    Fixed width = orientation != 0 ? limits[0] : 0, height = orientation != 0 ? 0 : limits[1];
-    XTSetTableFitLimits(tableBox, &width, &height);
-    SetRepeatedRows(tableBox, *record);
+  {
+    const BoxUnlocked unlocked(textBox);
+    if (WriteTableBounds(tableBox, textBox, orientation != 0, limits[1])) {
+      Fixed bounds[4] = {};
+      XTGetBoxBounds(tableBox, bounds, 0, 0);
+      StoreTableBoundsTag(record, tableBox, bounds);
+      PassBoundsToTable(tableBox, bounds);
+      Fixed width = orientation != 0 ? limits[0] : 0, height = orientation != 0 ? 0 : limits[1];
+      XTSetTableFitLimits(tableBox, &width, &height);
+      SetRepeatedRows(tableBox, *record);
+    }
   }
-  if (locked != 0) SetBoxLock(textBox, 1);
   MarkBox(textBox, false);
 }
 

@@ -437,38 +437,37 @@ void BoxGrower::Run() {
   int32_t mode = 0, current = 0;
   XTGetHostMode(&mode);
   XTGetCurrentBox(&current);
-  uint8_t locked = 0;
-  GetBoxLock(box_, &locked);
-  if (locked != 0) SetBoxLock(box_, 0);
-  MarkGrowing(true);
-  prev_ = XTPreviousChainBox(box_);
-  next_ = XTNextChainBox(box_);
-  if (ctx_->boxCounter < INT32_MAX) ++ctx_->boxCounter;
-  XTSetCurrentBox(box_);
-  XTSetHostMode(1);
-  int32_t length = 0;
-  XTGetBoxText(box_, &story_, &rangeFirst_, &rangeLast_, &length);
-  rangeLast_ = length;
-  Measure();
-  std::copy(bounds_, bounds_ + 4, start_);
-  // A box whose text fits is left as it is.
-  if (overflow_) {
-    SwitchSettingsOff();
-    GrowBoxesInside();
-    SetLimitsAndSteps();
-    Phase phase = FirstPhase();
-    while (phase != Phase::kEnd && phase != Phase::kRestored) {
-      if (phase == Phase::kCycleStart) phase = CycleStart();
-      else if (phase == Phase::kHeight) phase = HeightPhase();
-      else phase = WidthPhase();
+  {
+    const BoxUnlocked unlocked(box_);
+    MarkGrowing(true);
+    prev_ = XTPreviousChainBox(box_);
+    next_ = XTNextChainBox(box_);
+    if (ctx_->boxCounter < INT32_MAX) ++ctx_->boxCounter;
+    XTSetCurrentBox(box_);
+    XTSetHostMode(1);
+    int32_t length = 0;
+    XTGetBoxText(box_, &story_, &rangeFirst_, &rangeLast_, &length);
+    rangeLast_ = length;
+    Measure();
+    std::copy(bounds_, bounds_ + 4, start_);
+    // A box whose text fits is left as it is.
+    if (overflow_) {
+      SwitchSettingsOff();
+      GrowBoxesInside();
+      SetLimitsAndSteps();
+      Phase phase = FirstPhase();
+      while (phase != Phase::kEnd && phase != Phase::kRestored) {
+        if (phase == Phase::kCycleStart) phase = CycleStart();
+        else if (phase == Phase::kHeight) phase = HeightPhase();
+        else phase = WidthPhase();
+      }
+      if (phase == Phase::kEnd) EndSearch();
+      MatchPreviousWidth();
+      KeepWideningOnlyIfItFits();
+      RestoreSettings();
     }
-    if (phase == Phase::kEnd) EndSearch();
-    MatchPreviousWidth();
-    KeepWideningOnlyIfItFits();
-    RestoreSettings();
+    MarkGrowing(false);
   }
-  MarkGrowing(false);
-  if (locked != 0) SetBoxLock(box_, 1);
   XTSetCurrentBox(current);
   XTSetHostMode(mode);
 }
@@ -513,13 +512,12 @@ void ChainGrowing::Finish() {
     Fixed b[4];
     ReadBounds(e.box, record, b);
     if (b[kLeft] != e.left || b[kRight] != e.right) {
-      uint8_t locked = 0;
-      GetBoxLock(e.box, &locked);
-      if (locked != 0) SetBoxLock(e.box, 0);
       b[kLeft] = e.left;
       b[kRight] = e.right;
-      WriteBounds(record, e.box, b);
-      if (locked != 0) SetBoxLock(e.box, 1);
+      {
+        const BoxUnlocked unlocked(e.box);
+        WriteBounds(record, e.box, b);
+      }
       if (story == 0) XTGetBoxText(e.box, &story, &first, &last, &length);
     }
     XTDisposeBoxRecord(record, 1);

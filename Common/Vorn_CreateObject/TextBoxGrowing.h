@@ -85,6 +85,19 @@ bool FirstLineTop(int32_t box, hostapi::Fixed* top);
 // A text box's lock (its box, content and position items).
 void GetBoxLock(int32_t box, uint8_t* locked);
 void SetBoxLock(int32_t box, uint8_t locked);
+// A text box unlocked for as long as this lives: a locked box is unlocked here and locked again
+// at the end of the scope; a box without a lock is left alone.
+class BoxUnlocked {
+ public:
+  explicit BoxUnlocked(int32_t box);
+  ~BoxUnlocked();
+  BoxUnlocked(const BoxUnlocked&) = delete;
+  BoxUnlocked& operator=(const BoxUnlocked&) = delete;
+
+ private:
+  int32_t box_;
+  uint8_t locked_ = 0;
+};
 
 // Apply-and-measure steps of every growing since the plug-in was loaded (the benchmark reads it).
 extern int64_t GrowStepCounter;

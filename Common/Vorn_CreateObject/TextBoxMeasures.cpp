@@ -97,6 +97,15 @@ void SetBoxLock(int32_t box, uint8_t locked) {
   XTEndChange();
 }
 
+BoxUnlocked::BoxUnlocked(int32_t box) : box_(box) {
+  GetBoxLock(box_, &locked_);
+  if (locked_ != 0) SetBoxLock(box_, 0);
+}
+
+BoxUnlocked::~BoxUnlocked() {
+  if (locked_ != 0) SetBoxLock(box_, 1);
+}
+
 // The page's origin plus its size less 1 pt: of the page that holds the box when the host tells
 // where it lies, else of the page the spread stages last placed.
 void ComputeGrowLimits(ConversionContext* ctx, int32_t box, GrowLimits* out) {
