@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -49,6 +50,17 @@ bool FileReplacement::Commit() {
   }
   temporary_.clear();
   return true;
+}
+
+std::string WriteWholeFile(const std::filesystem::path& file,
+                           const std::function<void(std::ostream&)>& write) {
+  FileReplacement replacement(file);
+  if (!replacement.ok()) return "cannot write into " + file.parent_path().string();
+  std::ofstream out(replacement.temporary(), std::ios::binary | std::ios::trunc);
+  write(out);
+  out.close();
+  if (!out) return "cannot write " + replacement.temporary().string();
+  return replacement.Commit() ? std::string() : "cannot replace " + file.string();
 }
 
 }  // namespace hostsim

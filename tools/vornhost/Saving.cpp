@@ -1,7 +1,6 @@
 #include "Saving.h"
 
 #include <exception>
-#include <fstream>
 #include <set>
 
 #include "Report.h"
@@ -17,17 +16,13 @@ namespace {
 // Writes one document whole into the file; answers why not when it could not.
 std::string Write(hostsim::Host& host, const hostsim::HostDocument& doc, const fs::path& file,
                   MissingFontCounter* fonts) {
-  hostsim::FileReplacement replacement(file);
-  if (!replacement.ok()) return "cannot write into " + file.parent_path().string();
   try {
-    std::ofstream out(replacement.temporary(), std::ios::binary | std::ios::trunc);
-    host.documents().WriteDocumentJson(doc, out, [fonts](const nlohmann::json& part) { fonts->Add(part); });
-    out.close();
-    if (!out) return "cannot write " + replacement.temporary().string();
+    return hostsim::WriteWholeFile(file, [&](std::ostream& out) {
+      host.documents().WriteDocumentJson(doc, out, [fonts](const nlohmann::json& part) { fonts->Add(part); });
+    });
   } catch (const std::exception& e) {
     return e.what();
   }
-  return replacement.Commit() ? std::string() : "cannot replace " + file.string();
 }
 
 }  // namespace

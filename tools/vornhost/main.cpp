@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,16 +56,14 @@ bool SaveColorLibraryFolder(const vornhost::Options& o, const hostsim::Host& hos
   std::error_code ec;
   fs::create_directories(host.preferencesFolder(), ec);
   const std::string folder = o.colorLibraries->empty() ? "" : fs::absolute(*o.colorLibraries).string();
-  hostsim::FileReplacement file(fs::path(host.preferencesFolder()) / name);  // whole, as the host writes them
-  bool written = false;
-  if (file.ok()) {
-    std::ofstream out(file.temporary(), std::ios::trunc);
-    out << "# Vorn: the folder of the colour-library tables (one file per library tag, such as PnCo.txt)\n"
-           "# on the next line; none when there is no such line. See the README.\n";
-    if (!folder.empty()) out << folder << "\n";
-    out.close();
-    written = bool(out) && file.Commit();
-  }
+  // Whole, as the host writes its preferences files.
+  const bool written =
+      hostsim::WriteWholeFile(fs::path(host.preferencesFolder()) / name, [&](std::ostream& out) {
+        out << "# Vorn: the folder of the colour-library tables (one file per library tag, such "
+               "as PnCo.txt)\n"
+               "# on the next line; none when there is no such line. See the README.\n";
+        if (!folder.empty()) out << folder << "\n";
+      }).empty();
   if (!written) *error = "cannot write the colour-library folder into " + host.preferencesFolder();
   return written;
 }

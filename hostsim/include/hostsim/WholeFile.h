@@ -5,6 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace hostsim {
 
@@ -30,5 +33,12 @@ class FileReplacement {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
 };
+
+// Writes a file whole: `write` puts its bytes into a temporary file beside it, which then takes
+// its place. Answers why not when that failed (the file stays as it was): "cannot write into
+// FOLDER", "cannot write TEMPORARY" or "cannot replace FILE". An exception from `write` leaves
+// it, the file again as it was.
+std::string WriteWholeFile(const std::filesystem::path& file,
+                           const std::function<void(std::ostream&)>& write);
 
 }  // namespace hostsim
