@@ -1,6 +1,7 @@
 """Style sheets: every paragraph and character style of the IDML beside a sample exists in the saved
 document with the same name (group path first: "Chapter:Heading"), based-on and next styles, and the
-size, leading, font and colour it has (its own or inherited through its based-on styles).
+size, leading, keep options, font and colour it has (its own or inherited through its based-on
+styles).
 
 How converted styles are named: "[No paragraph style]" and "[No character style]" make no style sheet
 (a style based on them has no based-on style), and "NormalParagraphStyle" becomes the host's normal
@@ -22,6 +23,16 @@ KNOWN_DIFFERENCES = {
         "the .indd's NormalParagraphStyle sets no attribute of its own (its font is the document's default);"
         " the later InDesign's sets Alegreya",
 }
+
+# InDesign's keep options (IDML attribute) against the saved paragraph attribute: the flags as
+# they are, KeepWithNext (a count of lines) as whether it keeps any.
+KEEP_OPTIONS = (
+    ("KeepLinesTogether", "keepTogether", lambda v: v == "true"),
+    ("KeepAllLinesTogether", "keepAllLines", lambda v: v == "true"),
+    ("KeepWithNext", "keepWithNext", lambda v: int(v) > 0),
+    ("KeepFirstLines", "keepStartLines", int),
+    ("KeepLastLines", "keepEndLines", int),
+)
 
 KINDS = (("paragraph", "ParagraphStyle", "paragraphStyles"), ("character", "CharacterStyle", "characterStyles"))
 
@@ -129,6 +140,11 @@ def compare_values(sample, kind, styles, self_id, sheet, colors):
         actual = attributes["leading"]
         if (expected == "auto") != (actual == "auto") or (expected != "auto" and abs(expected - actual) > 0.01):
             differs("leading", expected, actual)
+    if kind == "paragraph":
+        for attribute, saved, read in KEEP_OPTIONS:
+            value = styles.value(self_id, attribute)
+            if value is not None and read(value) != attributes[saved]:
+                differs(saved, read(value), attributes[saved])
     font = styles.value(self_id, "AppliedFont")
     actual_font = attributes["font"]["family"] if attributes["font"] else None
     if font and font != actual_font:
