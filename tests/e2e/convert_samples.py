@@ -15,12 +15,14 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+import traceback
+import zipfile
 
 import jsonschema
 
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
-from idml import Idml  # noqa: E402
+from idml import Idml, Unreadable  # noqa: E402
 import deliverables  # noqa: E402
 
 vornhost, modules, source, samples = sys.argv[1:5]
@@ -50,7 +52,11 @@ class Sample:
         self.fixed_log = fixed_log
         companion = lambda ext: samples / (stem + ext) if (samples / (stem + ext)).exists() else None
         idml = companion(".idml")
-        self.idml = Idml(idml) if idml else None
+        try:
+            self.idml = Idml(idml) if idml else None
+        except (OSError, zipfile.BadZipFile) as e:
+            skipped(f"{stem}: the IDML cannot be read ({e}): the rows that need it are skipped")
+            self.idml = None
         self.pdf = companion(".pdf")
         self.picture = companion(".jpg") or companion(".png")
 
@@ -62,6 +68,24 @@ class Sample:
         run = subprocess.run([vorndump, "--json", str(samples / (self.stem + ".indd"))], capture_output=True,
                              text=True, timeout=300)
         return json.loads(run.stdout) if run.returncode == 0 else None
+
+
+def skipped(text):
+    """A companion the comparison cannot read: said, never a failure."""
+    print("SKIPPED:", text, flush=True)
+
+
+def run_check(check, subject, where):
+    """The failure texts of one row. A companion it cannot read skips the row with a message; a row
+    that breaks is a failure of its own, and the other rows go on."""
+    name = f"{where}{check.__module__}.{check.__name__}"
+    try:
+        return [f"{name}: {f}" for f in check(subject)]
+    except Unreadable as e:
+        skipped(f"{name}: {e}")
+        return []
+    except Exception:  # noqa: BLE001 - a broken row must not hide the others
+        return [f"{name}: the row broke:\n{traceback.format_exc()}"]
 
 
 def load_checks():
@@ -137,9 +161,9 @@ with tempfile.TemporaryDirectory() as tmp:
             sample = Sample(stem, doc, log, host, fixed, fixed_log)
             batch.append(sample)
             for check in checks:
-                failures.extend(f"host {host}: {stem}: {check.__module__}.{check.__name__}: {f}" for f in check(sample))
+                failures.extend(run_check(check, sample, f"host {host}: {stem}: "))
         for check in batch_checks:
-            failures.extend(f"host {host}: {check.__module__}.{check.__name__}: {f}" for f in check(batch))
+            failures.extend(run_check(check, batch, f"host {host}: "))
         for stem, (verdict, text) in REJECTED.items():
             if f"{stem}.indd: {verdict}" not in out:
                 fail(f"{stem}: not reported as {verdict}")

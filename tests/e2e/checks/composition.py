@@ -15,9 +15,8 @@ is named below (by its sample and the start of its text) with the reason, and le
 rows on overflow and lines."""
 import re
 import subprocess
-import xml.etree.ElementTree as ET
 
-from idml import local_name
+from idml import local_name, parse_xml
 
 OVERFLOW_SHARE = 0.10
 TOLERANCE = 0.05  # points
@@ -132,7 +131,7 @@ def pdf_lines(path):
     if run.returncode != 0:
         return None
     words = []
-    for element in ET.fromstring(run.stdout).iter():
+    for element in parse_xml(run.stdout, f"{path.name}: pdftotext -bbox").iter():
         if local_name(element.tag) == "word" and element.text:
             words.append(tuple(float(element.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")) + (element.text,))
     rows = {}

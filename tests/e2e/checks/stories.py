@@ -20,7 +20,7 @@ import subprocess
 import zipfile
 import xml.etree.ElementTree as ET
 
-from idml import local_name
+from idml import local_name, parse_xml
 from checks.styles import IdmlStyles
 
 # Where the IDML, saved from the same example by a later InDesign, differs from the .indd itself:
@@ -42,8 +42,7 @@ def story_parts(idml):
     with zipfile.ZipFile(idml.path) as z:
         for name in idml.names("Stories/"):
             parser = ET.XMLParser(target=ET.TreeBuilder(insert_pis=True))
-            parser.feed(z.read(name))
-            yield name, parser.close()
+            yield name, parse_xml(z.read(name), f"{idml.path.name}: {name}", parser)
 
 
 class StoryText:
