@@ -252,9 +252,10 @@ void ApplyDropShadow(int32_t id, const BoxRecord& box) {
   XTApplyDropShadow(id, &shadow);
 }
 
-// Outside the masters: the box goes to its layer (or a run-around layer).
+// The box goes to its layer (or a run-around layer), on a master page as on a document page: the
+// host puts a new box on the active layer, the first, which may be hidden.
 void PlaceOnLayer(ConversionContext* ctx, int32_t id, BoxRecord* box, int32_t runaroundKind) {
-  if (ctx->masterMode != 0 || ctx->recordArrays.layers == 0) return;
+  if (ctx->recordArrays.layers == 0) return;
   LayerRecord layer{};
   if (!FindLayerRecord(ctx, box->layerUid, &layer)) return;
   box->layerUid = ChooseBoxLayer(ctx, layer, box->ignoreWrap, runaroundKind);

@@ -414,7 +414,7 @@ TEST_F(BoxInstaller, DropShadowsNeedTheDropShadowXTension) {
   EXPECT_EQ(SavedBox(1)["kind"], "text");
 }
 
-TEST_F(BoxInstaller, BoxesGoToTheirLayerButNotOnMasters) {
+TEST_F(BoxInstaller, BoxesGoToTheirLayerOnPagesAndOnMasters) {
   ConversionOptions.fixRunArounds = 1;
   MakeLayers();
   const std::vector<LayerRecord> layers = LayersOf(*ctx_);
@@ -440,7 +440,7 @@ TEST_F(BoxInstaller, BoxesGoToTheirLayerButNotOnMasters) {
   EXPECT_EQ(SavedBox(0)["layer"], "Top");
   EXPECT_EQ(SavedBox(1)["layer"], "VornRunAroundLayer");
   EXPECT_EQ(SavedBox(2)["layer"], "VornIgnRunAroundLayer");
-  EXPECT_EQ(SavedBox(3)["layer"], "Base");  // where the host installed it
+  EXPECT_EQ(SavedBox(3)["layer"], "Top");  // not the active layer, where the host installed it
   EXPECT_EQ(ctx_->runAroundLayers.runAroundCount, 1);
   EXPECT_EQ(ctx_->runAroundLayers.ignoreCount, 1);
 }

@@ -21,14 +21,22 @@ class FramesDocument : public LayoutDocument {
  public:
   FramesDocument() : stories(*this) {}
 
+  // A master spread of one page, whose items are added as a document spread's; answers it.
+  int32_t AddMasterSpread() {
+    const int32_t master = AddLayoutSpread(true, Spread({PageSpec{}}));
+    children_[master] = {master + 1};  // the spread layer of its pages
+    withMaster_ = true;
+    return master;
+  }
+
   // A document spread of one page (a master spread of one page comes first, once); answers it.
-  int32_t AddPageSpread() {
-    if (!withMaster_) {
-      AddLayoutSpread(true, Spread({PageSpec{}}));
-      withMaster_ = true;
-    }
-    const int32_t spread = AddLayoutSpread(false, Spread({PageSpec{}}));
-    children_[spread] = {spread + 1};  // the spread layer of its pages
+  // Its page shows the items of the master given (none: no applied master).
+  int32_t AddPageSpread(int32_t master = 0) {
+    if (!withMaster_) AddMasterSpread();
+    PageSpec page;
+    if (master != 0) page.appliedMaster = master;
+    const int32_t spread = AddLayoutSpread(false, Spread({page}));
+    children_[spread] = {spread + 1};
     return spread;
   }
 

@@ -80,5 +80,44 @@ TEST_F(LayerStacking, ItemsOfALayerTheDocumentDoesNotListAreLeftOut) {
   EXPECT_EQ(Boxes(0), (std::vector<Box>{{"Listed", {10.0, 10.0, 20.0, 20.0}}}));
 }
 
+// A master's items through the layers of a CS3 document: the first layer hidden and empty, the
+// second holding every item. The master page's boxes stand on the layer of their items, and so
+// do their copies on the page that shows the master (the master page once had them all on the
+// hidden first layer, and looked empty). With Fix RunArounds on, a wrapped master item goes to
+// the run-around layer on both, and that layer stays.
+class MasterLayers : public LayerStacking, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(MasterLayers, AMastersItemsStandOnTheirOwnLayerOnTheMasterPageAndOnItsPages) {
+  ConversionOptions.fixRunArounds = GetParam();
+  FramesDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{"Ebene 2"});                   // hidden, no item
+  const int32_t shown = doc.AddLayer(LayerSpec{"Ebene 1", 1, 1});  // shown
+  const int32_t master = doc.AddMasterSpread();
+  const int32_t wrapped = doc.Rectangle({30, 30, 40, 40});
+  doc.Object(wrapped).Attr(14083, FixtureData().I16(2).I16(0).I32(0).F64(3).F64(3).F64(3).F64(3));
+  doc.AddItemLayer(master, shown, {doc.Rectangle({10, 10, 20, 20}), wrapped});
+  const int32_t spread = doc.AddPageSpread(master);
+  doc.AddItemLayer(spread, shown, {doc.Rectangle({50, 50, 60, 60})});
+  int16_t status = 0;
+  Convert(doc.Bytes(), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(SavedLayer("Ebene 2")["visible"], false);
+  EXPECT_EQ(SavedLayer("Ebene 1")["visible"], true);
+  const std::string wrappedLayer = GetParam() != 0 ? "VornRunAroundLayer" : "Ebene 1";
+  using Box = std::pair<std::string, nlohmann::json>;
+  const std::vector<Box> masterBoxes{{"Ebene 1", {10.0, 10.0, 20.0, 20.0}}, {wrappedLayer, {30.0, 30.0, 40.0, 40.0}}};
+  const nlohmann::json masterPage = SavedLayout()["masterPages"][2];
+  ASSERT_EQ(masterPage["name"], "A-Master");
+  std::vector<Box> onMaster;
+  for (const auto& b : masterPage["spreads"][0]["boxes"]) onMaster.emplace_back(b["layer"], b["bounds"]);
+  EXPECT_EQ(onMaster, masterBoxes);
+  std::vector<Box> onPage = masterBoxes;
+  onPage.emplace_back("Ebene 1", nlohmann::json{50.0, 50.0, 60.0, 60.0});
+  EXPECT_EQ(Boxes(0), onPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixRunArounds, MasterLayers, ::testing::Values(0, 1));
+
 }  // namespace
 }  // namespace vorn::test
