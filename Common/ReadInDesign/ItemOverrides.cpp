@@ -96,8 +96,9 @@ void TakeWalkPages(ConversionContext* ctx, const SpreadRecord* spread) {
     w.placeOfPage.emplace(page->uid, place);
     if (size_t(place) >= w.extents.size()) w.extents.resize(size_t(place) + 1);
     w.extents[size_t(place)] = RectExtent(ctx, page->bounds, ReadItemTransform(ctx, page->transform));
-    for (const int32_t item : ReadOverrideList(ctx, page->overrideList).items)
-      w.listedOn.emplace(item, place);
+    const OverrideList list = ReadOverrideList(ctx, page->overrideList);
+    if (!list.damaged)
+      for (const int32_t item : list.items) w.listedOn.emplace(item, place);
   });
   ctx->problemFlags = flags;
   ctx->problems = problems;
@@ -155,11 +156,14 @@ OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list) {
 void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node) {
   if (!HasAttrData(node->overrideList)) return;
   const OverrideList list = ReadOverrideList(ctx, node->overrideList);
+  // A damaged list deletes nothing: its counts cannot say which of its values are master items
+  // (a first count too large takes the second list's count for one).
   if (list.damaged) {
     ++ctx->problemFlags.itemProblems;
-    VORN_LOG("Override list of item %d is damaged (%d bytes): %d master items and %d items read",
+    VORN_LOG("Override list of item %d is damaged (%d bytes): %d master items and %d items read, none deleted",
              int(node->uid), int(node->overrideList->length), int(list.masterItems.size()),
              int(list.items.size()));
+    return;
   }
   // The copies on the host page made for this page: a node that is not one of the walk's pages
   // takes the first.

@@ -104,7 +104,7 @@ bool PagesMadeFromTheLast(const ConversionContext* ctx);
 // A page's list 5124 of the master items it overrides: an int32 count N, then the N master
 // items and the N items that stand in their place, each list counted again (N; N uids; N; N
 // uids). Damaged when the counts disagree with each other or with the data's length; the uids
-// the data holds are read all the same.
+// the data holds are read all the same, but a damaged list is not acted on.
 struct OverrideList {
   std::vector<int32_t> masterItems;
   std::vector<int32_t> items;
@@ -112,7 +112,7 @@ struct OverrideList {
 };
 OverrideList ReadOverrideList(ConversionContext* ctx, const AttrRecord* list);
 // The master items a page overrides (its list 5124): their copies on the host page made for it
-// are deleted.
+// are deleted. A damaged list is an item problem and deletes nothing.
 void DeleteOverriddenItems(ConversionContext* ctx, const ItemNode* node);
 
 // ---- Frames ----

@@ -282,14 +282,17 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"Nineteen", OverrideListData(19, 2138, 2374), Range(2138, 19), false},
         OverrideCase{"Empty", FixtureData().I32(0).I32(0).I32(0), {}, false},
         OverrideCase{"CountAlone", FixtureData().I32(0), {}, false},
-        // The lists' counts disagree with the first: the master items held are still deleted.
+        // A damaged list deletes nothing: the lists' counts disagree with the first.
         OverrideCase{"CountsDisagree", FixtureData().I32(3).I32(2).I32(501).I32(502).I32(2).I32(601).I32(602),
-                     {501, 502}, true},
+                     {}, true},
+        // The first list's count is too large: read as it stands, the second list's count (1)
+        // would be a master item.
+        OverrideCase{"FirstCountTooLarge", FixtureData().I32(1).I32(2).I32(501).I32(1).I32(601), {}, true},
         // The second list is cut short; a count that passes the data is cut to what it holds.
-        OverrideCase{"CutShort", FixtureData().I32(2).I32(2).I32(501).I32(502).I32(2).I32(601), {501, 502}, true},
-        OverrideCase{"HugeCount", FixtureData().I32(2).I32(0x7fffffff).I32(501).I32(502), {501, 502}, true},
+        OverrideCase{"CutShort", FixtureData().I32(2).I32(2).I32(501).I32(502).I32(2).I32(601), {}, true},
+        OverrideCase{"HugeCount", FixtureData().I32(2).I32(0x7fffffff).I32(501).I32(502), {}, true},
         OverrideCase{"NegativeCount", FixtureData().I32(-1).I32(-1).I32(-1), {}, true},
-        OverrideCase{"BytesLeftOver", OverrideListData(1, 501, 601).I32(7), {501}, true},
+        OverrideCase{"BytesLeftOver", OverrideListData(1, 501, 601).I32(7), {}, true},
         OverrideCase{"NoLists", FixtureData().I16(1), {}, true}),
     [](const ::testing::TestParamInfo<OverrideCase>& row) { return row.param.name; });
 
@@ -383,6 +386,23 @@ INSTANTIATE_TEST_SUITE_P(Pages, CopiesOfOnePage, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& row) {
                            return row.param ? "MadeFromTheLast" : "MadeFromTheFirst";
                          });
+
+// A damaged list says nothing about the pages of the items it names either: an item that names
+// its master item deletes the copy of its own page.
+TEST_F(ItemWalkTest, AnItemADamagedListNamesDeletesTheCopyOfItsOwnPage) {
+  ItemDocument doc;
+  doc.AddLayer({});
+  const auto s = doc.AddPagedSpread(false, SpreadLayout{{PageDef{}, PageDef{}, PageDef{}}, {0}});
+  const int32_t item = doc.NextUid();
+  Square(doc, s, item, 712, 0).Attr(5156, FixtureData().I32(501));  // on the third page
+  ObjectOf(doc, s.pages[1]).Attr(5124, OverrideListData(1, 501, item).I32(7));
+  ConversionContext& ctx = ReadModel(doc.Write());
+  ctx.currentPageRecord[0] = 3;
+  ctx.currentPageRecord[3] = 10;
+  Walk(ctx, s.uid);
+  EXPECT_EQ(sink.deletedBoxes, (std::vector<std::array<int32_t, 3>>{{3, 12, 501}}));
+  EXPECT_EQ(ctx.problemFlags.itemProblems, 1);
+}
 
 TEST_F(ItemWalkTest, ScriptLabelsNameTheBox) {
   ItemDocument doc;
