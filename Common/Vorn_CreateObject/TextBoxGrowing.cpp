@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
@@ -203,7 +204,13 @@ void BoxGrower::GrowBoxesInside() {
       continue;
     }
     if (XTBoxExists(id) == 0 || XTIsTextBox(id) == 0 || !visited_->insert(id).second) continue;
-    detail::GrowTextBoxVisiting(ctx_, id, visited_);
+    if (XTPreviousChainBox(id) != 0 || XTNextChainBox(id) != 0) {
+      ChainGrowing chain(ctx_, visited_);
+      chain.Grow(id);
+      chain.Finish();
+    } else {
+      detail::GrowTextBoxVisiting(ctx_, id, visited_);
+    }
     Measure();
   }
 }
@@ -432,6 +439,15 @@ void BoxGrower::RestoreSettings() {
   ApplyAndMeasure();
 }
 
+// The last box of the chain a box belongs to (a chain the host gives as a loop ends before the
+// box that comes round again).
+int32_t ChainEnd(int32_t box) {
+  std::unordered_set<int32_t> seen{box};
+  for (int32_t next = XTNextChainBox(box); next != 0 && seen.insert(next).second; next = XTNextChainBox(next))
+    box = next;
+  return box;
+}
+
 void BoxGrower::Run() {
   if (!Eligible()) return;
   int32_t mode = 0, current = 0;
@@ -497,14 +513,19 @@ void ChainGrowing::Grow(int32_t box) {
     XTDisposeBoxRecord(record, 1);
     boxes_.push_back({box, b[kLeft], b[kRight]});
   }
-  GrowTextBox(ctx_, box);
+  if (visited_ != nullptr) {
+    detail::GrowTextBoxVisiting(ctx_, box, visited_);
+  } else {
+    GrowTextBox(ctx_, box);
+  }
 }
 
 void ChainGrowing::Finish() {
   if (boxes_.empty()) return;
-  // The story's overflow shows in the records of the chain's last box.
+  // The story's overflow shows in the records of the chain's last box, which the growing may not
+  // have reached.
   int32_t lines = 0;
-  if (!LastLineMarked(boxes_.back().box, &lines)) return;
+  if (!LastLineMarked(ChainEnd(boxes_.back().box), &lines)) return;
   int32_t story = 0, first = 0, last = 0, length = 0;
   for (const Edges& e : boxes_) {
     HostBoxRecord* record = nullptr;

@@ -42,7 +42,8 @@ struct GrowLimits {
 
 // Grows one text box; nothing for a box that does not exist, is no text box, belongs to a table,
 // or is of a shape that cannot grow. An unlinked box whose text still does not fit gets its
-// starting width back; a box of a chain keeps its widening (ChainGrowing judges the chain).
+// starting width back; a box of a chain keeps its widening (ChainGrowing judges the chain; a box
+// of a chain anchored in the box's text is grown and judged with its chain).
 void GrowTextBox(ConversionContext* ctx, int32_t box);
 
 // The growing of one text chain, box by box in chain order. When the chain's story still does not
@@ -50,10 +51,15 @@ void GrowTextBox(ConversionContext* ctx, int32_t box);
 // stays): a wider chain that does not hold its text helps nothing.
 class ChainGrowing {
  public:
-  explicit ChainGrowing(ConversionContext* ctx) : ctx_(ctx) {}
+  // `visited`, when given: the boxes already grown in the growing of a box whose text holds the
+  // chain's boxes.
+  explicit ChainGrowing(ConversionContext* ctx, std::set<int32_t>* visited = nullptr)
+      : ctx_(ctx), visited_(visited) {}
   // Notes where the box's left and right edges stand, then grows it.
   void Grow(int32_t box);
-  // Undoes the chain's widening when its story still overflows.
+  // Undoes the chain's widening when its story still overflows, as the records of the chain's
+  // last box show it, whichever box the growing stopped at (a chain pass stopped early, a box
+  // grown from inside another box's text).
   void Finish();
 
  private:
@@ -62,6 +68,7 @@ class ChainGrowing {
     hostapi::Fixed left = 0, right = 0;
   };
   ConversionContext* ctx_;
+  std::set<int32_t>* visited_;
   std::vector<Edges> boxes_;
 };
 
