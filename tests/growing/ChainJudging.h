@@ -1,7 +1,7 @@
 // Whether a text chain keeps the widening its growing gave it, judged by its story's overflow on
 // the chain's last box wherever the growing started or stopped: a chain pass stopped before the
 // chain's end (its count limit, a cancel), a chain's head grown from inside another box's text.
-// Shared by both deliverables' test programs.
+// Included once by each deliverable's test program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -138,5 +138,22 @@ class ChainJudging : public GrowingTest {
     }
   }
 };
+
+// The tests themselves, one program of each deliverable including this once.
+TEST_F(ChainJudging, AChainPassStoppedByItsCountJudgesTheChainOnItsLastBox) {
+  ChainStoppedAfterAMiddleBox(ChainStop::kCountLimit);
+}
+
+TEST_F(ChainJudging, AChainPassStoppedByACancelJudgesTheChainOnItsLastBox) {
+  ChainStoppedAfterAMiddleBox(ChainStop::kCancel);
+}
+
+TEST_F(ChainJudging, AChainHeadGrownInsideAnotherBoxLosesAWideningThatLeavesItsChainOverflowing) {
+  ChainHeadGrownInsideAnotherBox(false);
+}
+
+TEST_F(ChainJudging, AChainHeadGrownInsideAnotherBoxKeepsAGrowthThatEndsTheOverflow) {
+  ChainHeadGrownInsideAnotherBox(true);
+}
 
 }  // namespace vorn::test

@@ -1,25 +1,3 @@
 // A chain's widening judged on the chain's last box, with the host-8 build (its chain heads have
 // 72 pt of room).
 #include "growing/ChainJudging.h"
-
-namespace vorn::test {
-namespace {
-
-TEST_F(ChainJudging, AChainPassStoppedByItsCountJudgesTheChainOnItsLastBox) {
-  ChainStoppedAfterAMiddleBox(ChainStop::kCountLimit);
-}
-
-TEST_F(ChainJudging, AChainPassStoppedByACancelJudgesTheChainOnItsLastBox) {
-  ChainStoppedAfterAMiddleBox(ChainStop::kCancel);
-}
-
-TEST_F(ChainJudging, AChainHeadGrownInsideAnotherBoxLosesAWideningThatLeavesItsChainOverflowing) {
-  ChainHeadGrownInsideAnotherBox(false);
-}
-
-TEST_F(ChainJudging, AChainHeadGrownInsideAnotherBoxKeepsAGrowthThatEndsTheOverflow) {
-  ChainHeadGrownInsideAnotherBox(true);
-}
-
-}  // namespace
-}  // namespace vorn::test
