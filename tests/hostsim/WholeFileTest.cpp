@@ -4,7 +4,6 @@
 #include "hostsim/WholeFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -19,21 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The id of a process that has ended (and was waited for).
-pid_t GoneProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
 // A file whose name takes the whole 255 bytes a name may have is written whole: the temporary
 // file's name is short (it took the file's name and 14 bytes more, which no file system takes).
 TEST(WholeFiles, ANameAsLongAsTheFileSystemTakesIsWritten) {
@@ -45,7 +29,7 @@ TEST(WholeFiles, ANameAsLongAsTheFileSystemTakesIsWritten) {
   ASSERT_EQ(hostsim::WriteWholeFile(file, [](std::ostream& out) { out << "{}\n"; }), "");
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}\n");
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{name});
+  EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{name});
 }
 
 TEST(WholeFiles, TemporaryNamesTellTheirWriter) {
@@ -62,7 +46,7 @@ TEST(WholeFiles, TemporaryNamesTellTheirWriter) {
 // (where its id means nothing), and files and folders of other kinds stay.
 TEST(WholeFiles, TemporaryFilesOfGoneWritersAreRemoved) {
   TempDir dir;
-  const pid_t gone = GoneProcess();
+  const pid_t gone = EndedProcessId();
   const std::string goneShort = ".vorn.part-" + std::to_string(gone) + "-0",
                     goneLong = ".Brochure.qxp.json.part-" + std::to_string(gone) + "-3",
                     goneLocked = ".vorn.part-" + std::to_string(gone) + "-4",
@@ -72,7 +56,7 @@ TEST(WholeFiles, TemporaryFilesOfGoneWritersAreRemoved) {
   fs::create_directory(dir.path() / folder);
   const hostsim::OwnerLock held(dir.path() / goneLocked);
   EXPECT_EQ(hostsim::RemoveLeftTemporaryFiles(dir.path()), 2);
-  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{goneLocked, running, other, folder}));
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{goneLocked, running, other, folder}));
 }
 
 }  // namespace

@@ -53,21 +53,6 @@ std::vector<uint8_t> DocumentWithUnits(const std::u16string& colourName) {
   return d.Bytes();
 }
 
-// The id of a process that has ended (and was waited for).
-pid_t GoneProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
 void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary)
@@ -211,7 +196,7 @@ TEST_F(CommandLineRuns, LongNamesAreSavedCutWhereTheyPassTheLimit) {
                          second.string() + ": converted -> " + (out / (cut + ".qxp.json")).string() + "\n" +
                          third.string() + ": converted -> " + (out / (cut + "-2.qxp.json")).string() + "\n")
       << run.err;
-  EXPECT_EQ(Names(out), (std::set<std::string>{cjk80 + ".qxp.json", cut + ".qxp.json", cut + "-2.qxp.json",
+  EXPECT_EQ(NamesIn(out), (std::set<std::string>{cjk80 + ".qxp.json", cut + ".qxp.json", cut + "-2.qxp.json",
                                                "Vorn9v6.log"}));
   EXPECT_NE(Read(out / (cut + "-2.qxp.json")).find("\"name\": \"" + longest + ".qxp\""), std::string::npos)
       << "the saved document keeps its whole name";
@@ -285,7 +270,7 @@ TEST_F(CommandLineRuns, NamesWithNulAreReportedWhole) {
 TEST_F(CommandLineRuns, WhatAKilledRunLeftIsRemovedByALaterRun) {
   const fs::path out = dir.path() / "out", prefs = dir.path() / "prefs", tmp = dir.path() / "tmp";
   for (const fs::path& f : {out, prefs}) fs::create_directories(f);
-  const std::string gone = std::to_string(GoneProcess()), running = std::to_string(getpid());
+  const std::string gone = std::to_string(EndedProcessId()), running = std::to_string(getpid());
   const std::vector<std::string> left = {".Plain.qxp.json.part-" + gone + "-0", ".vorn.part-" + gone + "-1"},
                                  kept = {".vorn.part-" + running + "-2", ".vorn.part-" + gone + "-3", "notes.txt"};
   for (const std::string& n : left) std::ofstream(out / n) << "{";
@@ -303,9 +288,9 @@ TEST_F(CommandLineRuns, WhatAKilledRunLeftIsRemovedByALaterRun) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::set<std::string> expected(kept.begin(), kept.end());
   expected.insert({"Plain.qxp.json", "Vorn9v6.log"});
-  EXPECT_EQ(Names(out), expected);
+  EXPECT_EQ(NamesIn(out), expected);
   EXPECT_FALSE(fs::exists(prefs / leftPrefs));
-  EXPECT_EQ(Names(tmp), std::set<std::string>{runningFolder});
+  EXPECT_EQ(NamesIn(tmp), std::set<std::string>{runningFolder});
 }
 
 // Two runs at the same time sharing the profile and the preferences folder: each output folder
