@@ -58,13 +58,17 @@ const char* HostErrorText(const ConversionContext* ctx, int32_t hostCode);
 // A name (or a text that quotes names) as it stands in the report: on one line, every line break
 // (line feed, carriage return, vertical tab, form feed, U+0085, U+2028, U+2029) shown as a blank.
 // A report's lines are the plug-in's own: a name from a file cannot start a line of its own, so
-// it cannot pass for a document's header. The log keeps names as they are.
+// it cannot pass for a document's header. A NUL (a name's U+0000) is shown as U+FFFD, as the host
+// shows a unit it cannot show: the report's texts are C strings on their way to the host's alert,
+// and the rest of the name after a NUL stays in them. The log keeps names as they are.
 inline std::string ReportLineText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+    if (c == '\0') {
+      out += "\xEF\xBF\xBD";
+    } else if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
       out += ' ';
     } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\x85') {
       out += ' ';

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -112,6 +114,12 @@ TEST_F(ListCost, HostCallsGrowWithTheDocument) {
 // times what 300 took). After a first conversion (the process's own start: fonts), the least of
 // two conversions at each size counts; 8 times the lists may take 27 times the time (3 per
 // doubling, to leave room for a machine that other work shares; a square would be 64).
+//
+// The conversions run in a process of their own, the test program started again for this test
+// alone: most of their time is the touching of memory that the numbering records' blocks take
+// (megabytes), and what earlier tests of the same process left the allocator decides how much of
+// it is fresh (after the uid look-up timing test, 300 lists took a thirtieth of their time alone,
+// 2 400 as long as ever, and the verdict failed).
 TEST_F(ListCost, DistinctListsCostTimeInProportionToTheirNumber) {
   const auto seconds = [this](int32_t runs) {
     ListDocumentSpec spec;
@@ -128,10 +136,17 @@ TEST_F(ListCost, DistinctListsCostTimeInProportionToTheirNumber) {
     }
     return least;
   };
-  seconds(10);
-  const double small = seconds(300);
-  const double large = seconds(2400);
-  EXPECT_LE(large, 27 * small) << small << " s for 300 lists, " << large << " s for 2400";
+  const auto measure = [&] {
+    seconds(10);
+    const double small = seconds(300);
+    const double large = seconds(2400);
+    std::fprintf(stderr, "%g s for 300 lists, %g s for 2400\n", small, large);
+    std::_Exit(HasFailure() ? 2 : large <= 27 * small ? 0 : 1);  // 2: a conversion's failure (on its output)
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the program started again, not a fork of this one
+  EXPECT_EXIT(measure(), testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Runs that each carry a list of their own that differs from the others' get numbering styles of

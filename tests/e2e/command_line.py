@@ -63,6 +63,19 @@ with tempfile.TemporaryDirectory() as t:
     expect("[Vorn Conversion Error]" in mixed.stderr and "[Vorn Conversion Error]" not in mixed.stdout,
            "the error report is not on standard error alone")
 
+    # Doc.indd beside a damaged Doc.indt: the report names both by the path without the extension;
+    # each line tells its own file (the template's damage was charged to the document as well).
+    stems = tmp / "stems"
+    stems.mkdir()
+    document, template = stems / "Doc.indd", stems / "Doc.indt"
+    shutil.copyfile(samples / "xmpsdk_BlueSquare.indd", document)
+    shutil.copyfile(DAMAGED, template)
+    pair = run(tmp, [document, template])
+    expect(pair.returncode == 3, f"Doc.indd and a damaged Doc.indt: exit status {pair.returncode}, not 3")
+    expect(re.search(rf"^{re.escape(str(document))}: converted(, 1 font missing)? -> ", pair.stdout, re.M),
+           f"Doc.indd is not converted: {pair.stdout!r}")
+    expect(f"{template}: partly converted -> " in pair.stdout, f"Doc.indt is not partly converted: {pair.stdout!r}")
+
     # Seven copies of the old file and a converted one: the alert shows the first entries only;
     # every copy is still judged "not converted", the good one "converted".
     batch = tmp / "batch"

@@ -3,8 +3,11 @@
 
 Copies of a sample named Café.indd and 日本語.indd convert to Café.qxp and 日本語.qxp; a copy of
 the version-8 sample named 古い版.indd is reported under a header that shows its name as it is,
-on the terminal and in the log. The plug-in's debug lines stay off the terminal unless
---verbose asks for them. Skips (exit 77) when the samples are not there."""
+on the terminal and in the log. Names that are not UTF-8 leave the other files of their batch
+alone: a Latin-1 copy of the version-8 sample is reported under a header that shows its byte as
+U+FFFD, and a Shift-JIS name whose second byte is the backslash's, which the plug-in's paths
+cannot reach, is not converted and says why. The plug-in's debug lines stay off the terminal
+unless --verbose asks for them. Skips (exit 77) when the samples are not there."""
 import json
 import os
 import pathlib
@@ -49,6 +52,10 @@ with tempfile.TemporaryDirectory() as t:
     for stem, sample in names.items():
         shutil.copyfile(sample, docs / (stem + ".indd"))
     files = [docs / (stem + ".indd") for stem in names]
+    latin, shift_jis = docs / os.fsdecode(b"Alt\xe9.indd"), docs / os.fsdecode(b"\x95\x5c.indd")
+    shutil.copyfile(REJECTED, latin)
+    shutil.copyfile(GOOD, shift_jis)
+    files += [latin, shift_jis]
 
     quiet = run(tmp, files)
     terminal = quiet.stdout + quiet.stderr
@@ -62,6 +69,12 @@ with tempfile.TemporaryDirectory() as t:
     expect(header in quiet.stderr, "the error report does not name 古い版 as it is:\n" + quiet.stderr)
     expect("古い版.indd: not converted (see the error report)" in quiet.stdout,
            "古い版.indd is not tied to the error report")
+    latin_header = f"Document: {windows_path(docs / 'Alt')}\ufffd\n-- Error --\nUnreconized Document Format."
+    expect(latin_header in quiet.stderr, "the error report does not name the Latin-1 file with U+FFFD:\n" + quiet.stderr)
+    expect("Alt\ufffd.indd: not converted (see the error report)\n" in quiet.stdout,
+           "the Latin-1 file is not tied to the error report")
+    expect("\ufffd\\.indd: not converted (the file's name is not UTF-8)\n" in quiet.stdout,
+           "the Shift-JIS name that the plug-in's paths cannot reach does not say why")
     log_path = tmp / "out" / "Vorn9v6.log"
     log = log_path.read_text(encoding="utf-8", errors="replace") if log_path.exists() else ""
     for stem in names:

@@ -1,5 +1,6 @@
 // Stroke, fill, blend and effect groups (attribute 28163) of one frame, damaged groups, and the
 // text wrap and run-around of a box.
+#include "hostapi/LayoutRecords.h"
 #include "items/ItemFixture.h"
 
 namespace vorn::test {
@@ -139,21 +140,25 @@ TEST_F(GraphicAttrsTest, GradientFillsBlend) {
   EXPECT_EQ(blend.fourthValue, kU);
 }
 
-// InDesign's corner kinds on a rectangle: the rounded corner (23061, the kind real files hold,
-// RoundedCorner in InDesign's export of them) is a rounded rectangle (6), the bevel (23064) a
-// bevelled one (8), the inverse rounded, inset and fancy corners (23062, 23063, 23065) concave
-// ones (7). The radius (28272) is kept as the corners' size, twice the radius. A line keeps its
-// shape; a kind of no corner leaves a rectangle.
+// InDesign's corner kinds on a rectangle become the host's shapes of the same corners, as the host
+// numbers them (hostapi/LayoutRecords.h): the rounded corner (23061, the kind real files hold,
+// RoundedCorner in InDesign's export of them) the host's rounded rectangle, the bevel (23064) its
+// bevelled one, the inverse rounded, inset and fancy corners (23062, 23063, 23065) its concave
+// one. The reader's codes were 6, 7, 8 before as well; what was wrong is that the host's rounded
+// rectangle is 6 and its bevelled one 8, so a rounded corner came out bevelled. The radius (28272)
+// is kept as the host's corners' size, twice the radius. A line keeps its shape; a kind of no
+// corner leaves a rectangle.
 TEST_F(GraphicAttrsTest, CornerKindsBecomeTheHostsCornerShapes) {
   const struct Case {
     int32_t kind;
     bool line;
     int32_t shape;
   } cases[] = {
-      {23061, false, 6}, {23062, false, 7}, {23063, false, 7}, {23064, false, 8},
-      {23065, false, 7}, {23060, false, 5}, {23066, false, 5}, {23061, true, kShapeLine},
+      {23061, false, hostapi::kShapeRounded}, {23062, false, hostapi::kShapeConcave},
+      {23063, false, hostapi::kShapeConcave}, {23064, false, hostapi::kShapeBevelled},
+      {23065, false, hostapi::kShapeConcave}, {23060, false, hostapi::kShapeRectangle},
+      {23066, false, hostapi::kShapeRectangle}, {23061, true, hostapi::kShapeLine},
   };
-  static_assert(kShapeRoundCorners == 6 && kShapeConcaveCorners == 7 && kShapeBevelCorners == 8);
   for (const Case& c : cases) {
     const SeenBox b = Frame(GraphicAttrs({{28271, {Int(c.kind)}}, {28272, {Dbl(2.835)}}}), c.line);
     EXPECT_EQ(b.box.shapeType, c.shape) << c.kind << (c.line ? " on a line" : "");

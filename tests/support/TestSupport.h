@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The names in a folder (not its subfolders').
+std::set<std::string> NamesIn(const std::filesystem::path& folder);
+
+// The id of a process that has ended (a child of this one, started, ended and waited for): an
+// id that names no running process, for tests of what a stopped process left.
+int EndedProcessId();
 
 // The peak memory of a piece of work, measured in this process: how far the resident set's
 // high-water mark rises above the resident size at the start. The mark is reset at the start

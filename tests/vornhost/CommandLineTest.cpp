@@ -4,17 +4,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "colors/SwatchFixture.h"
+#include "hostsim/WholeFile.h"
 #include "support/TestSupport.h"
 #include "tools/vornhost/Report.h"
 
@@ -37,6 +40,16 @@ std::vector<uint8_t> Document(const std::string& colourName = "") {
     d.Add(100).Attr(7952, d.Named(colourName, 0, kLibraryBase + kPantoneCoated));
     d.List({100});
   }
+  return d.Bytes();
+}
+
+// The same with a colour name of any UTF-16 units, stored as 16-bit characters.
+std::vector<uint8_t> DocumentWithUnits(const std::u16string& colourName) {
+  SwatchDocument d;
+  d.doc.AddFont("Arial");
+  d.Add(100).Attr(
+      7952, FixtureData().Append(CountedString(colourName, true)).I32(0).I32(0).I32(0).I32(kLibraryBase + kPantoneCoated));
+  d.List({100});
   return d.Bytes();
 }
 
@@ -164,6 +177,122 @@ TEST_F(CommandLineRuns, DocumentsOfOneNameAreSavedApartAndReplacedByTheNextRun) 
   }
 }
 
+// A file whose name is long: the document is saved (the temporary file beside it took the name and
+// more bytes than a name may have, and the document was "not saved: cannot write into OUTDIR"). A
+// saved name that would pass the 255 bytes is cut between characters, before its extension, and
+// a second document whose name is cut to the same is numbered; each line names the file written.
+TEST_F(CommandLineRuns, LongNamesAreSavedCutWhereTheyPassTheLimit) {
+  std::string cjk80, cjk81;  // 240 and 243 bytes
+  for (int i = 0; i < 81; ++i) (i < 80 ? cjk80 : cjk81) += "\xE6\x97\xA5";
+  cjk81 = cjk80 + cjk81;
+  const std::string longest = "x" + cjk81 + "\xE6\x97\xA5\xE6\x97\xA5";  // 250 bytes: "NAME.indd" takes 255
+  const fs::path out = dir.path() / "out", first = dir.path() / "docs" / (cjk80 + ".indd"),
+                 second = dir.path() / "a" / (longest + ".indd"), third = dir.path() / "b" / (longest + ".indd");
+  for (const fs::path& f : {first, second, third}) Write(f, Document());
+  const Finished run = Convert({first, second, third}, out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string cut = "x" + cjk81;  // 244 bytes: a 246-byte cut would end inside a character
+  EXPECT_EQ(run.out, first.string() + ": converted -> " + (out / (cjk80 + ".qxp.json")).string() + "\n" +
+                         second.string() + ": converted -> " + (out / (cut + ".qxp.json")).string() + "\n" +
+                         third.string() + ": converted -> " + (out / (cut + "-2.qxp.json")).string() + "\n")
+      << run.err;
+  EXPECT_EQ(NamesIn(out), (std::set<std::string>{cjk80 + ".qxp.json", cut + ".qxp.json", cut + "-2.qxp.json",
+                                               "Vorn9v6.log"}));
+  EXPECT_NE(Read(out / (cut + "-2.qxp.json")).find("\"name\": \"" + longest + ".qxp\""), std::string::npos)
+      << "the saved document keeps its whole name";
+}
+
+// Files of one folder whose names are not UTF-8 (a Latin-1 name; a Shift-JIS name whose second
+// byte is the backslash's): the report names the first as the plug-in does (its byte shown as
+// U+FFFD) and the batch's other files keep their own lines; the second, which the plug-in's paths
+// cannot reach, is not given to it (it made the file dialog refuse the whole batch).
+TEST_F(CommandLineRuns, FilesWhoseNamesAreNotUtf8LeaveTheOthersAlone) {
+  const fs::path latin = dir.path() / "old" / "Caf\xE9.indd", shiftJis = dir.path() / "old" / "\x95\x5C.indd",
+                 good = dir.path() / "old" / "Good.indd", out = dir.path() / "out";
+  Write(latin, Document("Gold"));
+  Write(shiftJis, Document());
+  Write(good, Document());
+  const Finished run = Convert({latin, shiftJis, good}, out);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.out, latin.string() + ": converted, 1 library colour without values (grey stand-ins used) -> " +
+                         (out / "Caf\xEF\xBF\xBD.qxp.json").string() + "\n" + shiftJis.string() +
+                         ": not converted (the file's name is not UTF-8)\n" + good.string() + ": converted -> " +
+                         (out / "Good.qxp.json").string() + "\n")
+      << run.err;
+  EXPECT_NE(run.err.find("Document: " + vornhost::ReportNameOfFile(latin.string()).full + "\n-- Warning --"),
+            std::string::npos)
+      << run.err;
+}
+
+// Doc.indd beside Doc.indt: the report names both by the path without the extension, yet each
+// file's line tells its own entries (the damaged template's error was charged to the document).
+TEST_F(CommandLineRuns, FilesOfOneStemAreToldApart) {
+  const fs::path document = dir.path() / "docs" / "Doc.indd", junk = dir.path() / "docs" / "Doc.indt",
+                 other = dir.path() / "docs" / "Other.indd", out = dir.path() / "out";
+  Write(document, Document("Gold"));
+  Write(junk, std::vector<uint8_t>(4096, 'x'));
+  Write(other, Document());
+  for (const std::vector<fs::path>& files : {std::vector<fs::path>{document, junk, other}, {junk, other, document}}) {
+    const Finished run = Convert(files, out);
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::string lines;
+    for (const fs::path& f : files)
+      lines += f.string() + (f == junk       ? ": not converted (see the error report)\n"
+                             : f == document ? ": converted, 1 library colour without values (grey stand-ins used) "
+                                               "-> " + (out / "Doc.qxp.json").string() + "\n"
+                                             : ": converted -> " + (out / "Other.qxp.json").string() + "\n");
+    EXPECT_EQ(run.out, lines) << run.err;
+  }
+}
+
+// A NUL and lone surrogates in a colour's name: the report names the whole colour, the NUL and the
+// lone units shown as U+FFFD (the report ended at the NUL, and its entry was counted as another
+// warning), and the saved document keeps the NUL and holds U+FFFD for the lone units.
+TEST_F(CommandLineRuns, NamesWithNulAreReportedWhole) {
+  const fs::path file = dir.path() / "docs" / "Colours.indd";
+  Write(file, DocumentWithUnits(std::u16string(u"A") + u'\0' + u"B" + char16_t(0xD800) + u"C" + char16_t(0xDCE9) + u"D"));
+  const Finished run = Convert({file}, dir.path() / "out");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, file.string() + ": converted, 1 library colour without values (grey stand-ins used) -> " +
+                         (dir.path() / "out" / "Colours.qxp.json").string() + "\n")
+      << run.err;
+  const std::string shown = "\"A\xEF\xBF\xBD" "B\xEF\xBF\xBD" "C\xEF\xBF\xBD" "D\" (PnCo: ";
+  EXPECT_NE(run.err.find(shown), std::string::npos) << run.err;
+  const nlohmann::json saved = nlohmann::json::parse(Read(dir.path() / "out" / "Colours.qxp.json"));
+  std::set<std::string> colours;
+  for (const nlohmann::json& c : saved["colors"]) colours.insert(c["name"].get<std::string>());
+  EXPECT_EQ(colours.count(std::string("A\0B\xEF\xBF\xBD" "C\xEF\xBF\xBD" "D", 11)), 1u) << saved["colors"].dump();
+}
+
+// What a run that was killed left: its temporary files in the output folder and the preferences
+// folder, and its log folder in the temporary folder; a later run removes them once that run's
+// process is gone, and leaves those of a process that runs and those someone holds a lock on.
+TEST_F(CommandLineRuns, WhatAKilledRunLeftIsRemovedByALaterRun) {
+  const fs::path out = dir.path() / "out", prefs = dir.path() / "prefs", tmp = dir.path() / "tmp";
+  for (const fs::path& f : {out, prefs}) fs::create_directories(f);
+  const std::string gone = std::to_string(EndedProcessId()), running = std::to_string(getpid());
+  const std::vector<std::string> left = {".Plain.qxp.json.part-" + gone + "-0", ".vorn.part-" + gone + "-1"},
+                                 kept = {".vorn.part-" + running + "-2", ".vorn.part-" + gone + "-3", "notes.txt"};
+  for (const std::string& n : left) std::ofstream(out / n) << "{";
+  for (const std::string& n : kept) std::ofstream(out / n) << "{";
+  const std::string leftPrefs = ".Vorn9.prefs.part-" + gone + "-0";
+  std::ofstream(prefs / leftPrefs) << "x";
+  const std::string goneFolder = "vornhost-" + gone + "-a1b2c3", runningFolder = "vornhost-" + running + "-d4e5f6";
+  for (const std::string& f : {goneFolder, runningFolder})
+    fs::create_directories(tmp / f / "Corvenal" / "Plugins" / "Logs");
+  std::ofstream(tmp / goneFolder / "Corvenal" / "Plugins" / "Logs" / "Vorn9v6.log") << "half";
+  const hostsim::OwnerLock elsewhere(out / kept[1]);  // a writer whose id means nothing here
+  const fs::path file = dir.path() / "docs" / "Plain.indd";
+  Write(file, Document());
+  const Finished run = Convert({file}, out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert({"Plain.qxp.json", "Vorn9v6.log"});
+  EXPECT_EQ(NamesIn(out), expected);
+  EXPECT_FALSE(fs::exists(prefs / leftPrefs));
+  EXPECT_EQ(NamesIn(tmp), std::set<std::string>{runningFolder});
+}
+
 // Two runs at the same time sharing the profile and the preferences folder: each output folder
 // gets its own run's log alone, the shared log folder is left alone, the preferences file is
 // whole and no temporary file or folder stays behind.
@@ -204,16 +333,39 @@ TEST_F(CommandLineRuns, RunsAtTheSameTimeKeepTheirOwnLogs) {
 }
 
 // A minidump request put into the shared log folder is taken by the run (the marker goes) and the
-// dump reaches its output folder with the log.
+// dump reaches its output folder with the log; so too where the temporary folder lies on another
+// file system than the shared log folder (a rename cannot move the request there: it was left
+// where it was, and no dump was written).
 TEST_F(CommandLineRuns, AMinidumpRequestIsTakenByTheRunAndItsDumpSaved) {
-  std::ofstream(SharedLogs() / "kvDump").put('\n');
-  const fs::path file = dir.path() / "docs" / "Plain.indd";
-  Write(file, Document());
-  const Finished run = Convert({file}, dir.path() / "out");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(fs::exists(SharedLogs() / "kvDump"));
-  EXPECT_TRUE(fs::exists(dir.path() / "out" / "MiniDump-Vorn9v6.mdmp"));
-  EXPECT_NE(run.err.find("Vorn9v6- MiniDump Created"), std::string::npos) << run.err;
+  struct stat here {}, shm {};
+  const bool otherFileSystem = ::stat(dir.path().c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+                               here.st_dev != shm.st_dev && ::access("/dev/shm", W_OK) == 0;
+  for (const bool apart : {false, true}) {
+    SCOPED_TRACE(apart ? "temporary folder on another file system" : "one file system");
+    if (apart && !otherFileSystem) {
+      std::fprintf(stderr, "/dev/shm is not another writable file system: the second case is left out\n");
+      continue;
+    }
+    std::ofstream(SharedLogs() / "kvDump").put('\n');
+    const fs::path file = dir.path() / "docs" / "Plain.indd", out = dir.path() / (apart ? "out2" : "out");
+    Write(file, Document());
+    std::string tmp = (dir.path() / "tmp").string();
+    if (apart) {
+      char pattern[] = "/dev/shm/vorn-test-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      tmp = pattern;
+    }
+    const Finished run = CommandLine(dir.path(), "dump",
+                                     {file.string(), "-o", out.string(), "--prefs-dir", (dir.path() / "prefs").string(),
+                                      "--module-dir", ModuleDir().string()},
+                                     {"ALLUSERSPROFILE=" + (dir.path() / "ProgramData").string(), "TMPDIR=" + tmp})
+                             .Wait();
+    if (apart) fs::remove_all(tmp);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(SharedLogs() / "kvDump"));
+    EXPECT_TRUE(fs::exists(out / "MiniDump-Vorn9v6.mdmp"));
+    EXPECT_NE(run.err.find("Vorn9v6- MiniDump Created"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Common/ErrorReport.h"
+#include "framework/KVPathText.h"
+#include "hostsim/Text.h"
 
 namespace {
 
@@ -205,6 +207,39 @@ TEST(ReportNames, AFileIsNamedAsTheHeaderNamesIt) {
   const ReportName n = vornhost::ReportNameOfFile("/tmp/folder.x/Bro\nchure.v2.indd");
   EXPECT_EQ(n.full, "C:\\tmp\\folder.x\\Bro chure.v2");
   EXPECT_EQ(n.leaf, "Bro chure.v2");
+  // A Latin-1 name: the plug-in's report shows its byte as U+FFFD (the command line named it by
+  // the raw byte, and no entry of the batch's report named a file of the batch).
+  const ReportName latin = vornhost::ReportNameOfFile("/tmp/old/Caf\xE9.indd");
+  EXPECT_EQ(latin.full, "C:\\tmp\\old\\Caf\xEF\xBF\xBD");
+  EXPECT_EQ(latin.leaf, "Caf\xEF\xBF\xBD");
+}
+
+// The command line shows a name as the plug-in's report reaches it through the host's alert: the
+// plug-in's path conversion into UTF-16 (a byte outside a valid UTF-8 sequence becomes a unit of
+// its own) and the host's Unicode alert, which shows such a unit as U+FFFD.
+TEST(ReportNames, NamesAreShownAsTheAlertShowsThePluginsReport) {
+  const std::string cases[] = {
+      "plain", "Caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80", "Caf\xE9",
+      "\x95\x5C", "\xC0\x80",                 // an overlong NUL
+      "\xED\xA0\x80", "\xED\xBF\xBF",         // surrogates written as UTF-8
+      "\xF4\x90\x80\x80",                     // beyond U+10FFFF
+      "\xE6\x97", "x\xE6\x97", "\xE6\x97x",   // a sequence cut short
+      "\x80\xBF", "\xFE\xFF", "\xF8\x88\x80\x80\x80",
+      "\xEF\xBF\xBD",                         // U+FFFD itself
+  };
+  for (const std::string& bytes : cases) {
+    std::u16string units(bytes.size(), u'\0');
+    units.resize(size_t(vorn::PathBytesToUnits(bytes.data(), int32_t(bytes.size()), units.data(), int32_t(units.size()))));
+    EXPECT_EQ(vornhost::AsTheAlertShowsIt(bytes), hostsim::Utf16ToUtf8(units)) << testing::PrintToString(bytes);
+    // UTF-8 is what the alert shows unchanged.
+    EXPECT_EQ(vornhost::IsUtf8(bytes), hostsim::Utf16ToUtf8(units) == bytes) << testing::PrintToString(bytes);
+  }
+}
+
+// A NUL in a name stands in the report as U+FFFD, so that the name's rest is not lost where the
+// report's texts are C strings.
+TEST(ReportNames, ANulInANameIsShownAndTheRestKept) {
+  EXPECT_EQ(vorn::ReportLineText(std::string("A\0B\nC", 5)), "A\xEF\xBF\xBD" "B C");
 }
 
 }  // namespace

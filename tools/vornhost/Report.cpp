@@ -21,6 +21,34 @@ constexpr std::string_view kCutTail = "...\n\nSee log to view all. Total Errors 
 // Continuation lines of a log entry without a source line are indented by nine blanks.
 constexpr std::string_view kLogIndent = "\n         ";
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the valid UTF-8 sequence at text[i] (overlong forms, surrogates and code points
+// above U+10FFFF are not valid); 0 when the bytes there form none.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return 1;
+  size_t extra = 0;
+  char32_t cp = 0, least = 0;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1, cp = b & 0x1F, least = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, cp = b & 0x0F, least = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, cp = b & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (extra >= text.size() - i) return 0;
+  for (size_t k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t at = 0;;) {
@@ -127,11 +155,33 @@ std::optional<std::string> ColoursWarning(std::string_view line) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0, length = 0; i < text.size(); i += length)
+    if ((length = Utf8SequenceLength(text, i)) == 0) return false;
+  return true;
+}
+
+std::string AsTheAlertShowsIt(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      shown += kReplacement;
+      ++i;
+    } else {
+      shown.append(text, i, length);
+      i += length;
+    }
+  }
+  return shown;
+}
+
 ReportName ReportNameOfFile(const std::string& file) {
   const std::filesystem::path native = std::filesystem::absolute(file).lexically_normal();
   const std::string stem = native.stem().string();
-  return {vorn::ReportLineText(platform::ToWindowsPath((native.parent_path() / stem).string())),
-          vorn::ReportLineText(stem)};
+  return {AsTheAlertShowsIt(vorn::ReportLineText(platform::ToWindowsPath((native.parent_path() / stem).string()))),
+          AsTheAlertShowsIt(vorn::ReportLineText(stem))};
 }
 
 SplitReport SplitErrorReport(std::string_view alert, const std::vector<ReportName>& files) {

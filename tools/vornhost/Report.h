@@ -36,9 +36,17 @@
 
 namespace vornhost {
 
+// A report's text as the host's alert shows it: the plug-in turns a name's bytes into UTF-16 as
+// it turns every path (a byte outside a valid UTF-8 sequence becomes a unit of its own, which the
+// report's text keeps as that byte), and the host's alert, a Unicode window, shows each such unit
+// as U+FFFD. So a Latin-1 "Caf\xE9" stands in the report as "Caf\uFFFD".
+std::string AsTheAlertShowsIt(std::string_view text);
+// True when every byte of the text is part of a valid UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+
 // How the plug-in's report names a file: its header's form (the Windows form of the absolute
 // path without the file name's extension) and the file name without its extension (the form of a
-// picture import's entry), both on one line as the report shows names.
+// picture import's entry), both on one line as the report shows names, as the alert shows them.
 struct ReportName {
   std::string full;
   std::string leaf;

@@ -74,67 +74,125 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
   return text;
 }
 
-// The files of one batch (one folder) as the report names them.
-std::vector<vornhost::ReportName> NamesOfBatch(const std::vector<std::string>& batch) {
-  std::vector<vornhost::ReportName> names;
-  for (const std::string& file : batch) names.push_back(vornhost::ReportNameOfFile(file));
-  return names;
-}
-
-// What the reports told about the files: the entries, and the files (by their report names) of
-// batches whose report could not be split.
-struct ReportedFiles {
-  std::vector<vornhost::ReportEntry> entries;
-  std::set<std::string> unreadable;
+// A file given on the command line and where it went: into which batch, at which place.
+struct GivenFile {
+  bool found = false;    // false: there is no such file
+  std::string full;      // the absolute path
+  std::string notGiven;  // why it was not given to the plug-in (empty when it was)
+  size_t batch = 0, place = 0;
 };
 
-ReportedFiles SplitReports(const std::vector<std::vector<std::string>>& batches,
-                           const vornhost::CommandLineAnswerer& answers) {
-  ReportedFiles out;
+// The plug-in gets a file's path in the Windows form, which the platform layer maps back onto this
+// file system byte for byte; a '\' in a name (a byte of a double-byte character in a Shift-JIS or
+// Big5 name, say) comes back as a folder separator, and the file dialog, which takes files of one
+// folder, would refuse the whole batch. Such a file is not given to the plug-in.
+std::string WhyNotReachable(const std::string& full) {
+  if (platform::ToNativePath(platform::ToWindowsPath(full)) == full) return {};
+  if (!vornhost::IsUtf8(full)) return "the file's name is not UTF-8";
+  return "the file's path holds \"\\\", a folder separator in the plug-in's paths";
+}
+
+// The batches: the file dialog takes files of one folder at a time, so a batch holds files of one
+// folder, in the order given. The plug-in's report names a document by its path without the
+// file name's extension, so two files that it names alike (Doc.indd and Doc.indt) go into
+// batches of their own: each report then names each file of its batch apart.
+std::vector<std::vector<std::string>> PlanBatches(const std::vector<std::string>& files,
+                                                  std::vector<GivenFile>* given) {
+  std::vector<std::vector<std::string>> batches;
+  std::vector<std::set<std::string>> names;  // each batch's files as the report names them
+  for (const std::string& file : files) {
+    GivenFile g;
+    std::error_code ec;
+    g.found = fs::is_regular_file(file, ec);
+    if (!g.found) {
+      given->push_back(g);
+      continue;
+    }
+    g.full = fs::absolute(file).lexically_normal().string();
+    g.notGiven = WhyNotReachable(g.full);
+    if (!g.notGiven.empty()) {
+      given->push_back(g);
+      continue;
+    }
+    const std::string name = vornhost::ReportNameOfFile(g.full).full;
+    if (batches.empty() || fs::path(batches.back().front()).parent_path() != fs::path(g.full).parent_path() ||
+        names.back().count(name) != 0) {
+      batches.emplace_back();
+      names.emplace_back();
+    }
+    g.batch = batches.size() - 1;
+    g.place = batches.back().size();
+    batches.back().push_back(g.full);
+    names.back().insert(name);
+    given->push_back(g);
+  }
+  return batches;
+}
+
+// What the reports told about the files of each batch: each file's entries, by its place, and
+// whether the batch's report could not be split.
+struct ReportedBatch {
+  std::vector<std::vector<vornhost::ReportEntry>> entries;
+  bool unreadable = false;
+};
+
+std::vector<ReportedBatch> SplitReports(const std::vector<std::vector<std::string>>& batches,
+                                        const vornhost::CommandLineAnswerer& answers) {
+  std::vector<ReportedBatch> out(batches.size());
+  for (size_t b = 0; b < batches.size(); ++b) out[b].entries.resize(batches[b].size());
   for (const auto& shown : answers.errorReports()) {
     if (shown.batch >= batches.size()) continue;
-    const std::vector<vornhost::ReportName> names = NamesOfBatch(batches[shown.batch]);
+    std::vector<vornhost::ReportName> names;
+    for (const std::string& file : batches[shown.batch]) names.push_back(vornhost::ReportNameOfFile(file));
     vornhost::SplitReport split;
     try {
       split = vornhost::SplitErrorReport(shown.text, names);
     } catch (const std::exception& e) {
       split = {{}, e.what()};
     }
+    ReportedBatch& batch = out[shown.batch];
     if (split.problem.empty()) {
-      out.entries.insert(out.entries.end(), split.entries.begin(), split.entries.end());
+      for (size_t i = 0; i < names.size(); ++i) {
+        const std::vector<vornhost::ReportEntry> mine = vornhost::EntriesOfFile(split.entries, names[i]);
+        batch.entries[i].insert(batch.entries[i].end(), mine.begin(), mine.end());
+      }
       continue;
     }
     std::fprintf(stderr,
                  "vornhost: the error report after the files of %s cannot be read (%s): they are counted as "
                  "partly converted\n",
                  fs::path(batches[shown.batch].front()).parent_path().c_str(), split.problem.c_str());
-    for (const vornhost::ReportName& n : names) out.unreadable.insert(n.full);
+    batch.unreadable = true;
   }
   return out;
 }
 
 // One line per file on standard output: converted (with its warnings), partly converted or not
 // converted (Report.h). Answers the number of files not converted whole.
-int Summarise(const vornhost::Options& o, const std::vector<std::vector<std::string>>& batches,
-              const std::vector<vornhost::SavedDocument>& saved,
+int Summarise(const vornhost::Options& o, const std::vector<GivenFile>& given,
+              const std::vector<std::vector<std::string>>& batches, const std::vector<vornhost::SavedDocument>& saved,
               const vornhost::CommandLineAnswerer& answers) {
-  const ReportedFiles reported = SplitReports(batches, answers);
+  const std::vector<ReportedBatch> reported = SplitReports(batches, answers);
   std::vector<bool> taken(saved.size(), false);  // a file given twice made two documents
   int failures = 0;
-  for (const std::string& file : o.files) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+  for (size_t f = 0; f < o.files.size(); ++f) {
+    const std::string& file = o.files[f];
+    const GivenFile& g = given[f];
+    if (!g.found) {
       std::printf("%s: error: no such file\n", file.c_str());
       ++failures;
       continue;
     }
-    const std::string full = fs::absolute(file).lexically_normal().string();
+    if (!g.notGiven.empty()) {
+      std::printf("%s: not converted (%s)\n", file.c_str(), g.notGiven.c_str());
+      ++failures;
+      continue;
+    }
     size_t doc = 0;
-    while (doc < saved.size() && (taken[doc] || saved[doc].source != full)) ++doc;
+    while (doc < saved.size() && (taken[doc] || saved[doc].source != g.full)) ++doc;
     if (doc < saved.size()) taken[doc] = true;
-    const vornhost::ReportName name = vornhost::ReportNameOfFile(file);
-    const std::vector<vornhost::ReportEntry> mine = vornhost::EntriesOfFile(reported.entries, name);
-    const bool errors = reported.unreadable.count(name.full) != 0 ||
+    const std::vector<vornhost::ReportEntry>& mine = reported[g.batch].entries[g.place];
+    const bool errors = reported[g.batch].unreadable ||
                         std::any_of(mine.begin(), mine.end(), [](const auto& e) { return !e.warning; });
     const bool reportedAny = errors || !mine.empty();
     if (doc == saved.size()) {
@@ -179,11 +237,15 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "vornhost: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
     return 1;
   }
+  // What a run stopped half-way left in the folder (files not yet whole) goes once its process is.
+  hostsim::RemoveLeftTemporaryFiles(options.outDir);
   vornhost::RunLogFolder runLog;  // before any thread starts: it sets ALLUSERSPROFILE
-  if (!runLog.Make(&error)) {
+  std::vector<std::string> notices;
+  if (!runLog.Make(&error, &notices)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());
     return 1;
   }
+  for (const std::string& notice : notices) std::fprintf(stderr, "vornhost: %s\n", notice.c_str());
   auto answerer = std::make_shared<vornhost::CommandLineAnswerer>(options);
   // The debug output (the plug-in's own lines and a copy of every log entry) is shown only when
   // asked for; the whole error report the plug-in logs when it cuts its alert is kept.
@@ -204,6 +266,7 @@ int Run(int argc, char** argv) {
   hostsim::Host host(options.hostVersion);
   host.KeepJournalEntries(false);  // the saved documents show the journal's counts only
   if (!options.prefsDir.empty()) host.SetPreferencesFolder(options.prefsDir);
+  hostsim::RemoveLeftTemporaryFiles(host.preferencesFolder());
   if (options.colorLibraries && !SaveColorLibraryFolder(options, host, &error)) {
     std::fprintf(stderr, "vornhost: %s\n", error.c_str());
     return 1;
@@ -232,15 +295,8 @@ int Run(int argc, char** argv) {
   };
   vornhost::WatchProgressOnTerminal();
 
-  // The file dialog takes files of one folder at a time: one batch per folder, in order.
-  std::vector<std::vector<std::string>> batches;
-  for (const std::string& file : options.files) {
-    if (!fs::is_regular_file(file, ec)) continue;
-    const std::string full = fs::absolute(file).lexically_normal().string();
-    if (batches.empty() || fs::path(batches.back().front()).parent_path() != fs::path(full).parent_path())
-      batches.emplace_back();
-    batches.back().push_back(full);
-  }
+  std::vector<GivenFile> given;
+  const std::vector<std::vector<std::string>> batches = PlanBatches(options.files, &given);
   for (size_t b = 0; b < batches.size(); ++b) {
     answerer->SetFilesToOpen(batches[b], b);
     if (!host.ChooseMenuItem(ConvertItemText(host))) {
@@ -256,7 +312,7 @@ int Run(int argc, char** argv) {
   host.Fire(hostapi::kCbQuit, nullptr);
   if (!runLog.CopyInto(options.outDir, &error)) std::fprintf(stderr, "vornhost: %s\n", error.c_str());
   platform::SetWindowWatcher(nullptr);
-  const int failures = Summarise(options, batches, saved, *answerer);
+  const int failures = Summarise(options, given, batches, saved, *answerer);
   return failures == 0 ? 0 : 3;
 }
 
