@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/StyleLists.h"
@@ -96,6 +97,13 @@ void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* pa
   part->scaleFlags &= int16_t(hostapi::kScaleVertical | hostapi::kScaleLigatureBits);
 }
 
+// Says once per style what the host cannot hold of its values (its paragraphs and runs say only
+// what they set otherwise).
+void LogWhatTheSheetCannotHold(ConversionContext* ctx, const StyleRecord* style, bool paragraph) {
+  const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, &style->block, paragraph);
+  if (!values.empty()) LogValuesTheHostCannotHold(values, FormatString("Style sheet \"%s\"", style->name.text));
+}
+
 // Adds the record; when the host refuses the name, tries it with " 2", " 3", ... appended, as
 // many numbered names as 2 to 99 are (names the conversion knows to be taken count as tried without
 // asking the host; the names of the document's other styles are passed over uncounted) and writes
@@ -146,6 +154,7 @@ void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style, SheetOwners
   if (record == nullptr || style->name.length == 0) return;
   PutHead(ctx, style, kCharacterStyleKind, record);
   PutCharacter(ctx, style, &record->character);
+  LogWhatTheSheetCannotHold(ctx, style, false);
   if (std::strcmp(style->name.text, kNoCharacterStyle) == 0) {
     ctx->noStyleUid[1] = style->uid;
     return;
@@ -224,6 +233,7 @@ void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style, SheetOwners
   if (record == nullptr || style->name.length == 0) return;
   PutHead(ctx, style, kParagraphStyleKind, record);
   PutParagraph(ctx, style, record);
+  LogWhatTheSheetCannotHold(ctx, style, true);
   const hostapi::HostHandle tabs = MakeTabHandle(&style->block);
   record->tabCount = int16_t(tabs != 0 ? style->block.tabCount : 0);
   record->tabs = tabs;

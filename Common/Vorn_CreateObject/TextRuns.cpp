@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
@@ -11,6 +12,7 @@
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
+#include "Common/Vorn_CreateObject/TextAttrRanges.h"
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -160,6 +162,18 @@ void SendListMembers(ConversionContext* ctx, int32_t story, int32_t start, int32
 }
 #endif
 
+// Says what the host cannot hold of a run's values that its style does not hold as well (the
+// style sheet said those).
+void LogWhatTheRunCannotHold(ConversionContext* ctx, const TextAttrBlock* block, int32_t style, bool paragraph,
+                             int32_t start, int32_t end) {
+  const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, block, paragraph);
+  if (values.empty()) return;
+  LogValuesTheHostCannotHold(values,
+                             FormatString("%s %d-%d of story %d", paragraph ? "Paragraphs" : "Characters",
+                                          int(start), int(end), int(ctx->currentStory)),
+                             ValuesTheHostCannotHold(ctx, StyleAttrs(ctx, style, paragraph), paragraph));
+}
+
 // Host languages that set the paragraph's language flag.
 [[maybe_unused]] bool LanguageFlag(int32_t language) {
   return language == 14 || language == 51 || language == 52 || language == 54;
@@ -239,6 +253,7 @@ int32_t ApplyCharacterRun(ConversionContext* ctx, int32_t start, int32_t end, Te
   SelectTextRange(ctx->currentTextBox, start, end);
   HostCharRecord current{};
   if (XTGetCharAttributes(story, 0, &current, 0) != 0) return 0;
+  LogWhatTheRunCannotHold(ctx, block, style, false, start, end);
   HostCharRecord next = current;
   if (!IsCharacterStyle(ctx, style)) {
     ConvertCharacterAttributes(ctx, block, &next);
@@ -268,6 +283,7 @@ void ApplyParagraphStyleToRange(ConversionContext* ctx, int32_t* start, int32_t*
   HostParaRecord current{};
   uint8_t same = 0;
   if (XTGetParaAttributes(story, *start, *end, 0, &current, &same) != 0) return;
+  LogWhatTheRunCannotHold(ctx, block, style, true, *start, *end);
   HostParaRecord next = current;
   ConvertParagraphAttributes(ctx, block, &next);
   ApplyParagraphNumbering(ctx, style, box, block, &next);
