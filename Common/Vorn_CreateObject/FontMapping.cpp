@@ -71,9 +71,11 @@ bool RegisterMissingFont(ConversionContext* ctx, FontQuery& query, int16_t numbe
 // the document names them, or in UTF-8 when it holds either in UTF-16 (the other converted from
 // the document's encoding).
 struct FaceNames {
-  FaceNames(ConversionContext* ctx, const FontFamilyRecord* f, const FontFaceRecord* face, const DocString& named) {
+  FaceNames(ConversionContext* ctx, const FontFamilyRecord* f, const FontFaceRecord* face,
+            const DocString& named) {
     const DocString& style = face != nullptr ? face->names[0] : named;
-    const DocString* unicodeStyle = face != nullptr && face->unicodeName.length > 0 ? &face->unicodeName : nullptr;
+    const DocString* unicodeStyle =
+        face != nullptr && face->unicodeName.length > 0 ? &face->unicodeName : nullptr;
     const DocString* unicodeFamily = f->unicodeName.length > 0 ? &f->unicodeName : nullptr;
     utf8 = unicodeStyle != nullptr || unicodeFamily != nullptr;
     family = Text(ctx, unicodeFamily != nullptr ? *unicodeFamily : f->familyName, unicodeFamily != nullptr);
@@ -96,7 +98,8 @@ struct FaceNames {
 
 // A missing face is known by the family's name and its style's ("Gill Sans Light"), so that
 // every face of a family keeps its own style; a style that is the family's name adds nothing.
-void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style, bool utf8) {
+void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style,
+                             bool utf8) {
   if (family == nullptr || family[0] == 0) return;
   if (style == nullptr || style[0] == 0) style = family;
   std::string face(family);

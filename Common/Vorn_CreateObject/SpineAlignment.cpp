@@ -92,11 +92,12 @@ SpineAlignedStories& Noted(ConversionContext* ctx) {
 std::vector<int32_t> ChainBoxes(int32_t box) {
   std::unordered_set<int32_t> seen{box};
   int32_t head = box;
-  for (int32_t b = XTPreviousChainBox(box); b != 0 && seen.insert(b).second; b = XTPreviousChainBox(b)) head = b;
+  for (int32_t b = XTPreviousChainBox(box); b != 0 && seen.insert(b).second; b = XTPreviousChainBox(b))
+    head = b;
   std::vector<int32_t> boxes{head};
   seen = {head};
-  for (int32_t b = XTNextChainBox(head); b != 0 && int32_t(boxes.size()) < kMaxSpreadBoxes && seen.insert(b).second;
-       b = XTNextChainBox(b))
+  for (int32_t b = XTNextChainBox(head);
+       b != 0 && int32_t(boxes.size()) < kMaxSpreadBoxes && seen.insert(b).second; b = XTNextChainBox(b))
     boxes.push_back(b);
   return boxes;
 }
@@ -141,12 +142,14 @@ void AlignStory(SpineAlignedStory& noted) {
     if (side == PageSide::kUnknown) continue;
     const uint8_t wanted = SpineHostAlignment(p.alignment, side);
     const int32_t end = ends[size_t(p.index)];
-    if (wanted != SpineHostAlignment(p.alignment, p.side) && end > start) changes.push_back({start, end, wanted});
+    if (wanted != SpineHostAlignment(p.alignment, p.side) && end > start)
+      changes.push_back({start, end, wanted});
   }
   for (const Realigned& c : changes) {
     const int32_t status = XTSetParaAttribute(story, c.start, c.end, kAlignmentCode, c.alignment, 0);
-    if (status != 0) VORN_LOG("XTSetParaAttribute %d = %d err=%d(%#x)", int(kAlignmentCode), int(c.alignment),
-                              int(status), unsigned(status));
+    if (status != 0)
+      VORN_LOG("XTSetParaAttribute %d = %d err=%d(%#x)", int(kAlignmentCode), int(c.alignment), int(status),
+               unsigned(status));
   }
 }
 
@@ -164,7 +167,8 @@ uint8_t SpineHostAlignment(int32_t alignment, PageSide side) {
 
 PageSide BoxPageSide(int32_t box) {
   hostapi::HostBoxLocation where{};
-  if (box == 0 || XTGetBoxLocation(box, 0, &where) != 0 || where.page <= 0 || where.place != hostapi::kPlaceOnPage)
+  if (box == 0 || XTGetBoxLocation(box, 0, &where) != 0 || where.page <= 0 ||
+      where.place != hostapi::kPlaceOnPage)
     return PageSide::kUnknown;
   hostapi::Fixed bounds[4] = {};
   if (!GetBoxBounds(box, bounds)) return PageSide::kUnknown;
@@ -198,7 +202,8 @@ void NoteSpineAlignedRun(ConversionContext* ctx, const TextAttrBlock* block, int
     all.returnsBefore = 0;
   }
   // The story's own text as the edits so far moved it: its footnotes and cells are not noted.
-  const int32_t ownEnd = all.ownEnd == std::numeric_limits<int32_t>::max() ? end : ShiftByTextEdits(ctx, all.ownEnd);
+  const int32_t ownEnd =
+      all.ownEnd == std::numeric_limits<int32_t>::max() ? end : ShiftByTextEdits(ctx, all.ownEnd);
   end = std::min(end, ownEnd);
   if (start >= end) return;
   all.returnsBefore += ReturnsIn(story, all.countedTo, start);

@@ -101,7 +101,8 @@ void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* pa
 // what they set otherwise).
 void LogWhatTheSheetCannotHold(ConversionContext* ctx, const StyleRecord* style, bool paragraph) {
   const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, &style->block, paragraph);
-  if (!values.empty()) LogValuesTheHostCannotHold(values, FormatString("Style sheet \"%s\"", style->name.text));
+  if (!values.empty())
+    LogValuesTheHostCannotHold(values, FormatString("Style sheet \"%s\"", style->name.text));
 }
 
 // Adds the record; when the host refuses the name, tries it with " 2", " 3", ... appended, as

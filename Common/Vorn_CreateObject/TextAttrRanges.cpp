@@ -164,8 +164,8 @@ std::vector<std::string> ValuesTheHostCannotHold(ConversionContext* ctx, const T
   std::vector<std::string> values;
   const int32_t lines = block->keepWithNext;
   if (paragraph && lines >= 2 && lines != kAttrUnset) {
-    values.push_back(FormatString("keep with next %d lines became keep with next (the host keeps no line count)",
-                                  int(lines)));
+    values.push_back(FormatString(
+        "keep with next %d lines became keep with next (the host keeps no line count)", int(lines)));
   }
   const int32_t weight = block->strokeWeight;
   if (weight > 0 && weight != kAttrUnset && ShowsStroke(ctx, block->strokeColor)) {

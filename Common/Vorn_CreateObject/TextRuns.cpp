@@ -165,8 +165,8 @@ void SendListMembers(ConversionContext* ctx, int32_t story, int32_t start, int32
 
 // Says what the host cannot hold of a run's values that its style does not hold as well (the
 // style sheet said those).
-void LogWhatTheRunCannotHold(ConversionContext* ctx, const TextAttrBlock* block, int32_t style, bool paragraph,
-                             int32_t start, int32_t end) {
+void LogWhatTheRunCannotHold(ConversionContext* ctx, const TextAttrBlock* block, int32_t style,
+                             bool paragraph, int32_t start, int32_t end) {
   const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, block, paragraph);
   if (values.empty()) return;
   LogValuesTheHostCannotHold(values,

@@ -28,22 +28,28 @@ TEST_F(StoryTest, WhatTheHostCannotHoldIsSaidOncePerStyleOrRun) {
   const int32_t story = d.doc.stories.Add(
       {{{Text(u"One\rTwo\rThree\rFour\r")}},
        {{{4, heading, {}}, {4, heading, {}}, {6, heading, {Int16Value(6969, 4)}}, {5, quiet, {}}}},
-       {{{8, c, {}}, {6, c, {Int32Value(6930, d.red), DoubleValue(6922, 0.5)}}, {5, c, {DoubleValue(6922, 3)}}}},
+       {{{8, c, {}},
+         {6, c, {Int32Value(6930, d.red), DoubleValue(6922, 0.5)}},
+         {5, c, {DoubleValue(6922, 3)}}}},
        {},
        {}});
   ReadInto(d.doc, story);
-  EXPECT_EQ(Occurrences(log(), "Style sheet \"Heading\": values the host cannot hold: keep with next 3 lines became "
-                               "keep with next (the host keeps no line count); stroke weight 1.5 pt reaches nothing "
-                               "(the host's text has no stroke weight)"),
+  EXPECT_EQ(Occurrences(log(),
+                        "Style sheet \"Heading\": values the host cannot hold: keep with next 3 lines became "
+                        "keep with next (the host keeps no line count); stroke weight 1.5 pt reaches nothing "
+                        "(the host's text has no stroke weight)"),
             1u)
       << log();
   EXPECT_EQ(Occurrences(log(), "keep with next 3 lines"), 1u) << "its paragraphs hold what it holds";
   EXPECT_EQ(Occurrences(log(), "Paragraphs 8-14 of story "), 1u) << log();
-  EXPECT_EQ(Occurrences(log(), "keep with next 4 lines became keep with next (the host keeps no line count)"), 1u)
+  EXPECT_EQ(Occurrences(log(), "keep with next 4 lines became keep with next (the host keeps no line count)"),
+            1u)
       << log();
-  EXPECT_EQ(Occurrences(log(), "stroke weight 1.5 pt"), 1u) << "the paragraph's own count, not the style's stroke again";
+  EXPECT_EQ(Occurrences(log(), "stroke weight 1.5 pt"), 1u)
+      << "the paragraph's own count, not the style's stroke again";
   EXPECT_EQ(Occurrences(log(), "Characters 8-14 of story "), 1u) << log();
-  EXPECT_EQ(Occurrences(log(), ": values the host cannot hold: stroke weight 0.5 pt reaches nothing"), 1u) << log();
+  EXPECT_EQ(Occurrences(log(), ": values the host cannot hold: stroke weight 0.5 pt reaches nothing"), 1u)
+      << log();
   EXPECT_EQ(Occurrences(log(), "values the host cannot hold"), 3u)
       << "keeping with one line, and strokes of no colour, are held as they are: " << log();
 }

@@ -30,10 +30,10 @@ class SpineDocument : public LayoutDocument {
  public:
   explicit SpineDocument(bool facing) : stories(*this) {
     SetFacing(facing);
-    layer_ = AddLayer(LayerSpec{});
+    AddLayer(LayerSpec{});
     AddFont("Arial");
     Workspace().Attr(575, TextAttrList(TextBasics(12)));
-    noStyle_ = Style("[No paragraph style]", {});
+    Style("[No paragraph style]", {});
     away = Style("Page Number", {Int16Value(7038, kAwayFromSpine)});
     toward = Style("Chapter Ref", {Int16Value(7038, kTowardSpine)});
     plain = Style("Body", {});
@@ -72,7 +72,8 @@ class SpineDocument : public LayoutDocument {
       items.push_back(NextUid());
       FixtureData path;
       path.I32(1).I32(4);
-      for (auto [x, y] : {std::pair{left, top}, {left, bottom}, {right, bottom}, {right, top}}) path.I32(2).F64(x).F64(y);
+      for (auto [x, y] : {std::pair{left, top}, {left, bottom}, {right, bottom}, {right, top}})
+        path.I32(2).F64(x).F64(y);
       path.I16(0);
       model.Add(items.back(), kFrameClass)
           .Attr(347, FixtureData().I32(0).I32(0).UidList({stories.FrameContent(frameObjects[i], thread)}))
@@ -141,8 +142,6 @@ class SpineDocument : public LayoutDocument {
     Workspace().Attr(10452, FixtureData().I32(styles_[0]).I32(root).I32(styles_[1]));
   }
 
-  int32_t layer_ = 0;
-  int32_t noStyle_ = 0;
   std::vector<int32_t> styles_;
   bool written_ = false;
 };
@@ -241,7 +240,8 @@ class SpineAlignmentTest : public ReadDriverTest {
     std::vector<int32_t> master;
     for (const double x : {-560.0, 40.0}) {  // on the master's left page, on its right page
       for (const auto& [style, y] : {std::pair{doc.away, 740.0}, std::pair{doc.toward, 760.0}}) {
-        const std::vector<int32_t> frame = doc.Frames(doc.Story({{u"\x18", style}}), {{x, y, x + 500, y + 16}});
+        const std::vector<int32_t> frame =
+            doc.Frames(doc.Story({{u"\x18", style}}), {{x, y, x + 500, y + 16}});
         master.insert(master.end(), frame.begin(), frame.end());
       }
     }
@@ -258,7 +258,8 @@ class SpineAlignmentTest : public ReadDriverTest {
     doc.Spreads({-612, 0}, master, {{0}, {-612, 0}}, {{}, frames});
     const nlohmann::json saved = ConvertWhole(doc);
 
-    EXPECT_EQ(SheetAlignment(saved, "Page Number"), "right") << "away from the spine, as on a right-hand page";
+    EXPECT_EQ(SheetAlignment(saved, "Page Number"), "right")
+        << "away from the spine, as on a right-hand page";
     EXPECT_EQ(SheetAlignment(saved, "Chapter Ref"), "left") << "toward the spine, as on a right-hand page";
     const std::vector<SavedSpineParagraph> paragraphs = SavedSpineParagraphs(saved);
     ExpectAlignedByTheirPages(paragraphs);
@@ -272,10 +273,11 @@ class SpineAlignmentTest : public ReadDriverTest {
       }
     }
     // Four on the master, two copied onto the first (right) page, four onto the next two pages.
-    EXPECT_EQ(pageNumbers, (std::multiset<std::string>{"Chapter Ref left", "Chapter Ref left", "Chapter Ref right",
-                                                       "Chapter Ref right", "Chapter Ref right", "Page Number left",
-                                                       "Page Number left", "Page Number right", "Page Number right",
-                                                       "Page Number right"}));
+    EXPECT_EQ(pageNumbers,
+              (std::multiset<std::string>{"Chapter Ref left", "Chapter Ref left", "Chapter Ref right",
+                                          "Chapter Ref right", "Chapter Ref right", "Page Number left",
+                                          "Page Number left", "Page Number right", "Page Number right",
+                                          "Page Number right"}));
     EXPECT_EQ(storySides, (std::set<std::string>{"left", "right"})) << "the story stands on both pages";
   }
 };

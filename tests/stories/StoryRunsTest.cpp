@@ -201,8 +201,8 @@ TEST_P(StoryRuns, TheAlignmentOf7038ReachesStylesAndParagraphs) {
   const struct {
     int16_t value;
     const char* saved;
-  } cases[] = {{0, "left"},      {1, "center"}, {2, "right"},  {3, "forced"},    {4, "justified"},
-               {5, "justified"}, {8, "left"},   {9, "right"},  {-1, "justified"}};
+  } cases[] = {{0, "left"},      {1, "center"}, {2, "right"}, {3, "forced"},    {4, "justified"},
+               {5, "justified"}, {8, "left"},   {9, "right"}, {-1, "justified"}};
   std::vector<AttrValue> defaults = TextBasics(12);
   defaults.push_back(Int16Value(7038, 0));
   StoryDoc doc(GetParam(), defaults);

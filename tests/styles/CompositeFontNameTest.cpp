@@ -16,7 +16,7 @@ namespace vorn::test {
 namespace {
 
 const std::u16string kFamily = u"\u30BD\u30FC\u30B9\u30B3\u30FC\u30C9";  // ソースコード
-const std::u16string kFace = u"\u30DF\u30C7\u30A3\u30A2\u30E0";           // ミディアム
+const std::u16string kFace = u"\u30DF\u30C7\u30A3\u30A2\u30E0";          // ミディアム
 constexpr char kFamilyUtf8[] = "\xE3\x82\xBD\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89";
 constexpr char kFaceUtf8[] = "\xE3\x83\x9F\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xA2\xE3\x83\xA0";
 
@@ -69,7 +69,8 @@ class CompositeFontName : public ReadDriverTest, public ::testing::WithParamInte
     platform::ResetFonts();
     ReadDriverTest::TearDown();
   }
-  nlohmann::json CodeFont(ConversionContext** out = nullptr, StyleDocument doc = CompositeFontDocument(GetParam())) {
+  nlohmann::json CodeFont(ConversionContext** out = nullptr,
+                          StyleDocument doc = CompositeFontDocument(GetParam())) {
     int16_t status = 0;
     ConversionContext& ctx = Convert(doc.Bytes(), &status);
     EXPECT_EQ(status, 0);
@@ -125,8 +126,10 @@ TEST_P(CompositeFontName, ANameWithoutEscapesOrWithAnotherNameAfterItStays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataOrders, CompositeFontName, ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig),
-                         [](const auto& info) { return info.param == ByteOrder::kLittle ? "Little" : "Big"; });
+INSTANTIATE_TEST_SUITE_P(DataOrders, CompositeFontName,
+                         ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig), [](const auto& info) {
+                           return info.param == ByteOrder::kLittle ? "Little" : "Big";
+                         });
 
 }  // namespace
 }  // namespace vorn::test

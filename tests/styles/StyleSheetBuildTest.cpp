@@ -144,8 +144,8 @@ TEST_F(StyleSheetBuildTest, StylesWhoseCutNamesAgreeGetNumberedNames) {
       uids[paragraph].push_back(doc.AddStyle(
           paragraph, {common + char('A' + i), paragraph ? 0 : none, 0, {DoubleValue(6915, 10 + i)}, sub}));
     }
-    uids[paragraph].push_back(
-        doc.AddStyle(paragraph, {common.substr(0, 51), paragraph ? 0 : none, 0, {DoubleValue(6915, 30)}, sub}));
+    uids[paragraph].push_back(doc.AddStyle(
+        paragraph, {common.substr(0, 51), paragraph ? 0 : none, 0, {DoubleValue(6915, 30)}, sub}));
   }
   ConversionContext& ctx = Build(doc);
   const std::string cut = "Chapter:Sub:" + common.substr(0, 51);
@@ -154,7 +154,8 @@ TEST_F(StyleSheetBuildTest, StylesWhoseCutNamesAgreeGetNumberedNames) {
   for (const char* key : {"characterStyles", "paragraphStyles"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Names(key), expected);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Sheet(key, expected[size_t(i) + 1])["attributes"]["size"], 10.0 + i);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(Sheet(key, expected[size_t(i) + 1])["attributes"]["size"], 10.0 + i);
     EXPECT_EQ(Sheet(key, expected[9])["attributes"]["size"], 30.0) << "the style named as their cut name";
   }
   for (const bool paragraph : {false, true}) {
@@ -173,7 +174,8 @@ TEST_F(StyleSheetBuildTest, TheRetryCountsOnlyTheNamesItTries) {
   for (const bool paragraph : {false, true}) {
     doc.AddStyle(paragraph, {"A", paragraph ? 0 : none, 0, {DoubleValue(6915, 10)}});
     doc.AddStyle(paragraph, {"a", paragraph ? 0 : none, 0, {DoubleValue(6915, 11)}});
-    for (int n = 2; n <= 99; ++n) doc.AddStyle(paragraph, {"a " + std::to_string(n), paragraph ? 0 : none, 0, {}});
+    for (int n = 2; n <= 99; ++n)
+      doc.AddStyle(paragraph, {"a " + std::to_string(n), paragraph ? 0 : none, 0, {}});
   }
   Build(doc);
   std::vector<std::string> expected{"Normal", "A", "a 100"};
