@@ -28,7 +28,7 @@ struct SpineParagraph {
 };
 
 // A story of a document spread with paragraphs aligned by the spine, known by the box it was
-// read into.
+// read into; its paragraphs in text order.
 struct SpineAlignedStory {
   int32_t box = 0;
   std::vector<SpineParagraph> paragraphs;
@@ -118,10 +118,8 @@ struct Realigned {
 
 // The noted paragraphs of one story whose first line stands on another side than the story's
 // first box: found first, set after, so that the story is set once for all the questions.
-void AlignStory(SpineAlignedStory& noted) {
+void AlignStory(const SpineAlignedStory& noted) {
   if (XTBoxExists(noted.box) == 0 || XTIsTextBox(noted.box) == 0) return;
-  std::stable_sort(noted.paragraphs.begin(), noted.paragraphs.end(),
-                   [](const SpineParagraph& a, const SpineParagraph& b) { return a.index < b.index; });
   const std::vector<int32_t> boxes = ChainBoxes(noted.box);
   int32_t story = 0;
   if (boxes.size() < 2 || !BoxStory(noted.box, &story, nullptr)) return;
@@ -129,7 +127,7 @@ void AlignStory(SpineAlignedStory& noted) {
   std::unordered_map<int32_t, PageSide> sides;
   std::vector<Realigned> changes;
   size_t holder = 0;
-  for (const SpineParagraph& p : noted.paragraphs) {
+  for (const SpineParagraph& p : noted.paragraphs) {  // in text order: each run is noted after the last
     if (p.index < 0 || size_t(p.index) >= ends.size()) break;
     const int32_t start = p.index == 0 ? 0 : ends[size_t(p.index) - 1];
     // Paragraphs come in text order, so each stands in the box of the one before or a later one;
@@ -198,8 +196,7 @@ void NoteSpineAlignedRun(ConversionContext* ctx, const TextAttrBlock* block, int
     all.returnsBefore = 0;
     all.ownEnd = OwnTextEnd(ctx);
   } else if (start < all.countedTo) {
-    all.countedTo = 0;  // a run before the last one noted: counted again from the start
-    all.returnsBefore = 0;
+    return;  // a run within text counted already (runs follow one another): it keeps its reading
   }
   // The story's own text as the edits so far moved it: its footnotes and cells are not noted.
   const int32_t ownEnd =
@@ -217,7 +214,7 @@ void NoteSpineAlignedRun(ConversionContext* ctx, const TextAttrBlock* block, int
 void AlignParagraphsByTheirPages(ConversionContext* ctx) {
   if (!ctx->spineAligned) return;
   const std::shared_ptr<SpineAlignedStories> noted = std::move(ctx->spineAligned);
-  for (SpineAlignedStory& story : noted->stories) AlignStory(story);
+  for (const SpineAlignedStory& story : noted->stories) AlignStory(story);
 }
 
 }  // namespace vorn
