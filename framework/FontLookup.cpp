@@ -1,9 +1,11 @@
 #include "framework/FontLookup.h"
 
 #include <cstring>
+#include <string>
 
 #include "Public/HostWrappers.h"
 #include "framework/KVDictionary.h"
+#include "framework/KVPathText.h"
 #include "platform/Gdi.h"
 
 namespace vorn {
@@ -51,36 +53,55 @@ KVString* ChooseFace(KVDictionary* styles, const char* style) {
 }
 
 // Asks the host for the face's full name, then for the family name; keeps what it learned.
-void AskHost(KVString* face, const char* family) {
+void AskHost(KVString* face, const char* family, bool utf8) {
   int16_t id = 0;
-  if (HostFontIdForName(&id, face->Data()) != 0) {
+  if (HostFontIdForName(&id, face->Data(), utf8) != 0) {
     face->tag = kFontAsked | kFontFoundByFace | uint16_t(id);
-  } else if (HostFontIdForName(&id, family) != 0) {
+  } else if (HostFontIdForName(&id, family, utf8) != 0) {
     face->tag = kFontAsked | uint16_t(id);
   }
 }
 
 }  // namespace
 
-int32_t FindHostFontId(const char* family, const char* style, int16_t* outId) {
+int32_t FindHostFontId(const char* family, const char* style, int16_t* outId, bool utf8) {
   if (family == nullptr || family[0] == 0) return 0;
   KVString* face = ChooseFace(FamilyStyles(family), style);
   if (face == nullptr) return 0;
-  if ((face->tag & kFontAsked) == 0) AskHost(face, family);
+  if ((face->tag & kFontAsked) == 0) AskHost(face, family, utf8);
   if ((face->tag & kFontAsked) == 0) return 0;
   if (outId != nullptr) *outId = int16_t(uint16_t(face->tag & 0xFFFF));
   return (face->tag & kFontFoundByFace) != 0 ? 1 : 0;
 }
 
-int32_t HostFontIdForName(int16_t* outId, const char* name) {
+FontNameString::FontNameString(const char* name, bool utf8) : utf8_(utf8) {
+  const int32_t n = int32_t(std::strlen(name));
+  if (!utf8) {
+    if (QSCNewFromBytes(name, 0, n, &text_) != 0) text_ = 0;
+    return;
+  }
+  std::u16string units(size_t(n), u'\0');
+  units.resize(size_t(PathBytesToUnits(name, n, units.data(), n)));
+  if (QSBNewFromUnits(units.data(), 0, int32_t(units.size()), &text_) != 0) text_ = 0;
+}
+
+FontNameString::~FontNameString() {
+  if (text_ == 0) return;
+  if (utf8_) {
+    QSBRelease(text_);
+  } else {
+    QSCRelease(text_);
+  }
+}
+
+int32_t HostFontIdForName(int16_t* outId, const char* name, bool utf8) {
   hostapi::HostFontList* list = nullptr;
   if (XTGetFontList(&list) != 0 || name == nullptr) return 0;
-  hostapi::HostString text = 0;
-  if (QSCNewFromBytes(name, 0, int32_t(std::strlen(name)), &text) != 0) return 0;
+  const FontNameString text(name, utf8);
+  if (text.get() == 0) return 0;
   uint8_t found = 0;
   int16_t id = 0;
-  const int32_t status = XTFindFont(&id, text, hostapi::kFontByName, list, &found);
-  QSCRelease(text);
+  const int32_t status = XTFindFont(&id, text.get(), hostapi::kFontByName, list, &found);
   if (status != 0 || found == 0) return 0;
   if (outId != nullptr) *outId = id;
   return 1;

@@ -149,6 +149,7 @@ void FreeDocumentModel(ConversionContext* ctx) {
   ctx->linkFolders.clear();
   ctx->walkPages = WalkPages{};
   ctx->masterCopies.reset();
+  ctx->spineAligned.reset();
   static_cast<ConversionState&>(*ctx) = ConversionState{};
 }
 

@@ -141,6 +141,7 @@ struct NumberingState {
 // (Common/Vorn_CreateObject/BulletsNumbering.h).
 struct NumberingLookups;
 struct MasterCopies;
+struct SpineAlignedStories;
 
 // The pages of the spread the item walk converts (ItemOverrides.cpp), each by the place of its
 // host page among those made for the spread (from 0): where it stands across the spread, and
@@ -270,6 +271,9 @@ struct ConversionContext : DocFile, ConversionState {
   // The master copies of the host spread being built, by master item and page (the builder's
   // PageOps): made on the first deletion of a copy, dropped before each walk of items.
   std::shared_ptr<MasterCopies> masterCopies;
+  // The paragraphs aligned toward or away from the spine that the builder sets again by their
+  // pages once the spreads are built (SpineAlignment.h): made on first use.
+  std::shared_ptr<SpineAlignedStories> spineAligned;
 };
 
 // The context of the document being converted, none between documents.

@@ -62,11 +62,17 @@ struct FontFaceRecord {
   int16_t hostFontId = -1;  // -1 until the builder resolves the face
   int16_t hostFaceValue = 0;
   DocString names[6];  // names 1 to 6
+  // UTF-8: the face's name (name 1) from its UTF-16 form, where the data holds one of the name
+  // that name 1 gives with its non-ASCII characters escaped ("<30DF>"); empty otherwise.
+  DocString unicodeName;
   FontFaceRecord* next = nullptr;
 };
 
 struct FontFamilyRecord {
   DocString familyName;
+  // UTF-8: the family's name from its UTF-16 form, where the data holds one right after a name
+  // whose non-ASCII characters are escaped ("<30BD><30FC>..."); empty otherwise.
+  DocString unicodeName;
   int32_t uid = 0;
   int16_t hostFontId = -1;
   int16_t hostFaceValue = 0;

@@ -5,10 +5,19 @@
 // is the family kind) or inline entries (a family name and a uid each; the family data is the
 // first record of the family object). Without the attribute every object of class 15875 is a
 // family of the uid-list form.
+//
+// A family whose name has characters beyond ASCII may hold it twice: first with those characters
+// escaped ("<30BD><30FC>...", one-byte runs), then right after it the same name in UTF-16 (16-bit
+// runs); its faces' names likewise. The UTF-16 forms are kept (as UTF-8) beside the escaped
+// ones, which runs' face names are matched against.
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "Common/ReadInDesign/ReadDriver.h"
+#include "framework/KVPathText.h"
 
 namespace vorn {
 
@@ -32,6 +41,73 @@ struct FontListForm {
 bool KindWithoutValues(int16_t kind) { return kind == 3 || kind == 0; }
 bool EmptyValue(int16_t v) { return v == 0 || v == 255; }
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The code point of an escape "<HHHH>" at the start of the text (four to six digits), and its
+// length; 0 when the text does not start with one.
+size_t EscapeAt(std::string_view text, uint32_t* code) {
+  if (text.empty() || text[0] != '<') return 0;
+  const size_t close = text.find('>');
+  if (close == std::string_view::npos || close < 5 || close > 7) return 0;
+  uint32_t value = 0;
+  for (size_t k = 1; k < close; ++k) {
+    const int digit = HexDigit(text[k]);
+    if (digit < 0) return 0;
+    value = value * 16 + uint32_t(digit);
+  }
+  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *code = value;
+  return close + 1;
+}
+
+// The UTF-16 text of a name whose non-ASCII characters are written as "<" and their code point in
+// four to six hexadecimal digits and ">" ("<30BD><30FC>"); empty when the name holds no such
+// escape (a name in plain ASCII, or the English name of a family that also has a native one).
+std::u16string UnescapedName(const DocString& name) {
+  std::u16string units;
+  bool escaped = false;
+  std::string_view text(name.text, size_t(std::clamp<int16_t>(name.length, 0, kDocStringTextMax)));
+  while (!text.empty()) {
+    uint32_t code = 0;
+    const size_t n = EscapeAt(text, &code);
+    if (n == 0) {
+      units.push_back(char16_t(uint8_t(text[0])));
+      text.remove_prefix(1);
+      continue;
+    }
+    escaped = true;
+    if (code >= 0x10000) {
+      units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
+      units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(char16_t(code));
+    }
+    text.remove_prefix(n);
+  }
+  return escaped ? units : std::u16string();
+}
+
+// Reads a counted string into `out` (none: skipped); when its units are `wanted` (the escaped
+// name's text), they become `unicode`, as UTF-8.
+void ReadNameForm(ConversionContext* ctx, ByteCursor& c, DocString* out, const std::u16string& wanted,
+                  DocString* unicode) {
+  if (wanted.empty() || unicode->length > 0) {
+    ReadIDStringNarrow(*ctx, out, &c);
+    return;
+  }
+  TextRec units;
+  ReadIDString(*ctx, out, &c, &units);
+  if (units.count != int32_t(wanted.size()) || !std::equal(wanted.begin(), wanted.end(), units.units)) return;
+  const int32_t n = PathUnitsToBytes(units.units, units.count, unicode->text, kDocStringTextMax + 1);
+  unicode->length = int16_t(n >= 0 ? n : int32_t(std::strlen(unicode->text)));
+}
+
 // Name 6: a counted string whose header the int32 v and the int16 w after it show; read when v
 // is 0 (an empty string) or w is a one-byte run header of v characters.
 void ReadVersionName(ConversionContext* ctx, ByteCursor& c, FontFaceRecord* face) {
@@ -50,17 +126,20 @@ bool ReadFace(ConversionContext* ctx, ByteCursor& c, const FontListForm& form, F
   face->hostFontId = -1;
   face->hostFaceValue = 0;
   ReadIDStringNarrow(*ctx, &face->names[0], &c);
-  ReadIDStringNarrow(*ctx, &face->names[1], &c);
+  // The face's own name may come again in UTF-16 among its other names.
+  const std::u16string wanted = form.uidList ? UnescapedName(face->names[0]) : std::u16string();
+  const auto name = [&](int k) { ReadNameForm(ctx, c, &face->names[k], wanted, &face->unicodeName); };
+  name(1);
   if (form.paged && !form.uidList && family->faceCount == 1) return false;
   if (form.major >= 4 && KindWithoutValues(family->kind) && family->value3 == 0) {
-    ReadIDStringNarrow(*ctx, &face->names[2], &c);
+    name(2);
     c.Skip(6);
   } else {
     if (form.japanese || form.uidList) {
-      ReadIDStringNarrow(*ctx, &face->names[3], &c);
-      ReadIDStringNarrow(*ctx, &face->names[4], &c);
+      name(3);
+      name(4);
     }
-    ReadIDStringNarrow(*ctx, &face->names[2], &c);
+    name(2);
   }
   if (form.uidList) {
     c.Skip(4);
@@ -84,10 +163,12 @@ void ReadFaces(ConversionContext* ctx, ByteCursor& c, const FontListForm& form, 
   }
 }
 
-// The family data after the family name (and, in the uid-list form, after the kind).
+// The family data after the family name (and, in the uid-list form, after the kind). In the
+// uid-list form the string after the name may be the name again in UTF-16.
 void ReadFamilyData(ConversionContext* ctx, ByteCursor& c, const FontListForm& form,
                     FontFamilyRecord* family) {
-  ReadIDStringNarrow(*ctx, nullptr, &c);
+  ReadNameForm(ctx, c, nullptr, form.uidList ? UnescapedName(family->familyName) : std::u16string(),
+               &family->unicodeName);
   if (!form.uidList) {
     if (form.japanese) ReadIDStringNarrow(*ctx, &family->secondName, &c);
     family->kind = ReadInt16(*ctx, c);

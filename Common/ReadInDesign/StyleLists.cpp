@@ -168,16 +168,17 @@ void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_
   *modifiers = ReadInt16(*ctx, c);
 }
 
-void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {
+const TextAttrBlock* StyleAttrs(const ConversionContext* ctx, int32_t uid, bool paragraph) {
   const StyleRecord* node =
       paragraph ? ctx->documentLists.paragraphStyles : ctx->documentLists.characterStyles;
   for (; node != nullptr; node = node->next) {
-    if (IsStyleNode(node) && node->uid == uid) {
-      *dest = node->block;
-      return;
-    }
+    if (IsStyleNode(node) && node->uid == uid) return &node->block;
   }
-  *dest = ctx->defaultTextAttrs;
+  return &ctx->defaultTextAttrs;
+}
+
+void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph) {
+  *dest = *StyleAttrs(ctx, uid, paragraph);
 }
 
 }  // namespace vorn

@@ -47,5 +47,7 @@ void ReadStyleKeys(const ConversionContext* ctx, const StyleRecord* node, int16_
 // Copies the block of the first style of the paragraph (flag set) or character chain with that
 // uid into dest, or the document's default block when no style matches.
 void CopyStyleAttrs(ConversionContext* ctx, int32_t uid, TextAttrBlock* dest, bool paragraph);
+// The block CopyStyleAttrs copies.
+const TextAttrBlock* StyleAttrs(const ConversionContext* ctx, int32_t uid, bool paragraph);
 
 }  // namespace vorn

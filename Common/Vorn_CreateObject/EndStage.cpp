@@ -12,6 +12,7 @@
 #include "Common/Vorn_CreateObject/FinishConversion.h"
 #include "Common/Vorn_CreateObject/Layers.h"
 #include "Common/Vorn_CreateObject/PageOps.h"
+#include "Common/Vorn_CreateObject/SpineAlignment.h"
 #include "Common/Vorn_CreateObject/TextBoxGrowing.h"
 #include "Common/dbgLogger/NamedCounters.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -139,6 +140,8 @@ void RunEndStage(ConversionContext* ctx, int32_t) {
     XTClearPictureView(view, 0);
   }
   RunPostConversionFixes(ctx);
+  // Where the boxes' text finally stands decides the paragraphs aligned by the spine.
+  AlignParagraphsByTheirPages(ctx);
 }
 
 void RunPostConversionFixes(ConversionContext* ctx) {

@@ -7,6 +7,7 @@
 #include "Public/HostWrappers.h"
 #include "framework/Encodings.h"
 #include "framework/FontLookup.h"
+#include "framework/KVPathText.h"
 
 namespace vorn {
 
@@ -39,26 +40,25 @@ FontFaceRecord* ChooseFace(FontFamilyRecord* family, const DocString& name) {
 
 // The font list and a host string of a name, released together.
 struct FontQuery {
-  explicit FontQuery(const char* name) {
-    if (XTGetFontList(&list) != 0 || list == nullptr) return;
-    if (QSCNewFromBytes(name, 0, int32_t(std::strlen(name)), &text) != 0) text = 0;
+  FontQuery(const char* name, bool utf8) : name(name, utf8) {
+    if (XTGetFontList(&list) != 0) list = nullptr;
   }
-  ~FontQuery() {
-    if (text != 0) QSCRelease(text);
-  }
-  FontQuery(const FontQuery&) = delete;
-  FontQuery& operator=(const FontQuery&) = delete;
-  bool ok() const { return list != nullptr && text != 0; }
+  bool ok() const { return list != nullptr && name.get() != 0; }
 
   hostapi::HostFontList* list = nullptr;
-  hostapi::HostString text = 0;
+  const FontNameString name;
 };
 
 // Registers the family under a free negative number; false when the host refuses.
 bool RegisterMissingFont(ConversionContext* ctx, FontQuery& query, int16_t number, const char* family,
-                         const char* style) {
+                         const char* style, bool utf8) {
   TextRec units;
-  TextRecFromCString(ctx, &units, family, DefaultTextEncoding(ctx));
+  if (utf8) {
+    units.count = PathBytesToUnits(family, int32_t(std::strlen(family)), units.units, kTextRecMaxUnits);
+    units.units[units.count] = 0;
+  } else {
+    TextRecFromCString(ctx, &units, family, DefaultTextEncoding(ctx));
+  }
   const hostapi::HostFontEntry entry{number, 0, TextRecLength(&units), units.units, style};
   if (XTBeginFontListChange(query.list) != 0) return false;
   const int32_t before = query.list->count;
@@ -67,28 +67,56 @@ bool RegisterMissingFont(ConversionContext* ctx, FontQuery& query, int16_t numbe
   return true;
 }
 
+// The family's and the face's names as the font look-up and the host's font list take them: as
+// the document names them, or in UTF-8 when it holds either in UTF-16 (the other converted from
+// the document's encoding).
+struct FaceNames {
+  FaceNames(ConversionContext* ctx, const FontFamilyRecord* f, const FontFaceRecord* face,
+            const DocString& named) {
+    const DocString& style = face != nullptr ? face->names[0] : named;
+    const DocString* unicodeStyle =
+        face != nullptr && face->unicodeName.length > 0 ? &face->unicodeName : nullptr;
+    const DocString* unicodeFamily = f->unicodeName.length > 0 ? &f->unicodeName : nullptr;
+    utf8 = unicodeStyle != nullptr || unicodeFamily != nullptr;
+    family = Text(ctx, unicodeFamily != nullptr ? *unicodeFamily : f->familyName, unicodeFamily != nullptr);
+    this->style = Text(ctx, unicodeStyle != nullptr ? *unicodeStyle : style, unicodeStyle != nullptr);
+  }
+  // A name as it is, or in UTF-8 from the document's encoding.
+  std::string Text(ConversionContext* ctx, const DocString& name, bool isUtf8) const {
+    if (!utf8 || isUtf8) return std::string(name.text);
+    TextRec units;
+    TextRecFromCString(ctx, &units, name.text, DefaultTextEncoding(ctx));
+    return PathUnitsToText(units.units, TextRecLength(&units));
+  }
+
+  bool utf8 = false;
+  std::string family;
+  std::string style;
+};
+
 }  // namespace
 
 // A missing face is known by the family's name and its style's ("Gill Sans Light"), so that
 // every face of a family keeps its own style; a style that is the family's name adds nothing.
-void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style) {
+void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style,
+                             bool utf8) {
   if (family == nullptr || family[0] == 0) return;
   if (style == nullptr || style[0] == 0) style = family;
   std::string face(family);
   if (std::strcmp(style, family) != 0) face.append(" ").append(style);
-  FontQuery query(face.c_str());
+  FontQuery query(face.c_str(), utf8);
   if (!query.ok()) return;
   uint8_t found = 0;
   int16_t known = 0;
-  if (XTFindFont(&known, query.text, hostapi::kFontByName, query.list, &found) == 0 && found != 0) {
+  if (XTFindFont(&known, query.name.get(), hostapi::kFontByName, query.list, &found) == 0 && found != 0) {
     *id = known;
     return;
   }
   for (int16_t number = kFirstMissingNumber; number >= kLastMissingNumber; --number) {
     int16_t probe = number;
-    if (XTFindFont(&probe, query.text, hostapi::kFontByNumber, query.list, &found) != 0) return;
+    if (XTFindFont(&probe, query.name.get(), hostapi::kFontByNumber, query.list, &found) != 0) return;
     if (found != 0) continue;
-    if (RegisterMissingFont(ctx, query, number, family, style)) *id = number;
+    if (RegisterMissingFont(ctx, query, number, family, style, utf8)) *id = number;
     return;
   }
 }
@@ -100,11 +128,12 @@ int16_t MapFont(ConversionContext* ctx, TextAttrBlock* block) {
   int16_t& cachedId = face != nullptr ? face->hostFontId : family->hostFontId;
   int16_t& cachedBits = face != nullptr ? face->hostFaceValue : family->hostFaceValue;
   if (cachedId == -1) {
-    const char* style = face != nullptr ? face->names[0].text : block->fontStyleName.text;
+    const FaceNames names(ctx, family, face, block->fontStyleName);
+    const char* style = names.style.c_str();
     int16_t id = -1;
     int16_t bits = 0;
-    if (FindHostFontId(family->familyName.text, style, &id) == 0) bits = int16_t(StyleBits(style));
-    if (id == -1) AssignMissingFontNumber(ctx, &id, family->familyName.text, style);
+    if (FindHostFontId(names.family.c_str(), style, &id, names.utf8) == 0) bits = int16_t(StyleBits(style));
+    if (id == -1) AssignMissingFontNumber(ctx, &id, names.family.c_str(), style, names.utf8);
     cachedId = id;
     cachedBits = bits;
   }

@@ -46,20 +46,23 @@ std::u16string TakenNames::Offer(std::u16string_view name, int32_t last,
   if (answer == NameOffer::kStop) return {};
   const std::u16string key = FoldNameCase(name);
   const auto known = nextNumber_.find(key);
-  int32_t n = known != nextNumber_.end() ? known->second : 2;
+  Resume at = known != nextNumber_.end() ? known->second : Resume{2, 0};
   bool allTaken = true;  // every number tried so far is taken for good
-  for (; n <= last; ++n) {
-    const std::u16string candidate = numbered(n);
+  // Numbered names others hold are passed over uncounted: the retry tries as many names as it
+  // would with none held.
+  for (; at.tried < last - 1; ++at.number) {
+    const std::u16string candidate = numbered(at.number);
     if (held != nullptr && held->count(FoldNameCase(candidate)) != 0) continue;  // never to be given
+    ++at.tried;
     answer = attempt(candidate);
     if (answer == NameOffer::kAccepted) {
-      if (allTaken) nextNumber_[key] = n + 1;
+      if (allTaken) nextNumber_[key] = Resume{at.number + 1, at.tried};
       return candidate;
     }
     if (answer == NameOffer::kStop) break;
     if (answer == NameOffer::kRefused) allTaken = false;
   }
-  if (allTaken) nextNumber_[key] = n;
+  if (allTaken) nextNumber_[key] = at;
   return {};
 }
 

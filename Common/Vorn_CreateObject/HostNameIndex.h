@@ -46,17 +46,24 @@ class TakenNames {
   void Clear();
 
   // Offers the name, unless it is known to be taken, and then numbered forms made by
-  // numbered(n) for n from 2 (or where the last retry of this name ended) up to last, skipping
-  // those known to be taken or held (when given), until the host accepts one. Answers the name
-  // the host took, empty when none. Names the host takes or holds become known as taken.
+  // numbered(n) for n from 2 (or where the last retry of this name ended), until the host
+  // accepts one or last - 1 numbered names were tried (2 to last when none is held): those known
+  // to be taken count as tried without asking the host, those held (when given) are passed over
+  // uncounted. Answers the name the host took, empty when none. Names the host takes or holds
+  // become known as taken.
   std::u16string Offer(std::u16string_view name, int32_t last,
                        const std::function<std::u16string(int32_t)>& numbered,
                        const std::function<NameOffer(const std::u16string&)>& offer,
                        const HeldNames* held = nullptr);
 
  private:
+  // Where a refused name's retry goes on: the next number and the names tried so far.
+  struct Resume {
+    int32_t number;
+    int32_t tried;
+  };
   std::unordered_set<std::u16string> taken_;
-  std::unordered_map<std::u16string, int32_t> nextNumber_;
+  std::unordered_map<std::u16string, Resume> nextNumber_;
 };
 
 // The style sheets of one kind in the host document's asset space: name to index and back, and

@@ -70,11 +70,11 @@ void Resolve(ConversionContext* ctx, StyleRecord* chain, StyleRecord* style, boo
   }
 }
 
-// The style's name from its style data, cut to 63 units.
+// The style's name from its style data.
 std::u16string StyleName(const ConversionContext* ctx, const StyleRecord* style) {
   DocString name;
   ReadStyleName(ctx, style, &name);
-  return CutName(NameUnits(name), kNameMax);
+  return NameUnits(name);
 }
 
 }  // namespace
@@ -161,6 +161,10 @@ void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style) {
 }
 
 std::u16string StyleDisplayName(ConversionContext* ctx, const StyleRecord* style) {
+  return CutName(StyleWholeName(ctx, style), kNameMax);
+}
+
+std::u16string StyleWholeName(ConversionContext* ctx, const StyleRecord* style) {
   StyleRecord* chain = ctx->documentLists.characterStyles;
   if (FindNode(chain, style->uid) != style) chain = ctx->documentLists.paragraphStyles;
   std::u16string path;
@@ -171,7 +175,7 @@ std::u16string StyleDisplayName(ConversionContext* ctx, const StyleRecord* style
     if (node->groupName.length > 0) path = NameUnits(node->groupName) + u":" + path;
     group = StyleGroupUid(ctx, node);
   }
-  return CutName(path + StyleName(ctx, style), kNameMax);
+  return path + StyleName(ctx, style);
 }
 
 int32_t StyleIndexInChain(ConversionContext* ctx, int32_t kind, int32_t uid) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/StyleLists.h"
@@ -95,10 +97,18 @@ void PutCharacter(ConversionContext* ctx, StyleRecord* style, HostCharRecord* pa
   part->scaleFlags &= int16_t(hostapi::kScaleVertical | hostapi::kScaleLigatureBits);
 }
 
-// Adds the record; when the host refuses the name, tries it with " 2" to " 99" appended (names
-// the conversion knows to be taken, and the names of the document's other styles, are passed over
-// without asking the host) and writes the name the host took back into the style. False when no
-// name was taken.
+// Says once per style what the host cannot hold of its values (its paragraphs and runs say only
+// what they set otherwise).
+void LogWhatTheSheetCannotHold(ConversionContext* ctx, const StyleRecord* style, bool paragraph) {
+  const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, &style->block, paragraph);
+  if (!values.empty())
+    LogValuesTheHostCannotHold(values, FormatString("Style sheet \"%s\"", style->name.text));
+}
+
+// Adds the record; when the host refuses the name, tries it with " 2", " 3", ... appended, as
+// many numbered names as 2 to 99 are (names the conversion knows to be taken count as tried without
+// asking the host; the names of the document's other styles are passed over uncounted) and writes
+// the name the host took back into the style. False when no name was taken.
 template <typename Record>
 bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record, int32_t kind) {
   const std::u16string name = CutName(NameUnits(style->name), hostapi::kMaxStyleSheetName);
@@ -125,27 +135,43 @@ bool AddWithFreeName(ConversionContext* ctx, StyleRecord* style, Record* record,
   return true;
 }
 
-void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style) {
+// The style sheets a stage made, by name, with the whole name of the style each was made for.
+using SheetOwners = std::unordered_map<std::u16string, std::u16string>;
+
+// Whether a style takes over the style sheet of its display name: one the stage made for a style of
+// the same whole name, or one the host had, when the style's name was not cut to fit. A name cut
+// to the host's 63 units that a style sheet holds is a clash like a name the host refuses: two
+// styles whose names agree in their first 63 units are two style sheets.
+bool TakesOverSheet(const SheetOwners& owners, const StyleRecord* style, const std::u16string& whole) {
+  const auto made = owners.find(NameUnits(style->name));
+  if (made != owners.end()) return made->second == whole;
+  return whole.size() <= size_t(hostapi::kMaxStyleSheetName);
+}
+
+void BuildCharacterSheet(ConversionContext* ctx, StyleRecord* style, SheetOwners* owners) {
   PrefixStyleGroupPath(ctx, style);
   HostRecord<CharStyleSheetRecord> made;
   CharStyleSheetRecord* record = made.get();
   if (record == nullptr || style->name.length == 0) return;
   PutHead(ctx, style, kCharacterStyleKind, record);
   PutCharacter(ctx, style, &record->character);
+  LogWhatTheSheetCannotHold(ctx, style, false);
   if (std::strcmp(style->name.text, kNoCharacterStyle) == 0) {
     ctx->noStyleUid[1] = style->uid;
     return;
   }
+  const std::u16string whole = StyleWholeName(ctx, style);
   TextRec name;
   NameToTextRec(style, &name);
   CharStyleSheetRecord existing{};
   int32_t index = 0;
-  if (FindCharStyleSheetByName(ctx, &name, &existing, &index) != 0) {
+  if (FindCharStyleSheetByName(ctx, &name, &existing, &index) != 0 && TakesOverSheet(*owners, style, whole)) {
     existing.character = record->character;
     SetCharStyleSheet(index, &existing);
+  } else if (!AddWithFreeName(ctx, style, record, kCharSheets)) {
     return;
   }
-  AddWithFreeName(ctx, style, record, kCharSheets);
+  (*owners)[NameUnits(style->name)] = whole;
 }
 
 // The host tab record of a tab stop.
@@ -201,13 +227,14 @@ void ReplaceNormalSheet(StyleRecord* style, ParaStyleSheetRecord* record) {
   SetParaStyleSheet(0, record);
 }
 
-void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
+void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style, SheetOwners* owners) {
   PrefixStyleGroupPath(ctx, style);
   HostRecord<ParaStyleSheetRecord> made;
   ParaStyleSheetRecord* record = made.get();
   if (record == nullptr || style->name.length == 0) return;
   PutHead(ctx, style, kParagraphStyleKind, record);
   PutParagraph(ctx, style, record);
+  LogWhatTheSheetCannotHold(ctx, style, true);
   const hostapi::HostHandle tabs = MakeTabHandle(&style->block);
   record->tabCount = int16_t(tabs != 0 ? style->block.tabCount : 0);
   record->tabs = tabs;
@@ -216,14 +243,17 @@ void BuildParagraphSheet(ConversionContext* ctx, StyleRecord* style) {
   } else if (std::strcmp(style->name.text, kNormalParagraphStyle) == 0) {
     ReplaceNormalSheet(style, record);
   } else {
+    const std::u16string whole = StyleWholeName(ctx, style);
     TextRec name;
     NameToTextRec(style, &name);
     int32_t index = 0;
-    if (FindParaStyleSheetByName(ctx, &name, nullptr, &index) != 0) {
+    bool made = true;
+    if (FindParaStyleSheetByName(ctx, &name, nullptr, &index) != 0 && TakesOverSheet(*owners, style, whole)) {
       SetParaStyleSheet(index, record);
     } else {
-      AddWithFreeName(ctx, style, record, kParaSheets);
+      made = AddWithFreeName(ctx, style, record, kParaSheets);
     }
+    if (made) (*owners)[NameUnits(style->name)] = whole;
   }
   if (tabs != 0) XTDisposeHandle(tabs);
 }
@@ -306,9 +336,10 @@ void BuildCharacterStyleSheets(ConversionContext* ctx) {
   const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveCharStyles(ctx, false);
   NoteStyleNames(ctx, ctx->documentLists.characterStyles, &ctx->hostNames.styles[0]);
+  SheetOwners owners;
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
-    if (IsStyleNode(s)) BuildCharacterSheet(ctx, s);
+    if (IsStyleNode(s)) BuildCharacterSheet(ctx, s, &owners);
   }
   ResolveStyleReferences(ctx, kCharacterStyleKind);
   for (StyleRecord* s = ctx->documentLists.characterStyles; s != nullptr; s = s->next) s->resolved = 0;
@@ -325,9 +356,10 @@ void BuildParagraphStyleSheets(ConversionContext* ctx) {
   const StyleChainIndex paragraphs(ctx, kParagraphStyleKind);
   ResolveParaStyles(ctx);
   NoteStyleNames(ctx, ctx->documentLists.paragraphStyles, &ctx->hostNames.styles[1]);
+  SheetOwners owners;
   for (StyleRecord* s = ctx->documentLists.paragraphStyles; s != nullptr; s = s->next) {
     if (StepProgress(ctx) != 0) break;
-    if (IsStyleNode(s)) BuildParagraphSheet(ctx, s);
+    if (IsStyleNode(s)) BuildParagraphSheet(ctx, s, &owners);
   }
   ResolveStyleReferences(ctx, kParagraphStyleKind);
 }

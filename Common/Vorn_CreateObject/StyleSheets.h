@@ -4,9 +4,10 @@
 //
 // Each style's block is resolved from its based-on style (chains followed with a visited set,
 // so a cycle ends the chain), converted into the host's records, named with its group path and
-// added to the host's list (a refused name is retried with " 2" to " 99"); afterwards the
-// based-on and next links are set by host index. Kinds are the reader's list ids: 559 stands for
-// character styles, any other value for paragraph styles.
+// added to the host's list (a refused name, or a name cut to the host's 63 units that a style
+// sheet holds, is retried with " 2", " 3", ...); afterwards the based-on and next links are set
+// by host index. Kinds are the reader's list ids: 559 stands for character styles, any other
+// value for paragraph styles.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +67,10 @@ void ResolveParaStyle(ConversionContext* ctx, StyleRecord* style);
 // Writes the style's display name: its group path ("Chapter:Sub:") and its name from the style
 // data, cut to 63 characters. The path follows the style's group links upward.
 void PrefixStyleGroupPath(ConversionContext* ctx, StyleRecord* style);
-// The display name PrefixStyleGroupPath writes.
+// The display name PrefixStyleGroupPath writes, and the whole name it is cut from (group path
+// and name, of any length).
 std::u16string StyleDisplayName(ConversionContext* ctx, const StyleRecord* style);
+std::u16string StyleWholeName(ConversionContext* ctx, const StyleRecord* style);
 
 // Whether a style sheet of the kind or a style of the document (by its display name, as the stage
 // of the kind noted them before it made any style sheet) holds the name, without ASCII case. A

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/Colors.h"
 #include "Common/dbgLogger/dbgLogger.h"
 
 namespace vorn {
@@ -143,6 +144,45 @@ int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block, std::s
 
 int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block) {
   return CheckTextAttrRanges(ctx, block, {});
+}
+
+namespace {
+
+// A stroke colour that is a colour of the document's swatches (not the None swatch): the text
+// shows a stroke. Asks nothing of the host and adds no swatch.
+bool ShowsStroke(ConversionContext* ctx, int32_t color) {
+  if (color <= 0 || color == kAttrUnset || ctx->recordArrays.swatches == 0) return false;
+  const SwatchListLock list(ctx->recordArrays.swatches);
+  const SwatchRecord* swatch = list.Find(color);
+  return swatch != nullptr && swatch->noColor == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ValuesTheHostCannotHold(ConversionContext* ctx, const TextAttrBlock* block,
+                                                 bool paragraph) {
+  std::vector<std::string> values;
+  const int32_t lines = block->keepWithNext;
+  if (paragraph && lines >= 2 && lines != kAttrUnset) {
+    values.push_back(FormatString(
+        "keep with next %d lines became keep with next (the host keeps no line count)", int(lines)));
+  }
+  const int32_t weight = block->strokeWeight;
+  if (weight > 0 && weight != kAttrUnset && ShowsStroke(ctx, block->strokeColor)) {
+    values.push_back(FormatString("stroke weight %s reaches nothing (the host's text has no stroke weight)",
+                                  Shown(weight, Unit::kPoints).c_str()));
+  }
+  return values;
+}
+
+void LogValuesTheHostCannotHold(const std::vector<std::string>& values, std::string_view owner,
+                                const std::vector<std::string>& said) {
+  Changes changes;
+  for (const std::string& v : values) {
+    if (std::find(said.begin(), said.end(), v) == said.end()) changes.Add(v);
+  }
+  if (changes.count() == 0) return;
+  VORN_LOG("%.*s: values the host cannot hold: %s", int(owner.size()), owner.data(), changes.text().c_str());
 }
 
 }  // namespace vorn

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 
@@ -20,5 +22,17 @@ namespace vorn {
 // naming the owner (a style sheet's name) with each value, what it became and why. Answers how
 // many values were adjusted.
 int32_t CheckTextAttrRanges(ConversionContext* ctx, TextAttrBlock* block, std::string_view owner);
+
+// What the host cannot hold of a block's values, one text each (the block is not changed): a
+// keep with the next paragraph of two lines or more, which the host keeps only as on or off
+// (with `paragraph`: a block whose paragraph attributes are applied), and the weight of a stroke
+// the text shows (its stroke colour is a colour), which reaches nothing: the host's text has no
+// stroke weight.
+std::vector<std::string> ValuesTheHostCannotHold(ConversionContext* ctx, const TextAttrBlock* block,
+                                                 bool paragraph);
+// Logs them, when there are any, in one entry that names their owner ("Style sheet \"Body\"",
+// "Paragraphs 120-340 of story 512"). `said`: texts its owner's style said already, left out.
+void LogValuesTheHostCannotHold(const std::vector<std::string>& values, std::string_view owner,
+                                const std::vector<std::string>& said = {});
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/SpineAlignment.h"
 #include "Public/HostWrappers.h"
 #include "Win/HostLanguage.h"
 #include "framework/FontLookup.h"
@@ -114,8 +115,11 @@ int16_t ParagraphFlags(int16_t flags, const TextAttrBlock* b) {
   return flags;
 }
 
+// 7038: 0 left, 1 centred, 2 right, 3 fully justified (forced), 8 and 9 toward and away from
+// the spine as on a right-hand page (SpineAlignment.h), any other value justified.
 uint8_t HostAlignment(int32_t alignment) {
   if (alignment >= 0 && alignment <= 2) return uint8_t(alignment);
+  if (IsSpineAlignment(alignment)) return SpineHostAlignment(alignment, PageSide::kRight);
   return alignment == 3 ? hostapi::kAlignForced : hostapi::kAlignJustified;
 }
 

@@ -36,9 +36,10 @@ int16_t MapFont(ConversionContext* ctx, TextAttrBlock* block);
 
 // The number of a font face the host lacks: the number the host's font list already knows for
 // the face (the family's name and the style's: every face of a family has its own), else the
-// first free number of -2, -3, ..., registered with the family and style names.
-// *id is left alone when the host refuses.
-void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style);
+// first free number of -2, -3, ..., registered with the family and style names (in the
+// document's encoding, or UTF-8 with utf8). *id is left alone when the host refuses.
+void AssignMissingFontNumber(ConversionContext* ctx, int16_t* id, const char* family, const char* style,
+                             bool utf8 = false);
 
 // The host colour of a swatch uid: its index, or fallback when the colours hold none for it.
 int16_t HostColorOfSwatch(ConversionContext* ctx, int32_t swatchUid, int16_t fallback);

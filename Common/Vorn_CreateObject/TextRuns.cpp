@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/StyleLists.h"
 #include "Common/Vorn_CreateObject/BulletsNumbering.h"
+#include "Common/Vorn_CreateObject/SpineAlignment.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/StyleSheets.h"
+#include "Common/Vorn_CreateObject/TextAttrRanges.h"
 #include "Common/Vorn_CreateObject/TextAttributes.h"
 #include "Common/dbgLogger/dbgLogger.h"
 #include "Public/HostWrappers.h"
@@ -160,6 +163,18 @@ void SendListMembers(ConversionContext* ctx, int32_t story, int32_t start, int32
 }
 #endif
 
+// Says what the host cannot hold of a run's values that its style does not hold as well (the
+// style sheet said those).
+void LogWhatTheRunCannotHold(ConversionContext* ctx, const TextAttrBlock* block, int32_t style,
+                             bool paragraph, int32_t start, int32_t end) {
+  const std::vector<std::string> values = ValuesTheHostCannotHold(ctx, block, paragraph);
+  if (values.empty()) return;
+  LogValuesTheHostCannotHold(values,
+                             FormatString("%s %d-%d of story %d", paragraph ? "Paragraphs" : "Characters",
+                                          int(start), int(end), int(ctx->currentStory)),
+                             ValuesTheHostCannotHold(ctx, StyleAttrs(ctx, style, paragraph), paragraph));
+}
+
 // Host languages that set the paragraph's language flag.
 [[maybe_unused]] bool LanguageFlag(int32_t language) {
   return language == 14 || language == 51 || language == 52 || language == 54;
@@ -239,6 +254,7 @@ int32_t ApplyCharacterRun(ConversionContext* ctx, int32_t start, int32_t end, Te
   SelectTextRange(ctx->currentTextBox, start, end);
   HostCharRecord current{};
   if (XTGetCharAttributes(story, 0, &current, 0) != 0) return 0;
+  LogWhatTheRunCannotHold(ctx, block, style, false, start, end);
   HostCharRecord next = current;
   if (!IsCharacterStyle(ctx, style)) {
     ConvertCharacterAttributes(ctx, block, &next);
@@ -268,10 +284,13 @@ void ApplyParagraphStyleToRange(ConversionContext* ctx, int32_t* start, int32_t*
   HostParaRecord current{};
   uint8_t same = 0;
   if (XTGetParaAttributes(story, *start, *end, 0, &current, &same) != 0) return;
+  LogWhatTheRunCannotHold(ctx, block, style, true, *start, *end);
   HostParaRecord next = current;
   ConvertParagraphAttributes(ctx, block, &next);
   ApplyParagraphNumbering(ctx, style, box, block, &next);
+  const PageSide side = AlignRunBySpine(block, box, &next);
   ApplyChangedParagraphAttributes(ctx, box, current, next, block);
+  NoteSpineAlignedRun(ctx, block, box, side);
   const int32_t sheet = FindHostStyleSheetIndex(ctx, kParagraphStyleKind, style);
   const int32_t status = XTApplyParaStyleSheet(std::max(sheet, 0), 1, story);
   if (status != 0)
@@ -286,30 +305,38 @@ void ApplyParagraphStyleToRange(ConversionContext* ctx, int32_t* start, int32_t*
   if (BoxStory(box, nullptr, &length)) *end = std::min(*end, length);
 }
 
-void ApplyLineValuesToParagraphs(ConversionContext* ctx) {
-  const MemHandle kept = ctx->storyLists.keptRuns;
-  int32_t story = 0;
-  if (!UseStyles() || kept == 0 || !BoxStory(ctx->currentTextBox, &story, nullptr)) return;
+std::vector<int32_t> StoryParagraphEnds(int32_t story) {
+  std::vector<int32_t> ends;
   int32_t count = 0;
   hostapi::HostHandle runs = 0;
-  if (XTGetParagraphRuns(story, &count, &runs) != 0) return;
+  if (XTGetParagraphRuns(story, &count, &runs) != 0) return ends;
   const int32_t fields = VORN_HOST_VERSION == 8 ? 2 : 3;
   void* bytes = nullptr;
   int32_t size = 0;
   XTGetHandleSize(runs, &size);
-  const int32_t keptCount = MemHandleCount(kept);
-  const auto* k = keptCount > 0 ? static_cast<const KeptRun*>(LockMemHandle(kept)) : nullptr;
-  if (k != nullptr && XTLockHandle(runs, &bytes) == 0) {
+  if (XTLockHandle(runs, &bytes) == 0) {
     const auto* p = static_cast<const int32_t*>(bytes);
     // The paragraphs follow one another from the story's start: each ends at the sum of the
     // lengths so far (the record's length is its second field on both hosts).
-    std::vector<int32_t> ends;
     int32_t e = 0;
     for (int32_t i = 0; i < count && (i + 1) * fields * 4 <= size; ++i) {
       e = int32_t(std::min<int64_t>(int64_t(e) + std::max(p[i * fields + 1], 0), INT32_MAX));
       ends.push_back(e);
     }
     XTUnlockHandle(runs);
+  }
+  XTDisposeHandle(runs);
+  return ends;
+}
+
+void ApplyLineValuesToParagraphs(ConversionContext* ctx) {
+  const MemHandle kept = ctx->storyLists.keptRuns;
+  int32_t story = 0;
+  if (!UseStyles() || kept == 0 || !BoxStory(ctx->currentTextBox, &story, nullptr)) return;
+  const int32_t keptCount = MemHandleCount(kept);
+  const auto* k = keptCount > 0 ? static_cast<const KeptRun*>(LockMemHandle(kept)) : nullptr;
+  if (k != nullptr) {
+    const std::vector<int32_t> ends = StoryParagraphEnds(story);
     // Each kept run gives its value to the paragraphs it touches: from the first that ends after
     // the run's start, while they start before its end.
     std::vector<double> values(ends.size(), -1);
@@ -326,7 +353,6 @@ void ApplyLineValuesToParagraphs(ConversionContext* ctx) {
         SendParaAttribute(ctx, story, i == 0 ? 0 : ends[i - 1], ends[i], kLeadingCode, int32_t(values[i]));
   }
   if (k != nullptr) UnlockMemHandle(kept);
-  XTDisposeHandle(runs);
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Common/Vorn_CreateObject/HostTextRecords.h"
@@ -22,6 +23,9 @@ void ApplyParagraphStyleToRange(ConversionContext* ctx, int32_t* start, int32_t*
 // The largest leading of the character runs (the kept-run list) of each paragraph, as the
 // paragraph's leading.
 void ApplyLineValuesToParagraphs(ConversionContext* ctx);
+// Where each paragraph of a story ends (the host's paragraph runs one after another from the
+// story's start); empty when the host gives none.
+std::vector<int32_t> StoryParagraphEnds(int32_t story);
 
 // Sends each member of `next` that differs from `current` to the selection of the box's story;
 // textScale: the opacity to send (65536: the record's own). Nothing under "Plain Text".

@@ -194,14 +194,15 @@ TEST_P(StoryRuns, ALeadInAppliesItsStyleOnlyAfterACharacterWalkThatWasNotCutShor
 // Drop caps are on when the paragraph's drop cap has characters, whatever their count.
 // Real documents keep the alignment in 7038 (their default list holds 0 there and no 6917), on
 // paragraph styles and on paragraphs' own runs. InDesign's exports show 1 centred, 2 right, 3
-// justified with the last line spread, 4 justified with the last line left; the values above
-// (5, 8 and 9 occur) are justified too.
+// justified with the last line spread, 4 justified with the last line left, 8 toward and 9 away
+// from the spine (here in a box on no page, read as on a right-hand page: left and right; by the
+// page in SpineAlignmentTest.cpp); 5 and other values, which no export shows, are justified.
 TEST_P(StoryRuns, TheAlignmentOf7038ReachesStylesAndParagraphs) {
   const struct {
     int16_t value;
     const char* saved;
-  } cases[] = {{0, "left"},      {1, "center"},    {2, "right"},     {3, "forced"},    {4, "justified"},
-               {5, "justified"}, {8, "justified"}, {9, "justified"}, {-1, "justified"}};
+  } cases[] = {{0, "left"},      {1, "center"}, {2, "right"}, {3, "forced"},    {4, "justified"},
+               {5, "justified"}, {8, "left"},   {9, "right"}, {-1, "justified"}};
   std::vector<AttrValue> defaults = TextBasics(12);
   defaults.push_back(Int16Value(7038, 0));
   StoryDoc doc(GetParam(), defaults);

@@ -67,6 +67,26 @@ struct StoryDoc {
   int32_t noCharacterStyle = 0;
 };
 
+// A story document whose workspace lists the None swatch and a process colour "Deep Red".
+struct ColouredStoryDoc {
+  static constexpr int32_t kNoneSwatchClass = 28171;
+  static constexpr int32_t kColourSwatchClass = 7941;
+
+  ColouredStoryDoc() : doc(kDocumentKinds[0]) {
+    DocumentFixture& d = doc.doc;
+    none = d.NextUid();
+    red = d.NextUid();
+    d.model.Add(none, kNoneSwatchClass).Attr(279, FixtureData().I32(0)).Attr(7984, d.Name("None"));
+    d.model.Add(red, kColourSwatchClass)
+        .Attr(7945, FixtureData().I32(0).I32(0))
+        .Attr(7952, FixtureData().Append(d.Name("Deep Red")).I32(15).I32(0).I32(0).I32(7937))
+        .Attr(7937, FixtureData().I32(6).I16(4).F64(0).F64(100).F64(100).F64(20));
+    d.Workspace().Attr(7938, FixtureData().UidList({none, red}));
+  }
+  StoryDoc doc;
+  int32_t none = 0, red = 0;
+};
+
 // A text box of the stand-in host's current document.
 inline int32_t NewTextBox(hostsim::Host& host) {
   hostsim::HostBox& b = host.boxes().AddBox();

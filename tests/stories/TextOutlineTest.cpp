@@ -8,22 +8,8 @@
 namespace vorn::test {
 namespace {
 
-constexpr int32_t kNoneSwatchClass = 28171;
-constexpr int32_t kColourSwatchClass = 7941;
-
 // A story document whose workspace lists the None swatch and a process colour "Deep Red".
-struct OutlineDoc {
-  OutlineDoc() : doc(kDocumentKinds[0]) {
-    DocumentFixture& d = doc.doc;
-    none = d.NextUid();
-    red = d.NextUid();
-    d.model.Add(none, kNoneSwatchClass).Attr(279, FixtureData().I32(0)).Attr(7984, d.Name("None"));
-    d.model.Add(red, kColourSwatchClass)
-        .Attr(7945, FixtureData().I32(0).I32(0))
-        .Attr(7952, FixtureData().Append(d.Name("Deep Red")).I32(15).I32(0).I32(0).I32(7937))
-        .Attr(7937, FixtureData().I32(6).I16(4).F64(0).F64(100).F64(100).F64(20));
-    d.Workspace().Attr(7938, FixtureData().UidList({none, red}));
-  }
+struct OutlineDoc : ColouredStoryDoc {
   // A story of one run "Hollow" with these attributes and character style.
   int32_t Story(std::vector<AttrValue> attrs, int32_t style = 0) {
     return doc.stories.Add({{{Text(u"Hollow\r")}},
@@ -32,8 +18,6 @@ struct OutlineDoc {
                             {},
                             {}});
   }
-  StoryDoc doc;
-  int32_t none = 0, red = 0;
 };
 
 class TextOutline : public StoryTest {

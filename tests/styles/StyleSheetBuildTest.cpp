@@ -128,6 +128,65 @@ TEST_F(StyleSheetBuildTest, ARefusedNamePassesOverTheNamesOfTheDocumentsStyles) 
   }
 }
 
+// Names cut to the host's 63 units: eight styles whose names (group path included) agree in 66
+// characters, and one named as their cut name, are nine style sheets, numbered as a refused name
+// is (the name cut so that the number fits); each keeps its own size. So for character and for
+// paragraph styles.
+TEST_F(StyleSheetBuildTest, StylesWhoseCutNamesAgreeGetNumberedNames) {
+  StyleDocument doc(5);
+  doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});
+  const int32_t none = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  const std::string common(54, 'n');  // "Chapter:Sub:" and these: 66 characters
+  std::vector<int32_t> uids[2];
+  for (const bool paragraph : {false, true}) {
+    const int32_t sub = doc.AddGroup(paragraph, "Sub", doc.AddGroup(paragraph, "Chapter"));
+    for (int i = 0; i < 8; ++i) {
+      uids[paragraph].push_back(doc.AddStyle(
+          paragraph, {common + char('A' + i), paragraph ? 0 : none, 0, {DoubleValue(6915, 10 + i)}, sub}));
+    }
+    uids[paragraph].push_back(doc.AddStyle(
+        paragraph, {common.substr(0, 51), paragraph ? 0 : none, 0, {DoubleValue(6915, 30)}, sub}));
+  }
+  ConversionContext& ctx = Build(doc);
+  const std::string cut = "Chapter:Sub:" + common.substr(0, 51);
+  std::vector<std::string> expected{"Normal", cut};
+  for (int n = 2; n <= 9; ++n) expected.push_back(cut.substr(0, 61) + " " + std::to_string(n));
+  for (const char* key : {"characterStyles", "paragraphStyles"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Names(key), expected);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(Sheet(key, expected[size_t(i) + 1])["attributes"]["size"], 10.0 + i);
+    EXPECT_EQ(Sheet(key, expected[9])["attributes"]["size"], 30.0) << "the style named as their cut name";
+  }
+  for (const bool paragraph : {false, true}) {
+    const int32_t kind = paragraph ? kParagraphStyleKind : kCharacterStyleKind;
+    for (size_t i = 0; i < uids[paragraph].size(); ++i)
+      EXPECT_EQ(FindHostStyleSheetIndex(&ctx, kind, uids[paragraph][i]), int32_t(i) + 2) << i;
+  }
+}
+
+// A style refused for its own name ("a" beside "A") whose numbered names 2 to 99 the document's
+// styles hold tries as many numbered names as any other: it gets "a 100".
+TEST_F(StyleSheetBuildTest, TheRetryCountsOnlyTheNamesItTries) {
+  StyleDocument doc(5);
+  doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});
+  const int32_t none = doc.AddStyle(false, {"[No character style]", 0, 0, {}});
+  for (const bool paragraph : {false, true}) {
+    doc.AddStyle(paragraph, {"A", paragraph ? 0 : none, 0, {DoubleValue(6915, 10)}});
+    doc.AddStyle(paragraph, {"a", paragraph ? 0 : none, 0, {DoubleValue(6915, 11)}});
+    for (int n = 2; n <= 99; ++n)
+      doc.AddStyle(paragraph, {"a " + std::to_string(n), paragraph ? 0 : none, 0, {}});
+  }
+  Build(doc);
+  std::vector<std::string> expected{"Normal", "A", "a 100"};
+  for (int n = 2; n <= 99; ++n) expected.push_back("a " + std::to_string(n));
+  for (const char* key : {"characterStyles", "paragraphStyles"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Names(key), expected);
+    EXPECT_EQ(Sheet(key, "a 100")["attributes"]["size"], 11.0);
+  }
+}
+
 TEST_F(StyleSheetBuildTest, AStyleWhoseEveryNameIsRefusedGetsNoSheet) {
   StyleDocument doc(5);
   doc.AddStyle(true, {"[No paragraph style]", 0, 0, {DoubleValue(6915, 12)}});
