@@ -6,6 +6,7 @@
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "DocumentFacts.h"
 
 namespace vorndump {
@@ -157,12 +158,7 @@ class RecordingSink : public vorn::ItemWalkSink {
 void SetUpSpread(ConversionContext* ctx, const vorn::SpreadRecord* spread, int32_t index, int32_t firstPage) {
   ctx->hostPageOrigin = {};
   const ItemNode* first = spread->layers != nullptr ? spread->layers->items : nullptr;
-  if (first != nullptr && vorn::HasAttrData(first->transform)) {
-    vorn::ByteCursor c = vorn::AttrCursor(*ctx, first->transform);
-    vorn::DocMatrix m;
-    vorn::ReadMatrix(m, *ctx, c);
-    ctx->pageOrigin = {-m.tx * kUnit, m.ty * kUnit};
-  }
+  if (first != nullptr) vorn::SetPageOrigin(ctx, first);
   for (int32_t& v : ctx->currentPageRecord) v = 0;
   ctx->currentPageRecord[0] = index;
   ctx->currentPageRecord[3] = firstPage;
