@@ -186,7 +186,12 @@ std::vector<PageFact> SpreadPages(ConversionContext* ctx, const vorn::SpreadReco
                            : (m.ty + b.top) * kUnit + ctx->pageOrigin.y + ctx->pageSize.height;
     const Rect r{left / kUnit, top / kUnit, left / kUnit + (b.right - b.left),
                  top / kUnit + (b.bottom - b.top)};
-    pages.push_back({page->uid, firstPage + int32_t(pages.size()), r});
+    int32_t applied = 0;
+    if (vorn::HasAttrData(page->kept5135)) {
+      vorn::ByteCursor c = vorn::AttrCursor(*ctx, page->kept5135);
+      applied = vorn::ReadInt32(*ctx, c);
+    }
+    pages.push_back({page->uid, firstPage + int32_t(pages.size()), r, applied});
   }
   return pages;
 }
