@@ -5,7 +5,10 @@
 #include "GroupModel.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace hostsim {
 
@@ -233,10 +236,50 @@ void RemoveMasterItems(LayoutContent&, HostSpread& spread, size_t pageIndex) {
   }
   for (int32_t id : gone) {
     std::erase(spread.boxes, id);
+    if (HostBox* b = Boxes().BoxById(id)) LeaveGroup(*b);  // a group of other pages' copies keeps the rest
     Boxes().RemoveBox(id);
   }
   for (auto& list : spread.pages[pageIndex].guides)
     std::erase_if(list, [](const HostGuide& g) { return g.fromMaster; });
+}
+
+// A chain or a group of a master may run from one of its pages on to another: the copies the
+// pages of one spread took of its boxes belong together again. A chain's copies form one chain
+// (one copy of the text, in the master's order); a group's copy holds the copies of its members
+// that other pages took.
+void JoinCopiesAcrossPages(HostSpread& spread) {
+  std::map<int32_t, int32_t> copyOf;  // master box -> its copy on this spread
+  for (int32_t id : spread.boxes)
+    if (const HostBox* b = Boxes().BoxById(id); b != nullptr && b->fromMaster && b->masterBox != 0)
+      copyOf.emplace(b->masterBox, id);
+  const auto copied = [&](int32_t original) {
+    const auto it = copyOf.find(original);
+    return it != copyOf.end() ? it->second : 0;
+  };
+  StoryModel& stories = Host::Current().stories();
+  std::set<int32_t> chains;
+  for (const auto& [original, copy] : copyOf) {
+    const HostStory* s = stories.ForBox(original, false);
+    if (s == nullptr || s->boxes.size() < 2 || !chains.insert(s->id).second) continue;
+    std::vector<int32_t> boxes;
+    for (int32_t b : s->boxes)
+      if (copied(b) != 0) boxes.push_back(copied(b));
+    if (boxes.size() > 1) stories.FormChain(boxes);
+  }
+  for (const auto& [original, copy] : copyOf) {
+    const HostBox* group = Boxes().BoxById(original);
+    HostBox* g = Boxes().BoxById(copy);
+    if (group == nullptr || g == nullptr || group->members.empty()) continue;
+    std::vector<int32_t> members;
+    for (int32_t m : group->members) {
+      HostBox* member = Boxes().BoxById(copied(m));
+      // A member that another group still holds stays there (a member whose group went is free).
+      if (member == nullptr || (member->group != copy && Boxes().BoxById(member->group) != nullptr)) continue;
+      member->group = copy;
+      members.push_back(member->id);
+    }
+    g->members = std::move(members);
+  }
 }
 
 }  // namespace
@@ -261,6 +304,7 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
     copy.document = doc.ref;
     copy.spread = spread.id;
     copy.fromMaster = true;
+    copy.masterBox = id;
     MoveRecord(copy.record, dx, dy);
     added = std::move(copy);
     Boxes().RecordChanged(added);
@@ -269,6 +313,7 @@ void ApplyMasterToPage(HostDocument& doc, LayoutContent& c, HostSpread& spread, 
     copies[id] = added.id;
   }
   RelinkCopies(copies);
+  JoinCopiesAcrossPages(spread);
   const HostPage& sourcePage = from.pages[size_t(masterPage)];
   for (size_t kind = 0; kind < 2; ++kind)
     for (HostGuide g : sourcePage.guides[kind]) {

@@ -75,6 +75,18 @@ void StoryModel::JoinChain(int32_t box, int32_t chainBox) {
   target->boxes.push_back(box);
 }
 
+void StoryModel::FormChain(const std::vector<int32_t>& boxes) {
+  HostStory* target = boxes.empty() ? nullptr : ForBox(boxes.front(), false);
+  if (target == nullptr) return;
+  for (size_t i = 1; i < boxes.size(); ++i) JoinChain(boxes[i], boxes.front());
+  std::vector<int32_t> order;
+  for (int32_t b : boxes)
+    if (std::find(target->boxes.begin(), target->boxes.end(), b) != target->boxes.end()) order.push_back(b);
+  for (int32_t b : target->boxes)
+    if (std::find(order.begin(), order.end(), b) == order.end()) order.push_back(b);
+  target->boxes = std::move(order);
+}
+
 void RegisterTextChainFunctions(Host& host) { host.Implement<fn::XTLinkTextBoxes>(&LinkTextBoxes); }
 
 }  // namespace hostsim

@@ -100,11 +100,13 @@ struct StyleRecord {
   StyleRecord* next = nullptr;
 };
 
-// One text frame of a chain of linked frames.
+// One text frame of a chain of linked frames. A frame of several columns has one frame object
+// per column in the chain's list, one after the other; the frame that follows it names the last.
 struct ThreadRecord {
   int32_t box;               // host box of the frame
   int32_t previousFrameUid;  // 0 for the chain's first frame
   MemHandle frameList;       // first frame only: every frame uid of the chain, in order
+  int32_t columns;           // the frame's places in the list (0 counts as 1)
 };
 
 // One group met by the item walk.

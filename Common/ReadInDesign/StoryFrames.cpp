@@ -2,6 +2,7 @@
 // the box of the chain's first frame (or, when that frame made no box, of the next frame that
 // has one).
 #include <algorithm>
+#include <vector>
 
 #include "Common/ReadInDesign/ItemWalkParts.h"
 #include "Common/ReadInDesign/Stories.h"
@@ -67,28 +68,60 @@ bool ReadFrameChain(ConversionContext* ctx, int32_t frameUid, FrameChain* chain)
   return found && !chain->frames.empty();
 }
 
-// The text frame object of an item: through its content list, or its text path's.
-int32_t FrameOfItem(ConversionContext* ctx, const ItemNode* item, int32_t pathFlag) {
+// The text frame objects of an item, one per column (the first column's first): through its
+// content list, or its text path's. Empty when it has none.
+std::vector<int32_t> FramesOfItem(ConversionContext* ctx, const ItemNode* item, int32_t pathFlag) {
   AttrRecord* path = nullptr;
   const AttrRecord* source = item->contentList;
   if (pathFlag != 0) {
-    if (!HasAttrData(item->textOnPath)) return 0;
+    if (!HasAttrData(item->textOnPath)) return {};
     path = ReadObject(*ctx, AttrInt32At(ctx, item->textOnPath, 0), false);
     source = FindAttr(path, kPathContentAttr);
   }
-  int32_t frame = 0;
+  std::vector<int32_t> frames;
   if (HasAttrData(source) && AttrInt32At(ctx, source, kContentCountOffset) != 0) {
     AttrRecord* content = ReadObject(*ctx, AttrInt32At(ctx, source, kFirstContentOffset), false);
     const AttrRecord* list = FindAttr(content, kItemListAttr);
-    if (HasAttrData(list)) frame = AttrInt32At(ctx, list, kFirstContentOffset);
+    if (HasAttrData(list)) {
+      ByteCursor c = AttrCursor(*ctx, list);
+      c.Seek(kContentCountOffset);
+      const int32_t count = ReadInt32(*ctx, c);
+      for (int32_t i = 0; (i == 0 || i < count) && i < kMaxChainFrames && c.Has(4); ++i) {
+        const int32_t uid = ReadInt32(*ctx, c);
+        if (i == 0 || uid != 0) frames.push_back(uid);
+      }
+    }
     FreeAttrList(content);
   }
   FreeAttrList(path);
-  return frame;
+  if (!frames.empty() && frames.front() == 0) frames.clear();
+  return frames;
 }
 
-void AddThreadRecord(ConversionContext* ctx, const FrameChain& chain, int32_t index, int32_t box) {
-  ThreadRecord record{box, index > 0 ? chain.frames[size_t(index - 1)] : 0, 0};
+// Where the item's frame stands in its chain: its first column's index, and how many places of
+// the list its columns take (they follow each other).
+struct ChainPlace {
+  int32_t index = -1;
+  int32_t columns = 1;
+};
+
+ChainPlace PlaceInChain(const FrameChain& chain, const std::vector<int32_t>& columns) {
+  ChainPlace place;
+  const auto at = std::find(chain.frames.begin(), chain.frames.end(), columns.front());
+  if (at == chain.frames.end()) return place;
+  size_t last = size_t(at - chain.frames.begin());
+  place.index = int32_t(last);
+  std::vector<int32_t> sorted = columns;
+  std::sort(sorted.begin(), sorted.end());
+  while (last + 1 < chain.frames.size() && std::binary_search(sorted.begin(), sorted.end(), chain.frames[last + 1]))
+    ++last;
+  place.columns = int32_t(last) - place.index + 1;
+  return place;
+}
+
+void AddThreadRecord(ConversionContext* ctx, const FrameChain& chain, const ChainPlace& place, int32_t box) {
+  const int32_t index = place.index;
+  ThreadRecord record{box, index > 0 ? chain.frames[size_t(index - 1)] : 0, 0, place.columns};
   if (index == 0) {
     record.frameList = NewMemHandle(int32_t(sizeof(int32_t)), int32_t(chain.frames.size()), 0, 0);
     auto* uids = static_cast<int32_t*>(LockMemHandle(record.frameList));
@@ -107,24 +140,24 @@ void ReadChainStory(ConversionContext* ctx, int32_t story, int32_t box) {
 
 bool FrameStory(ConversionContext* ctx, const ItemNode* item, int32_t pathFlag, int32_t* story,
                 int32_t* index) {
-  const int32_t frame = FrameOfItem(ctx, item, pathFlag);
+  const std::vector<int32_t> columns = FramesOfItem(ctx, item, pathFlag);
   FrameChain chain;
-  if (frame == 0 || !ReadFrameChain(ctx, frame, &chain)) return false;
-  const auto at = std::find(chain.frames.begin(), chain.frames.end(), frame);
-  if (at == chain.frames.end()) return false;
+  if (columns.empty() || !ReadFrameChain(ctx, columns.front(), &chain)) return false;
+  const ChainPlace place = PlaceInChain(chain, columns);
+  if (place.index < 0) return false;
   *story = chain.story;
-  *index = int32_t(at - chain.frames.begin());
+  *index = place.index;
   return true;
 }
 
 void ReadFrameStory(ConversionContext* ctx, const ItemNode* item, int32_t box, int32_t pathFlag) {
-  const int32_t frame = FrameOfItem(ctx, item, pathFlag);
+  const std::vector<int32_t> columns = FramesOfItem(ctx, item, pathFlag);
   FrameChain chain;
-  if (frame == 0 || !ReadFrameChain(ctx, frame, &chain)) return;
-  const auto at = std::find(chain.frames.begin(), chain.frames.end(), frame);
-  if (at == chain.frames.end()) return;
-  const int32_t index = int32_t(at - chain.frames.begin());
-  if (chain.frames.size() > 1) AddThreadRecord(ctx, chain, index, box);
+  if (columns.empty() || !ReadFrameChain(ctx, columns.front(), &chain)) return;
+  const ChainPlace place = PlaceInChain(chain, columns);
+  if (place.index < 0) return;
+  const int32_t index = place.index;
+  if (chain.frames.size() > 1) AddThreadRecord(ctx, chain, place, box);
   StoryChainState* state = ChainState(ctx, chain.story);
   if (state == nullptr || state->read != 0) return;
   if (box == 0) {

@@ -121,10 +121,9 @@ void CopyPasteBoxIntoText(ConversionContext* ctx, int32_t box, int32_t textBox) 
 
 bool GetBoxLocation(int32_t box, hostapi::HostBoxLocation* out) { return XTGetBoxLocation(box, 0, out) == 0; }
 
-bool SamePage(const hostapi::HostBoxLocation& a, const hostapi::HostBoxLocation& b) {
-  for (const int16_t place : {a.place, b.place})
-    if (place == hostapi::kPlacePasteboard || place == hostapi::kPlaceInText) return false;
-  return a.spread == b.spread && a.page == b.page && a.place == b.place;
+bool SameSpread(const hostapi::HostBoxLocation& a, const hostapi::HostBoxLocation& b) {
+  return a.place != hostapi::kPlaceInText && b.place != hostapi::kPlaceInText && a.master == b.master &&
+         a.spread == b.spread;
 }
 
 void MoveBox(int32_t box, hostapi::Fixed horizontal, hostapi::Fixed vertical, int16_t flag) {

@@ -30,7 +30,8 @@ std::vector<int32_t> RecordMembers(const GroupRecord& g) {
   return out;
 }
 
-// A record can be grouped when every member exists and all stand on the first one's page.
+// A record can be grouped when every member exists and all stand on the first one's spread (on
+// its pages or its pasteboard, as InDesign's groups do), none in text.
 bool GroupableMembers(const std::vector<int32_t>& members) {
   hostapi::HostBoxLocation first{};
   bool haveFirst = false;
@@ -38,12 +39,9 @@ bool GroupableMembers(const std::vector<int32_t>& members) {
     if (id == 0) continue;
     hostapi::HostBoxLocation here{};
     if (XTBoxExists(id) == 0 || !GetBoxLocation(id, &here)) return false;
-    if (!haveFirst) {
-      first = here;
-      haveFirst = true;
-    } else if (!SamePage(first, here)) {
-      return false;
-    }
+    if (!haveFirst) first = here;
+    haveFirst = true;
+    if (!SameSpread(first, here)) return false;
   }
   return true;
 }
@@ -157,7 +155,7 @@ int32_t CountGroupsInBox(int32_t box) {
 
 void BuildGroups(ConversionContext* ctx) {
   MemHandle groups = ctx->recordArrays.groups;
-  if (groups == 0 || ctx->masterMode != 0) return;
+  if (groups == 0) return;
   const int32_t n = MemHandleCount(groups);
   const int32_t first = std::clamp(ctx->groupWalk.firstPending, 0, n);
   int32_t spreadBox = 0;
@@ -170,7 +168,7 @@ void BuildGroups(ConversionContext* ctx) {
       const std::vector<int32_t> members = RecordMembers(record);
       int32_t id = 0;
       if (!GroupableMembers(members)) {
-        VORN_LOG("Group %d left ungrouped: a member is missing or on another page", int(i));
+        VORN_LOG("Group %d left ungrouped: a member is missing, in text or on another spread", int(i));
       } else {
         id = GroupMembers(spreadBox, members);
       }

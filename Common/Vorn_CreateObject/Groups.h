@@ -26,8 +26,8 @@ void DissolveGroup(int32_t box);
 int32_t CountGroupsInBox(int32_t box);
 
 // ---- Boxes ----
-// Whether two locations are on the same page (neither off the pages).
-bool SamePage(const hostapi::HostBoxLocation& a, const hostapi::HostBoxLocation& b);
+// Whether two locations are on the same spread, on its pages or its pasteboard (neither in text).
+bool SameSpread(const hostapi::HostBoxLocation& a, const hostapi::HostBoxLocation& b);
 bool GetBoxLocation(int32_t box, hostapi::HostBoxLocation* out);
 // Moves a box by offsets (16.16 points); the host's status goes to its status check.
 void MoveBox(int32_t box, hostapi::Fixed horizontal, hostapi::Fixed vertical, int16_t flag);

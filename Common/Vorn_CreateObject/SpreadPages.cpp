@@ -118,7 +118,16 @@ void SetPageOrigin(ConversionContext* ctx, const ItemNode* page) {
   DocMatrix m;
   ReadMatrix(m, *ctx, c);
   if (!c.ok() || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
-  ctx->pageOrigin.x = -m.tx * kFixedUnit;
+  // The page's left edge: its bounds need not start at its transform's origin (a page made
+  // narrower from its right edge keeps its right where it was).
+  double left = 0;
+  if (HasAttrData(page->bounds)) {
+    ByteCursor b = AttrCursor(*ctx, page->bounds);
+    DocRect r;
+    ReadRect(r, *ctx, b);
+    if (b.ok() && std::isfinite(r.left) && std::isfinite(m.tx + r.left)) left = r.left;
+  }
+  ctx->pageOrigin.x = -(m.tx + left) * kFixedUnit;
   ctx->pageOrigin.y = m.ty * kFixedUnit;
 }
 

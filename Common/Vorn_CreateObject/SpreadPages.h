@@ -41,7 +41,8 @@ void ApplyPageNode(ConversionContext* ctx, const ItemNode* node, hostapi::HostSp
 
 // The page record of the page being built, as the context keeps it.
 void StorePageRecord(ConversionContext* ctx, const hostapi::HostPageRecord& r);
-// The page origin from a page node's transform (-tx, ty in 16.16); unchanged without one.
+// The page origin from a page node's transform and bounds (its left edge, -(tx + left), and ty in
+// 16.16); unchanged without a transform.
 void SetPageOrigin(ConversionContext* ctx, const ItemNode* page);
 // The host page origin of a page record.
 void SetHostPageOrigin(ConversionContext* ctx, const hostapi::HostPageRecord& r);

@@ -52,9 +52,6 @@ std::vector<ChainRecord> TakeChainRecords(ConversionContext* ctx) {
   return out;
 }
 
-// Links one chain from its first record on as far as its frames have been converted. Answers
-// the index of the record the chain continues from when a frame of its middle is still to come,
-// -1 when the chain is done.
 // The records that follow each frame uid, in record order.
 using Followers = std::unordered_map<int32_t, std::vector<size_t>>;
 
@@ -67,27 +64,39 @@ size_t NextRecord(const std::vector<ChainRecord>& records, const Followers& foll
   return records.size();
 }
 
-int32_t LinkChain(std::vector<ChainRecord>& records, const Followers& followers, size_t head, int32_t samePageOnly) {
+// Where a frame whose first column stands at `first` of the list ends: its last column's place.
+size_t LastColumn(const ThreadRecord& record, const std::vector<int32_t>& frames, size_t first) {
+  const size_t more = record.columns > 1 ? size_t(record.columns - 1) : 0;
+  if (first >= frames.size()) return first;
+  return std::min(first + std::min(more, frames.size()), frames.size() - 1);
+}
+
+// Links one chain from its first record on as far as its frames have been converted. Answers
+// the index of the record the chain continues from when a frame of its middle is still to come,
+// -1 when the chain is done.
+int32_t LinkChain(std::vector<ChainRecord>& records, const Followers& followers, size_t head, int32_t masterPass) {
   records[head].done = true;
   const std::vector<int32_t> frames = records[head].frames;
   int32_t previous = records[head].record.box;
   hostapi::HostBoxLocation location{};
   bool haveLocation = XTBoxExists(previous) != 0 && GetBoxLocation(previous, &location);
   size_t last = head;
-  for (size_t k = 0; k + 1 < frames.size(); ++k) {
+  for (size_t k = LastColumn(records[head].record, frames, 0); k + 1 < frames.size();) {
     const size_t index = NextRecord(records, followers, frames[k]);
     if (index == records.size()) {
       // The frame after this one is on a spread still to come: the chain goes on from the last box.
       ChainRecord& rest = records[last];
       rest.done = false;
       rest.record.previousFrameUid = 0;
+      rest.record.columns = 1;
       rest.frames.assign(frames.begin() + std::ptrdiff_t(k), frames.end());
       return int32_t(last);
     }
     ChainRecord* next = &records[index];
     hostapi::HostBoxLocation here{};
     if (XTBoxExists(next->record.box) != 0 && GetBoxLocation(next->record.box, &here)) {
-      if (samePageOnly == 0 || (haveLocation && SamePage(location, here))) {
+      // A master's chain stays on the master's spread (it may run from its left page on to its right).
+      if (masterPass == 0 || (haveLocation && SameSpread(location, here))) {
         if (previous != 0 && XTBoxExists(previous) != 0) LinkTwoTextBoxes(previous, next->record.box, 1);
       }
       location = here;
@@ -96,6 +105,7 @@ int32_t LinkChain(std::vector<ChainRecord>& records, const Followers& followers,
     next->done = true;
     previous = next->record.box;
     last = index;
+    k = LastColumn(next->record, frames, k + 1);
   }
   return -1;
 }
@@ -182,7 +192,7 @@ void FillSingleRunTextBox(ConversionContext* ctx, int32_t textBox, const AttrRec
 
 bool LinkTwoTextBoxes(int32_t from, int32_t to, int16_t flag) { return XTLinkTextBoxes(from, to, flag) == 0; }
 
-void LinkTextChains(ConversionContext* ctx, int32_t samePageOnly) {
+void LinkTextChains(ConversionContext* ctx, int32_t masterPass) {
   if (ctx->recordArrays.threads == 0) return;
   std::vector<ChainRecord> records = TakeChainRecords(ctx);
   Followers followers;
@@ -191,7 +201,7 @@ void LinkTextChains(ConversionContext* ctx, int32_t samePageOnly) {
     // A chain that waits for a later spread comes back as a head of its own and is linked on
     // the next call; every pass marks its head done, so each record starts at most one pass.
     if (records[i].done || records[i].record.previousFrameUid != 0 || records[i].frames.empty()) continue;
-    LinkChain(records, followers, i, samePageOnly);
+    LinkChain(records, followers, i, masterPass);
   }
   KeepChainRecords(ctx, records);
 }

@@ -1,4 +1,6 @@
 // Pages, spreads, master pages, sections and guides of the stand-in host's layouts.
+#include <map>
+
 #include "LayoutHost.h"
 
 namespace vorn::test {
@@ -104,6 +106,50 @@ TEST_F(HostPages, MasterPagesAreNumberedAfterTheTwoBlankOnesAndCopyTheirItemsOnt
   EXPECT_EQ(pageOne["pages"][0]["master"], "A");
   EXPECT_EQ(pageOne["pages"][0]["guides"],
             nlohmann::json::parse(R"([{"orientation":"horizontal","position":300.0}])"));
+}
+
+// A master's chain and group that run from its left page on to its right page: the pages of one
+// document spread take the copies as one chain with one copy of the text, and one group of both
+// copies; applying the master again gives the same.
+TEST_F(HostPages, AChainAndAGroupAcrossAMastersPagesStayWholeOnASpreadOfItsPages) {
+  MakeDocument(true);
+  ASSERT_EQ(XTShowMasterPage(layout, 1), 0);
+  const int32_t m1 = TextBox(100, -500, 200, -300, u"one two"), m2 = TextBox(100, 100, 200, 300);
+  ASSERT_EQ(XTLinkTextBoxes(m1, m2, 1), 0);
+  const int32_t a = Install(300, -200, 350, -100), b = Install(300, 100, 350, 200);
+  int32_t masterSpread = 0;
+  ASSERT_EQ(XTGetSpreadBox(doc, 3, &masterSpread), 0);
+  ASSERT_EQ(XTStartSelection(masterSpread), 0);
+  ASSERT_EQ(XTSelectBox(0, a, 1), 0);
+  ASSERT_EQ(XTSelectBox(0, b, 0), 0);
+  ASSERT_EQ(XTGroupSelection(0, 1), 0);
+  ASSERT_EQ(XTShowMasterPage(layout, 0), 0);
+  ASSERT_EQ(Insert(1, kNewLeft), 0);
+  ASSERT_EQ(Insert(2, kJoinRight), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_EQ(XTApplyMaster(doc, 3, 2, 3), 0);
+    const nlohmann::json saved = Saved();
+    const nlohmann::json boxes = saved["layouts"][0]["spreads"][1]["boxes"];
+    ASSERT_EQ(boxes.size(), 5u);
+    std::map<int32_t, int32_t> pageOfText;
+    for (const auto& box : boxes) {
+      EXPECT_EQ(box["fromMaster"], true);
+      if (box["kind"] == "text") pageOfText[box["id"]] = box["page"];
+      if (box["kind"] == "group") {
+        EXPECT_EQ(box["members"].size(), 2u);
+      }
+    }
+    ASSERT_EQ(pageOfText.size(), 2u);
+    ASSERT_EQ(saved["stories"].size(), 2u);  // the master's and the spread's
+    for (const auto& story : saved["stories"]) {
+      EXPECT_EQ(story["text"], "one two");
+      ASSERT_EQ(story["boxes"].size(), 2u);
+    }
+    const nlohmann::json chain = saved["stories"][1]["boxes"];
+    EXPECT_EQ(pageOfText[chain[0]], 0);  // from the left page on to the right one
+    EXPECT_EQ(pageOfText[chain[1]], 1);
+  }
 }
 
 TEST_F(HostPages, SectionsNumberTheirPagesWithPrefixAndStyle) {

@@ -67,6 +67,29 @@ class FramesDocument : public LayoutDocument {
     return items;
   }
 
+  // Text frames of one chain, each of the given number of columns: as InDesign keeps them, a
+  // frame object per column, the chain's list naming them frame after frame. Answers the frame
+  // items in chain order.
+  std::vector<int32_t> ColumnFrames(int32_t story, const std::vector<FrameBounds>& bounds,
+                                    const std::vector<int32_t>& columns) {
+    std::vector<std::vector<int32_t>> objects(bounds.size());
+    std::vector<int32_t> all;
+    for (size_t i = 0; i < bounds.size(); ++i)
+      for (int32_t c = 0; c < columns.at(i); ++c) {
+        objects[i].push_back(NextUid());
+        all.push_back(objects[i].back());
+      }
+    const int32_t thread = stories.Thread(story, all);
+    std::vector<int32_t> items;
+    for (size_t i = 0; i < bounds.size(); ++i) {
+      const int32_t content = NextUid();
+      model.Add(content, 611).Attr(347, FixtureData().I32(0).I32(0).UidList(objects[i]));
+      for (int32_t f : objects[i]) model.Add(f, kTextFrameObjectClass).Attr(544, FixtureData().I32(thread));
+      items.push_back(Frame(bounds[i], {content}));
+    }
+    return items;
+  }
+
   StoryWriter stories;
 
  private:

@@ -27,6 +27,7 @@ struct PageSpec {
   int32_t columnValues = -1;    // the count of column values (1320); -1 for none
   double gutter = 12;
   int32_t appliedMaster = -1;  // the uid of a master spread, 0 for none; -1 for no attribute
+  double left = 0;             // where the page's bounds start in its own coordinates
 };
 
 // A ruler guide of a page (its index among the spread's pages) or of the spread (-1): its
@@ -164,7 +165,7 @@ class LayoutDocument : public DocumentFixture {
     const int32_t uid = NextUid();
     FixtureObject& o = model.Add(uid, kPageClass);
     o.Attr(337, FixtureData().F64(1).F64(0).F64(0).F64(1).F64(p.tx).F64(p.ty));
-    o.Attr(340, FixtureData().F64(0).F64(0).F64(p.width).F64(p.height));
+    o.Attr(340, FixtureData().F64(p.left).F64(0).F64(p.left + p.width).F64(p.height));
     if (!p.margins.empty()) {
       FixtureData m;
       for (double v : p.margins) m.F64(v);

@@ -89,6 +89,27 @@ TEST_F(Spreads, PagesOfAnotherSizeThanTheirMasterKeepTheirItemsInPlace) {
   EXPECT_EQ(onPage[1]["page"], 0);
 }
 
+// A page whose bounds start right of its transform's origin (a page made narrower from its right
+// edge keeps its right where it was: a real sheet's page runs from 180 to 792 pt in its own
+// coordinates): its items stand where they stand on it, not that far further right.
+TEST_F(Spreads, APagesItemsArePlacedFromItsLeftEdgeWhereverItsBoundsStart) {
+  LayoutDocument doc;
+  doc.SetFacing(false);
+  doc.AddLayer(LayerSpec{});
+  doc.AddLayoutSpread(true, Spread({PageSpec{}}));
+  PageSpec page = SizedPage(612, 792, -486, -396);
+  page.left = 180;  // the page spans -306 to 306 in its spread
+  SpreadSpec spread = Spread({page});
+  spread.rectangles = {{-288, -346, -188, -246}};
+  doc.AddLayoutSpread(false, spread);
+  ConversionContext& ctx = Prepare(doc);
+  ASSERT_EQ(Build(ctx), 0);
+  const nlohmann::json boxes = SavedLayout()["spreads"][0]["boxes"];
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["bounds"], nlohmann::json({50.0, 18.0, 150.0, 118.0}));
+  EXPECT_EQ(boxes[0]["page"], 0);
+}
+
 TEST_F(Spreads, TheFirstSpreadOfTwoPagesInsertsOnlyItsSecond) {
   LayoutDocument doc;
   doc.AddLayoutSpread(true, Spread({Page(-612), Page(0)}));

@@ -18,10 +18,14 @@ TEST_F(Chains, FramesOnTheSpreadsPagesAreLinkedInTheirOrder) {
   EXPECT_EQ(ctx->recordArrays.threads, 0u);
 }
 
-// On a master spread a frame is linked only to one on the same page.
-TEST_F(Chains, OnMasterSpreadsOnlyFramesOfOnePageAreLinked) {
+// On a master spread a chain is linked across the spread's pages (from a left master page on to
+// its right one), never to a frame of another spread.
+TEST_F(Chains, OnMasterSpreadsFramesAreLinkedAcrossTheSpreadsPagesOnly) {
   ASSERT_EQ(XTInsertPages(Document(), 1, 1, kJoinRightPage, 0, 1), 0);
-  const int32_t t1 = TextBox(10, 10, 100, 100), t2 = TextBox(200, 10, 300, 100), t3 = TextBox(10, 700, 100, 800);
+  const int32_t t1 = TextBox(10, 10, 100, 100), t2 = TextBox(10, 700, 100, 800);
+  ASSERT_EQ(XTInsertPages(Document(), 2, 1, kNewSpreadPage, 0, 1), 0);
+  ASSERT_EQ(GoToPage(Document(), 3), 0);
+  const int32_t t3 = TextBox(10, 10, 100, 100);
   Thread(t1, 0, {11, 12, 13});
   Thread(t2, 11);
   Thread(t3, 12);
@@ -30,6 +34,26 @@ TEST_F(Chains, OnMasterSpreadsOnlyFramesOfOnePageAreLinked) {
   int32_t story = 0;
   ASSERT_EQ(XTGetBoxText(t3, &story, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(StoryBoxes(t3), (std::vector<int32_t>{t3}));
+}
+
+// A frame of several columns is one frame object per column in the chain's list: the next frame
+// follows its last column.
+TEST_F(Chains, AFrameOfSeveralColumnsIsFollowedAfterItsLastColumn) {
+  const int32_t t1 = TextBox(10, 10, 100, 100), t2 = TextBox(200, 10, 300, 100);
+  const int32_t t3 = TextBox(400, 10, 500, 100), t4 = TextBox(600, 10, 700, 100);
+  const auto thread = [&](int32_t box, int32_t previous, int32_t columns, std::vector<int32_t> frames = {}) {
+    Thread(box, previous, frames);
+    auto* records = static_cast<ThreadRecord*>(LockMemHandle(ctx->recordArrays.threads));
+    records[MemHandleCount(ctx->recordArrays.threads) - 1].columns = columns;
+    UnlockMemHandle(ctx->recordArrays.threads);
+  };
+  thread(t3, 13, 1);
+  thread(t1, 0, 1, {11, 12, 13, 14, 15, 16});
+  thread(t4, 14, 2);
+  thread(t2, 11, 2);
+  LinkTextChains(ctx, 0);
+  EXPECT_EQ(StoryBoxes(t1), (std::vector<int32_t>{t1, t2, t3, t4}));
+  EXPECT_EQ(ctx->recordArrays.threads, 0u);
 }
 
 // The next frame of a chain lies on a later spread: the chain is linked as far as it is converted

@@ -75,17 +75,26 @@ TEST_F(Groups, AGroupOfOneIsNotMadeAndItsPlaceStaysEmpty) {
   EXPECT_EQ(XTIsGroup(b), 0);
 }
 
-// A record with a member on another page or a member that is gone is left out; its parent gets 0
-// in its place and the spread's other groups are still made.
+// A record with a member on another spread, in text, or gone is left out; its parent gets 0 in
+// its place and the spread's other groups are still made.
 TEST_F(Groups, ARecordThatCannotBeGroupedLeavesTheOthersAlone) {
-  ASSERT_EQ(XTInsertPages(Document(), 1, 1, kJoinRightPage, 0, 1), 0);
-  const int32_t a = Box(10, 10, 50, 50), b = Box(60, 10, 100, 50);
-  const int32_t c = Box(10, 100, 50, 150), d = Box(10, 700, 50, 750);  // d on the second page
-  const int32_t e = Box(200, 10, 250, 50), f = Box(200, 100, 250, 150);
-  Group({0, e});        // 0: outer {bad, e}: left with one member
-  Group({c, d}, 0, 0);  // 1: members on two pages
-  Group({a, b});        // 2
-  Group({f, 987654});   // 3: a member that does not exist
+  const int32_t a = Box(10, 10, 50, 50), b = Box(60, 10, 100, 50), c = Box(10, 100, 50, 150);
+  const int32_t e = Box(200, 10, 250, 50), f = Box(200, 100, 250, 150), text = TextBox(300, 10, 400, 200);
+  const int32_t g = Box(420, 10, 440, 30), h = Box(420, 40, 440, 60);
+  ASSERT_EQ(XTInsertPages(Document(), 1, 1, kNewSpreadPage, 0, 1), 0);
+  ASSERT_EQ(GoToPage(Document(), 2), 0);
+  const int32_t d = Box(10, 10, 50, 50);  // on the second spread
+  ASSERT_EQ(GoToPage(Document(), 1), 0);
+  CopyPasteBoxIntoText(ctx, h, text);
+  int32_t story = 0;
+  ASSERT_EQ(XTGetBoxText(text, &story, nullptr, nullptr, nullptr), 0);
+  const int32_t anchored = XTAnchoredBoxAt(story, 0, text);
+  ASSERT_NE(anchored, 0);
+  Group({0, e});             // 0: outer {bad, e}: left with one member
+  Group({c, d}, 0, 0);       // 1: members on two spreads
+  Group({a, b});             // 2
+  Group({f, 987654});        // 3: a member that does not exist
+  Group({g, anchored});      // 4: a member in text
   BuildGroups(ctx);
   ASSERT_EQ(SavedGroups().size(), 1u);
   EXPECT_TRUE(HasGroup({SavedIdOf(a), SavedIdOf(b)}));
@@ -93,14 +102,42 @@ TEST_F(Groups, ARecordThatCannotBeGroupedLeavesTheOthersAlone) {
   EXPECT_EQ(ctx->recordArrays.groups, 0u);
 }
 
-TEST_F(Groups, MasterSpreadsAreNotGrouped) {
+// InDesign groups items anywhere on their spread: across its pages and on its pasteboard.
+TEST_F(Groups, MembersAcrossTheSpreadsPagesAndOnItsPasteboardAreGrouped) {
+  ASSERT_EQ(XTInsertPages(Document(), 1, 1, kJoinRightPage, 0, 1), 0);
+  const int32_t a = Box(10, 10, 50, 50), b = Box(10, 700, 50, 750);      // page 1 and page 2
+  const int32_t c = Box(10, -300, 50, -200), d = Box(60, -300, 100, -200);  // the pasteboard
+  hostapi::HostBoxLocation where{};
+  ASSERT_TRUE(GetBoxLocation(c, &where));
+  ASSERT_EQ(where.place, hostapi::kPlacePasteboard);
+  Group({a, b});
+  Group({c, d});
+  BuildGroups(ctx);
+  EXPECT_TRUE(HasGroup({SavedIdOf(a), SavedIdOf(b)}));
+  EXPECT_TRUE(HasGroup({SavedIdOf(c), SavedIdOf(d)}));
+}
+
+// A master's groups are built as a document spread's are.
+TEST_F(Groups, MasterSpreadsAreGroupedToo) {
+  ASSERT_EQ(XTShowMasterPage(Layout(), 1), 0);
+  int32_t page = 0;
+  ASSERT_EQ(XTGetCurrentPage(Layout(), &page), 0);
+  hostapi::HostPageRecord r{};
+  ASSERT_EQ(GetPageInfo(Document(), page, 0, &r), 0);
+  ctx->currentPageRecord[0] = r.spread;
   const int32_t a = Box(10, 10, 50, 50), b = Box(60, 10, 100, 50);
   Group({a, b});
   ctx->masterMode = 1;
   BuildGroups(ctx);
   ctx->masterMode = 0;
-  EXPECT_EQ(MemHandleCount(ctx->recordArrays.groups), 1);
-  EXPECT_TRUE(SavedGroups().empty());
+  EXPECT_EQ(ctx->recordArrays.groups, 0u);
+  const hostsim::HostBox* first = host().boxes().BoxById(a);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->group, 0);
+  EXPECT_EQ(host().boxes().BoxById(first->group)->members, (std::vector<int32_t>{a, b}));
+  const nlohmann::json master = SavedLayout()["masterPages"][2]["spreads"][0]["boxes"];
+  ASSERT_EQ(master.size(), 3u);
+  EXPECT_EQ(master[2]["kind"], "group");
 }
 
 // An anchored item that is a group: only its own records are built; a group still being read

@@ -72,7 +72,7 @@ class RelationsTest : public LayoutTest {
   }
   // A chain record: the first frame's carries every frame uid.
   void Thread(int32_t box, int32_t previousUid, std::vector<int32_t> frames = {}) {
-    ThreadRecord t{box, previousUid, 0};
+    ThreadRecord t{box, previousUid, 0, 1};
     if (!frames.empty()) {
       t.frameList = NewMemHandle(int32_t(sizeof(int32_t)), int32_t(frames.size()), 0, 0);
       auto* uids = static_cast<int32_t*>(LockMemHandle(t.frameList));

@@ -83,6 +83,38 @@ TEST_F(StoryFrames, AChainOfThreeFramesIsReadOnceIntoItsFirstBox) {
   EXPECT_NE(threads[2].previousFrameUid, 0);
 }
 
+// A frame of two columns is two frame objects of the chain's list, one after the other: its record
+// counts them, and the frame after it names the second as its previous frame.
+TEST_F(StoryFrames, AFrameOfTwoColumnsTakesTwoPlacesOfTheChain) {
+  StoryDoc doc(kDocumentKinds[0]);
+  const int32_t story = doc.stories.Add({{{Text(u"Columns\r")}}, {}, {}, {}, {}});
+  const int32_t a = doc.doc.NextUid(), b1 = doc.doc.NextUid(), b2 = doc.doc.NextUid(), c = doc.doc.NextUid();
+  const int32_t thread = doc.stories.Thread(story, {a, b1, b2, c});
+  const auto item = [&](std::vector<int32_t> frames) {
+    const int32_t content = doc.doc.NextUid();
+    doc.doc.model.Add(content, 611).Attr(347, FixtureData().I32(0).I32(0).UidList(frames));
+    for (int32_t f : frames) doc.doc.model.Add(f, kTextFrameObjectClass).Attr(544, FixtureData().I32(thread));
+    const int32_t uid = doc.doc.NextUid();
+    doc.doc.model.Add(uid, 25089).Attr(347, FixtureData().I32(0).I32(0).UidList({content}));
+    return uid;
+  };
+  const int32_t first = item({a}), second = item({b1, b2}), third = item({c});
+  ConversionContext& ctx = Read(doc);
+  const int32_t boxA = NewBox(), boxB = NewBox(), boxC = NewBox();
+  Meet(ctx, third, boxC);
+  Meet(ctx, second, boxB);
+  Meet(ctx, first, boxA);
+  EXPECT_EQ(SavedStoryOf(boxA)["text"], "Columns");
+  const std::vector<ThreadRecord> threads = Threads(ctx);
+  ASSERT_EQ(threads.size(), 3u);
+  EXPECT_EQ(threads[0].previousFrameUid, b2);
+  EXPECT_EQ(threads[0].columns, 1);
+  EXPECT_EQ(threads[1].previousFrameUid, a);
+  EXPECT_EQ(threads[1].columns, 2);
+  EXPECT_EQ(threads[2].previousFrameUid, 0);
+  EXPECT_EQ(MemHandleCount(threads[2].frameList), 4);
+}
+
 TEST_F(StoryFrames, AStoryInOneFrameHasNoChainRecord) {
   StoryDoc doc(kDocumentKinds[2]);
   const Chain c = AddChain(doc, 1);

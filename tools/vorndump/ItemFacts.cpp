@@ -6,6 +6,7 @@
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/ReadInDesign/Swatches.h"
+#include "Common/Vorn_CreateObject/SpreadPages.h"
 #include "DocumentFacts.h"
 
 namespace vorndump {
@@ -157,12 +158,7 @@ class RecordingSink : public vorn::ItemWalkSink {
 void SetUpSpread(ConversionContext* ctx, const vorn::SpreadRecord* spread, int32_t index, int32_t firstPage) {
   ctx->hostPageOrigin = {};
   const ItemNode* first = spread->layers != nullptr ? spread->layers->items : nullptr;
-  if (first != nullptr && vorn::HasAttrData(first->transform)) {
-    vorn::ByteCursor c = vorn::AttrCursor(*ctx, first->transform);
-    vorn::DocMatrix m;
-    vorn::ReadMatrix(m, *ctx, c);
-    ctx->pageOrigin = {-m.tx * kUnit, m.ty * kUnit};
-  }
+  if (first != nullptr) vorn::SetPageOrigin(ctx, first);
   for (int32_t& v : ctx->currentPageRecord) v = 0;
   ctx->currentPageRecord[0] = index;
   ctx->currentPageRecord[3] = firstPage;
@@ -190,7 +186,12 @@ std::vector<PageFact> SpreadPages(ConversionContext* ctx, const vorn::SpreadReco
                            : (m.ty + b.top) * kUnit + ctx->pageOrigin.y + ctx->pageSize.height;
     const Rect r{left / kUnit, top / kUnit, left / kUnit + (b.right - b.left),
                  top / kUnit + (b.bottom - b.top)};
-    pages.push_back({page->uid, firstPage + int32_t(pages.size()), r});
+    int32_t applied = 0;
+    if (vorn::HasAttrData(page->kept5135)) {
+      vorn::ByteCursor c = vorn::AttrCursor(*ctx, page->kept5135);
+      applied = vorn::ReadInt32(*ctx, c);
+    }
+    pages.push_back({page->uid, firstPage + int32_t(pages.size()), r, applied});
   }
   return pages;
 }

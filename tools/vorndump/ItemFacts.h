@@ -24,6 +24,7 @@ struct PageFact {
   int32_t uid = 0;
   int32_t number = 0;  // document page number (masters: the page's place in its master spread)
   Rect bounds;         // from the spread's first page
+  int32_t appliedMaster = 0;  // the uid of the master spread whose items the page shows, 0 none
 };
 
 struct ItemFact {

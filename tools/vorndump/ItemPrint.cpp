@@ -92,7 +92,8 @@ nlohmann::json ItemsJson(const std::vector<SpreadFact>& spreads) {
   for (const SpreadFact& s : spreads) {
     nlohmann::json pages = nlohmann::json::array();
     for (const PageFact& p : s.pages)
-      pages.push_back({{"uid", p.uid}, {"number", p.number}, {"bounds", RectJson(p.bounds)}});
+      pages.push_back({{"uid", p.uid}, {"number", p.number}, {"bounds", RectJson(p.bounds)},
+                       {"appliedMaster", p.appliedMaster}});
     nlohmann::json items = nlohmann::json::array();
     for (const ItemFact& f : s.items) items.push_back(ItemJson(f));
     nlohmann::json guides = nlohmann::json::array();

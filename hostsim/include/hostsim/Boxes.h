@@ -29,6 +29,7 @@ struct HostBox {
   int32_t spread = 0;    // the id of the spread that holds it
   int32_t layer = 0;
   bool fromMaster = false;          // a copy of a master item on a document page
+  int32_t masterBox = 0;            // for such a copy: the master's box it was copied from
   hostapi::HostBoxRecord record{};  // its settings as last written; it owns the shapes named there
   std::optional<hostapi::HostDropShadowRecord> dropShadow;
   bool hasPicture = false;  // a picture was imported into it (PictureModel keeps it)

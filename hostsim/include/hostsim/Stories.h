@@ -263,6 +263,9 @@ class StoryModel {
   int32_t LinkBoxes(int32_t from, int32_t to);
   // A box joins the end of another box's chain, leaving its own story (a copy of that story).
   void JoinChain(int32_t box, int32_t chainBox);
+  // Boxes that show copies of one text (copies of one chain's boxes, in the chain's order) form
+  // one chain with the first box's story, in that order; the others leave their own stories.
+  void FormChain(const std::vector<int32_t>& boxes);
   // The box no longer exists: it leaves its story, and a story without boxes goes.
   void RemoveBox(int32_t box);
   // The document is closed: its stories go.

@@ -1,17 +1,21 @@
 """Relations between boxes: groups, text chains and boxes anchored in text are what InDesign's
 exports and the reader show.
 
-- Groups: every group of a spread (IDML Group elements, nesting included; the reader's groups
-  where no IDML is beside the sample) is one saved group box of that spread with as many members
-  and the same groups nested in it. A group is compared by its shape: its members' count and its
-  nested groups' shapes.
-- Chains: every story laid through two or more frames (IDML TextFrames of one ParentStory, or the
-  reader's frames of a story) is one saved story whose `boxes` has that many boxes, and the IDML's
-  NextTextFrame / PreviousTextFrame links agree with ParentStory.
+- Groups: every group of a spread (IDML Group elements, nesting included, where an IDML is beside
+  the sample; and on every sample the reader's groups) is one saved group box of that spread with
+  as many members and the same groups nested in it. A group is compared by its shape: its members'
+  count and its nested groups' shapes. A master spread also holds the groups of the masters its
+  pages are based on (the builder converts their items onto it), less those it overrides; groups
+  anchored in text are the anchored boxes' row's.
+- Chains: every story laid through two or more frames (IDML TextFrames of one ParentStory; and the
+  reader's frames of a story, a master's stories counted again on each master based on it) is one
+  saved story whose `boxes` has that many boxes, and the IDML's NextTextFrame / PreviousTextFrame
+  links agree with ParentStory.
 - Anchored items: as many boxes are anchored in the saved stories' text as the IDML's stories
   hold page items (the reader's anchored inline objects without an IDML), each at a character
   U+FFFC of its story's text that no other box takes.
-Master copies on document pages are left aside (the host copies master text boxes one by one)."""
+Where an IDML is beside the sample, what differs from the reader is said with "the reader:" first.
+Master copies on document pages are left aside: they are the master's groups and chains."""
 from collections import Counter
 
 from checks import items
@@ -39,9 +43,10 @@ def saved_shape(box, boxes, depth=0):
 
 
 def saved_group_shapes(spread, boxes):
-    """The shapes of a saved spread's outermost groups."""
+    """The shapes of a saved spread's outermost groups of its own (no master copy, none in text)."""
     nested = {m for b in spread["boxes"] if b["kind"] == "group" for m in b["members"]}
-    return Counter(saved_shape(b, boxes) for b in spread["boxes"] if b["kind"] == "group" and b["id"] not in nested)
+    return Counter(saved_shape(b, boxes) for b in spread["boxes"]
+                   if b["kind"] == "group" and b["id"] not in nested and not b["fromMaster"] and "anchoredIn" not in b)
 
 
 def idml_shape(group):
@@ -64,26 +69,58 @@ def reader_group_shapes(read):
         nested = [shape(groups[m], depth + 1) for m in members if m in groups and depth < 32]
         return ("group", len(members), tuple(sorted(nested)))
 
-    return Counter(shape(g) for g in read["groups"] if g["group"] == 0)
+    return {g["uid"]: shape(g) for g in read["groups"] if g["group"] == 0}
 
 
-def groups_match(sample):
-    """Each spread's groups, nesting included, against the IDML (or the reader)."""
-    if sample.idml is not None:
-        expected = [idml_group_shapes(e) for e in items.spread_elements(sample.idml)]
-    elif sample.dump is not None:
-        expected = [reader_group_shapes(r) for r in sample.dump["spreadItems"]]
-    else:
-        return []
+def based_on(dump, spread):
+    """The master spreads whose items the builder converts onto a master spread: the masters its
+    pages show, and theirs, each once."""
+    masters = {s["uid"]: s for s in dump["spreadItems"] if s["master"]}
+    found, todo = [], [spread]
+    while todo:
+        for page in todo.pop()["pages"]:
+            m = masters.get(page.get("appliedMaster", 0))
+            if m is not None and m is not spread and m not in found:
+                found.append(m)
+                todo.append(m)
+    return found
+
+
+def reader_spread_groups(dump):
+    """Per spread, the shapes of the groups the reader finds on it (a master's with those of the
+    masters it is based on that it does not override)."""
+    out = []
+    for read in dump["spreadItems"]:
+        shapes = Counter(reader_group_shapes(read).values())
+        if read["master"]:
+            overridden = set(read["overridden"])
+            for m in based_on(dump, read):
+                shapes.update(v for uid, v in reader_group_shapes(m).items() if uid not in overridden)
+        out.append(shapes)
+    return out
+
+
+def compare_groups(sample, expected, prefix=""):
     spreads = saved_spreads(sample)
     if len(expected) != len(spreads):
-        return [f"{len(spreads)} saved spreads, {len(expected)} to compare with"]
+        return [f"{prefix}{len(spreads)} saved spreads, {len(expected)} to compare with"]
     boxes = saved_boxes(sample)
     failures = []
     for n, (want, spread) in enumerate(zip(expected, spreads), 1):
         got = saved_group_shapes(spread, boxes)
         if got != want:
-            failures.append(f"spread {n}: groups {sorted(got.elements())}, expected {sorted(want.elements())}")
+            failures.append(f"{prefix}spread {n}: groups {sorted(got.elements())}, expected {sorted(want.elements())}")
+    return failures
+
+
+def groups_match(sample):
+    """Each spread's groups, nesting included, against the IDML and the reader."""
+    failures = []
+    if sample.idml is not None:
+        failures += compare_groups(sample, [idml_group_shapes(e) for e in items.spread_elements(sample.idml)])
+    if sample.dump is not None:
+        prefix = "the reader: " if sample.idml is not None else ""
+        failures += compare_groups(sample, reader_spread_groups(sample.dump), prefix)
     return failures
 
 
@@ -107,17 +144,36 @@ def saved_chains(sample):
     return Counter(len(own(s)) for s in sample.doc["stories"] if len(own(s)) > 1)
 
 
+def reader_chains(dump):
+    """The frame count of every story the reader lays through two or more frames; a master's
+    stories again on each master based on it."""
+    frames = Counter(len(s["frames"]) for s in dump["stories"] if len(s["frames"]) > 1)
+    spread_of = {i["uid"]: sp["uid"] for sp in dump["spreadItems"] for i in sp["items"]}
+    per_master = {}
+    for s in dump["stories"]:
+        if len(s["frames"]) > 1 and s["frames"][0] in spread_of:
+            per_master.setdefault(spread_of[s["frames"][0]], []).append(len(s["frames"]))
+    for read in dump["spreadItems"]:
+        if read["master"]:
+            for m in based_on(dump, read):
+                frames.update(per_master.get(m["uid"], []))
+    return frames
+
+
 def chains_match(sample):
-    """Linked text frames: the same chains in the saved stories."""
-    if sample.idml is not None:
-        want, failures = idml_chains(sample.idml)
-    elif sample.dump is not None:
-        want, failures = Counter(len(s["frames"]) for s in sample.dump["stories"] if len(s["frames"]) > 1), []
-    else:
-        return []
+    """Linked text frames: the same chains in the saved stories as in the IDML and the reader."""
     got = saved_chains(sample)
-    if got != want:
-        failures.append(f"chains of {sorted(got.elements())} boxes, expected {sorted(want.elements())}")
+    failures = []
+    if sample.idml is not None:
+        want, faults = idml_chains(sample.idml)
+        failures += faults
+        if got != want:
+            failures.append(f"chains of {sorted(got.elements())} boxes, expected {sorted(want.elements())}")
+    if sample.dump is not None:
+        want = reader_chains(sample.dump)
+        prefix = "the reader: " if sample.idml is not None else ""
+        if got != want:
+            failures.append(f"{prefix}chains of {sorted(got.elements())} boxes, expected {sorted(want.elements())}")
     return failures
 
 
