@@ -4,7 +4,9 @@ exports and the reader show.
 - Groups: every group of a spread (IDML Group elements, nesting included; the reader's groups
   where no IDML is beside the sample) is one saved group box of that spread with as many members
   and the same groups nested in it. A group is compared by its shape: its members' count and its
-  nested groups' shapes.
+  nested groups' shapes. A group anchored in text is an item of its story, not of the spread (the
+  IDML keeps it in its story, the reader's spread items do not list it): the anchored row counts
+  it.
 - Chains: every story laid through two or more frames (IDML TextFrames of one ParentStory, or the
   reader's frames of a story) is one saved story whose `boxes` has that many boxes, and the IDML's
   NextTextFrame / PreviousTextFrame links agree with ParentStory.
@@ -39,9 +41,10 @@ def saved_shape(box, boxes, depth=0):
 
 
 def saved_group_shapes(spread, boxes):
-    """The shapes of a saved spread's outermost groups."""
+    """The shapes of a saved spread's outermost groups that are not anchored in text."""
     nested = {m for b in spread["boxes"] if b["kind"] == "group" for m in b["members"]}
-    return Counter(saved_shape(b, boxes) for b in spread["boxes"] if b["kind"] == "group" and b["id"] not in nested)
+    return Counter(saved_shape(b, boxes) for b in spread["boxes"]
+                   if b["kind"] == "group" and b["id"] not in nested and "anchoredIn" not in b)
 
 
 def idml_shape(group):
