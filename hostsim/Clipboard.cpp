@@ -210,18 +210,16 @@ void DeleteTree(int32_t box, int32_t depth) {
 void CopyAnchoredBoxes(int32_t fromTextBox, int32_t toTextBox, int32_t documentRef, HostSpread* spread, Fixed dx,
                        Fixed dy) {
   const HostStory* from = Stories().ForBox(fromTextBox, false);
-  HostStory* to = Stories().ForBox(toTextBox, false);
-  const HostBox* target = Boxes().BoxById(toTextBox);
-  if (from == nullptr || to == nullptr || target == nullptr || from == to) return;
+  const HostStory* to = Stories().ForBox(toTextBox, false);
+  if (from == nullptr || to == nullptr || from == to || Boxes().BoxById(toTextBox) == nullptr) return;
   const std::vector<int32_t> anchored = from->anchoredBoxes;
   for (int32_t a : anchored) {
     const HostBox* original = Boxes().BoxById(a);
     if (original == nullptr || original->anchoredIn != fromTextBox) continue;
     const int32_t position = original->anchorPosition;
-    const int32_t id = CopyTree(a, documentRef, spread, dx, dy, 0);
-    HostBox* copy = Boxes().BoxById(id);
-    if (copy == nullptr) continue;
-    Anchor(*copy, *Boxes().BoxById(toTextBox), *Stories().ForBox(toTextBox, false), position);
+    HostBox* copy = Boxes().BoxById(CopyTree(a, documentRef, spread, dx, dy, 0));
+    // Looked up again: the copy made boxes and stories.
+    if (copy != nullptr) Anchor(*copy, *Boxes().BoxById(toTextBox), *Stories().ForBox(toTextBox, false), position);
   }
 }
 
@@ -243,7 +241,8 @@ void KeepAnchoredBoxesAtAnchor(int32_t textBox) {
   if (story == nullptr || t == nullptr || story->anchoredBoxes.empty()) return;
   Fixed x = 0, y = 0;
   InnerCorner(*t, &x, &y);
-  for (int32_t a : story->anchoredBoxes) {
+  const std::vector<int32_t> anchored = story->anchoredBoxes;
+  for (int32_t a : anchored) {
     HostBox* b = Boxes().BoxById(a);
     if (b == nullptr || b->anchoredIn != textBox) continue;
     Fixed bounds[4];

@@ -94,6 +94,11 @@ int32_t PasteAnchoredBoxes(ConversionContext* ctx) {
 void PasteAnchoredBoxesIn(ConversionContext* ctx, int32_t textBox) {
   MemHandle list = ctx->recordArrays.anchoredItems;
   const int32_t n = MemHandleCount(list);
+  // A text box whose text has no marker takes none: its entries are not looked for (one table's
+  // cells would each walk the whole list).
+  int32_t story = 0, length = 0;
+  if (n <= 0 || (textBox != 0 && (!BoxStory(textBox, &story, &length) || NextAnchorMarker(story, length) < 0)))
+    return;
   for (int32_t i = 0; i < n; ++i) {
     auto* stored = static_cast<AnchoredItemEntry*>(MemHandleElementAt(list, i, 0));
     if (stored == nullptr) continue;

@@ -111,18 +111,6 @@ void SetLineSize(int32_t table, int32_t kind, int32_t index, Fixed size) {
   if (status == 0 && current != size) XTSetTableLineSize(table, kind, index, size, 0);
 }
 
-// The sizes of a record's list (row heights or column widths, 16.16).
-std::vector<Fixed> SizesOf(MemHandle list) {
-  const int32_t n = MemHandleCount(list);
-  const auto* values = n > 0 ? static_cast<const Fixed*>(LockMemHandle(list)) : nullptr;
-  std::vector<Fixed> out;
-  if (values != nullptr) {
-    out.assign(values, values + n);
-    UnlockMemHandle(list);
-  }
-  return out;
-}
-
 // Spans are merged; then every row takes its height and every column its width from the reader's
 // lists (the smallest sizes of the cells that have one), whatever cells span it: a row whose only
 // cell spans columns has its height all the same. A row or column without a size keeps the host's.
@@ -136,8 +124,9 @@ void SizeCells(ConversionContext* ctx, TableRecord* t, TableCell* cells) {
         XTMergeTableCells(cell.box.hostBoxId, cell.extraColumns + 1, cell.extraRows + 1);
     }
   }
-  for (const auto& [kind, list] : {std::pair{hostapi::kTableColumn, t->columnWidths}, {hostapi::kTableRow, t->rowHeights}}) {
-    const std::vector<Fixed> sizes = SizesOf(list);
+  for (const auto& [kind, list] :
+       {std::pair{hostapi::kTableColumn, t->columnWidths}, {hostapi::kTableRow, t->rowHeights}}) {
+    const std::vector<Fixed> sizes = ElementsOf<Fixed>(list);  // 16.16
     const int32_t count = kind == hostapi::kTableColumn ? t->columns : t->rows;
     for (int32_t i = 0; i < count && size_t(i) < sizes.size(); ++i)
       if (sizes[size_t(i)] > 0) SetLineSize(t->hostTable, kind, i, sizes[size_t(i)]);

@@ -3,13 +3,12 @@
 //
 // A horizontal line takes the top edge of the last cell of its row (for the closing line the
 // bottom edge of the cells along the last row: its own cells, and the cells whose spans cover it)
-// that has a colour and a weight. The first and the closing
-// line take the table's top (bottom) edge before the cells' when the table's own list gives that
-// side of its border and the edge has a colour and a weight; a side the list does not give is the
-// cells' edges, as InDesign draws it, and only a line along which no cell lies takes the table's
-// default border. The vertical lines do the same from the left. A line keeps the gap of the edge
-// it takes when the edge's style has one. A line without an edge (no colour, or no weight) is
-// drawn as none.
+// that has a colour and a weight. The first and the closing line take the table's top (bottom)
+// edge before the cells' when the table's own list gives that side of its border and the edge has
+// a colour and a weight; a side the list does not give is the cells' edges, as InDesign draws
+// it, and only a line along which no cell lies takes the table's default border. The vertical
+// lines do the same from the left. A line keeps the gap of the edge it takes when the edge's
+// style has one. A line without an edge (no colour, or no weight) is drawn as none.
 #include <algorithm>
 #include <vector>
 
@@ -91,7 +90,7 @@ std::vector<const TableCell*> ClosingCells(const TableRecord& t, const TableCell
   std::vector<const TableCell*> along(size_t(std::max(count, 0)), nullptr);
   std::vector<int32_t> next(along.size() + 1);  // the first place from k on not taken yet
   for (size_t k = 0; k < next.size(); ++k) next[k] = int32_t(k);
-  const auto free = [&](int32_t k) {
+  const auto firstFree = [&](int32_t k) {
     while (next[size_t(k)] != k) k = next[size_t(k)] = next[size_t(next[size_t(k)])];
     return k;
   };
@@ -101,7 +100,7 @@ std::vector<const TableCell*> ClosingCells(const TableRecord& t, const TableCell
     if (c.covered != 0 || reach < last) continue;
     const int32_t from = rows ? c.column : c.row;
     const int32_t to = std::min(from + (rows ? c.extraColumns : c.extraRows), count - 1);
-    for (int32_t k = free(std::clamp(from, 0, count)); k <= to; k = free(k)) {
+    for (int32_t k = firstFree(std::clamp(from, 0, count)); k <= to; k = firstFree(k)) {
       along[size_t(k)] = &c;
       next[size_t(k)] = k + 1;
     }

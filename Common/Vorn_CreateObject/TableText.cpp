@@ -3,8 +3,8 @@
 //
 // The story reader appends the cells' text after the story's own text; the story's run ranges
 // name, for each cell's text, the table model and the cell's id (the table's row data lists the
-// ids of its cells), and each cell's text ends with a return of its own. The ranges are taken from the last to the
-// first, so that the positions of the ones not taken yet stay as they were.
+// ids of its cells), and each cell's text ends with a return of its own. The ranges are taken
+// from the last to the first, so that the positions of the ones not taken yet stay as they were.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -24,19 +24,6 @@ namespace vorn {
 namespace {
 
 using hostapi::Fixed;
-
-// The story's run ranges, copied out of their list.
-std::vector<RunRange> StoryRanges(const ConversionContext* ctx) {
-  const MemHandle ranges = TopRunRanges(ctx);
-  const int32_t n = MemHandleCount(ranges);
-  const auto* r = n > 0 ? static_cast<const RunRange*>(LockMemHandle(ranges)) : nullptr;
-  std::vector<RunRange> out;
-  if (r != nullptr) {
-    out.assign(r, r + n);
-    UnlockMemHandle(ranges);
-  }
-  return out;
-}
 
 // The table of the story whose model owns a range, when the host made it; none for the story's
 // own text, footnotes, and a table the host did not make (too large, refused, or damaged), whose
@@ -193,7 +180,7 @@ void DeleteUnplacedTables(TableRecord* records, const std::vector<bool>& placed)
 }  // namespace
 
 int32_t DistributeCellText(ConversionContext* ctx) {
-  const std::vector<RunRange> ranges = StoryRanges(ctx);
+  const std::vector<RunRange> ranges = ElementsOf<RunRange>(TopRunRanges(ctx));
   const MemHandle tables = ctx->recordArrays.tables;
   const int32_t count = MemHandleCount(tables);
   const int32_t box = ctx->currentTextBox;
