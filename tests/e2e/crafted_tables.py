@@ -9,16 +9,14 @@ host. Each saved document follows docs/document.schema.json, and the table rows 
 saved tables with the reader's view (vorndump: every cell's text by its id, the grid lines) and
 the row of anchored boxes (tests/e2e/checks) run on it."""
 import json
-import os
 import pathlib
 import subprocess
 import sys
 import tempfile
 
-import jsonschema
-
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
+import crafted  # noqa: E402
 from checks import relations, tables  # noqa: E402
 
 vornhost, modules, source, crafted_tables, vorndump = sys.argv[1:6]
@@ -40,11 +38,7 @@ with tempfile.TemporaryDirectory() as t:
     dumps = {f.stem: json.loads(subprocess.run([vorndump, "--json", str(f)], capture_output=True, text=True,
                                                check=True, timeout=300).stdout) for f in files}
     for host in (9, 8):
-        env = dict(os.environ, ALLUSERSPROFILE=str(tmp / f"ProgramData{host}"))
-        out = tmp / f"out{host}"
-        run = subprocess.run([vornhost, *map(str, files), "-o", str(out), "--prefs-dir", str(tmp / f"prefs{host}"),
-                              "--module-dir", modules, "--host", str(host)], env=env, capture_output=True, text=True,
-                             timeout=600)
+        run, out = crafted.convert(vornhost, modules, files, tmp, host)
         if run.returncode != 0:
             failures.append(f"host {host}: exit status {run.returncode}: {run.stdout}{run.stderr}")
         for f in files:
@@ -53,10 +47,7 @@ with tempfile.TemporaryDirectory() as t:
                 failures.append(f"host {host}: {f.stem}: not converted")
                 continue
             doc = json.loads(saved.read_text())
-            try:
-                jsonschema.validate(doc, schema)
-            except jsonschema.ValidationError as e:
-                failures.append(f"host {host}: {f.stem}: {e.message}")
+            failures.extend(f"host {host}: {f.stem}: {x}" for x in crafted.schema_failures(doc, schema))
             if not doc.get("tables"):
                 failures.append(f"host {host}: {f.stem}: no saved table")
             for row in ROWS:

@@ -9,7 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "layout/LayoutDocument.h"
+#include "tables/TableFixture.h"
+
 namespace vorn::test {
+
+// Whole conversions of the crafted documents.
+class CraftedTablesTest : public LayoutTest {
+ protected:
+  // The saved document of a whole conversion of the bytes.
+  nlohmann::json Converted(const std::vector<uint8_t>& bytes) {
+    int16_t status = 0;
+    Convert(bytes, &status);
+    EXPECT_EQ(status, 0);
+    auto& docs = host().documents();
+    return docs.DocumentJson(*docs.documents().back());
+  }
+};
 
 // The saved text of each saved cell of a table, in the saved order ("" for a cell without story).
 inline std::vector<std::string> SavedCellTexts(const nlohmann::json& saved, const nlohmann::json& table) {

@@ -1,22 +1,14 @@
 // Tables as InDesign leaves them after edits, through whole conversions in either data order: the
 // cells' text by the ids the row data lists (out of order after rows and a column were inserted
 // and deleted), rows whose only cell spans every column, and items anchored in cells' text.
-#include "layout/LayoutDocument.h"
 #include "tables/EditedTables.h"
 #include "tables/TableTestSupport.h"
 
 namespace vorn::test {
 namespace {
 
-class EditedTables : public LayoutTest, public ::testing::WithParamInterface<ByteOrder> {
+class EditedTables : public CraftedTablesTest, public ::testing::WithParamInterface<ByteOrder> {
  protected:
-  nlohmann::json Converted(const std::vector<uint8_t>& bytes) {
-    int16_t status = 0;
-    Convert(bytes, &status);
-    EXPECT_EQ(status, 0);
-    auto& docs = host().documents();
-    return docs.DocumentJson(*docs.documents().back());
-  }
   std::string What() const { return GetParam() == ByteOrder::kLittle ? "little-endian" : "big-endian"; }
 };
 

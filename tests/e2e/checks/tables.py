@@ -268,16 +268,22 @@ def read_line_weights(table):
     return horizontal, vertical
 
 
-def saved_lines_follow_the_read_edges(sample):
+def read_and_saved(sample):
+    """The reader's tables read with their cells paired with the saved tables, and the failure of
+    a different count ([] and no failure without the reader's view)."""
     read = reader_tables(sample)
     if read is None:
-        return []
+        return [], []
     made = [t for t in read if t["read"] and t["withCells"]]
     saved = sample.doc.get("tables", [])
     if len(made) != len(saved):
-        return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
-    failures = []
-    for n, (table, mine) in enumerate(zip(made, saved), 1):
+        return [], [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+    return list(zip(made, saved)), []
+
+
+def saved_lines_follow_the_read_edges(sample):
+    pairs, failures = read_and_saved(sample)
+    for n, (table, mine) in enumerate(pairs, 1):
         failures += compare_line_weights(n, read_line_weights(table), mine, "the reader's table",
                                          "the file's edges along it")
     return failures
@@ -297,16 +303,9 @@ def reader_cell_text(text):
 def saved_cells_hold_the_reader_text(sample):
     """Each saved cell's text against the text of the run range that names its cell (by the id the
     table's row data gives it); a cell without a range has none."""
-    read = reader_tables(sample)
-    if read is None:
-        return []
-    made = [t for t in read if t["read"] and t["withCells"]]
-    saved = sample.doc.get("tables", [])
-    if len(made) != len(saved):
-        return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+    pairs, failures = read_and_saved(sample)
     stories = {s["id"]: s for s in sample.doc.get("stories", [])}
-    failures = []
-    for n, (table, mine) in enumerate(zip(made, saved), 1):
+    for n, (table, mine) in enumerate(pairs, 1):
         texts = {(c["column"], c["row"]): c.get("text") for c in table["cells"] if not c["covered"]}
         for cell in mine["cells"]:
             where = (cell["column"], cell["row"])
