@@ -3,8 +3,8 @@
 // languages and fonts, layers, master spread and spread with pages and a box, a section) for the
 // conversion; documents of every area's fixture builders (swatches, lists, layers, masters and
 // sections, wide spreads split over host spreads, override lists, page items and groups,
-// pictures); every scale family at its small size; and every real sample document (.indd) of
-// the samples folder, when there is one.
+// pictures, tables edited in InDesign); every scale family at its small size; and every real
+// sample document (.indd) of the samples folder, when there is one.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -709,6 +709,14 @@ int main(int argc, char** argv) {
   for (int32_t major : {5, 6}) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
       Write(dir / ("tables" + std::to_string(n++) + ".indd"), TableSeed(major, order));
+    }
+  }
+  // Whole documents of tables edited in InDesign: cell ids out of order with an item anchored in a
+  // cell, rows of cells spanning every column, cells holding only anchored items.
+  for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    for (auto write : {vorn::test::EditedTableDocument, vorn::test::SpanningRowsDocument,
+                       vorn::test::CodeBlockDocument}) {
+      Write(dir / ("tables" + std::to_string(n++) + ".indd"), write(order));
     }
   }
   vorn::test::PhotoshopOptions psd;

@@ -25,19 +25,23 @@ StoryModel& Stories() { return Host::Current().stories(); }
 
 int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx, Fixed dy, int32_t depth);
 
-// A copy of a table's box holds a copy of the table, with copies of its cells' boxes and text.
-void CopyTableOfBox(int32_t box, int32_t copyBox, int32_t documentRef, Fixed dx, Fixed dy, int32_t depth) {
+// A copy of a table's box holds a copy of the table, with copies of its cells' boxes and text,
+// and of the boxes anchored in the cells' text.
+void CopyTableOfBox(int32_t box, int32_t copyBox, int32_t documentRef, HostSpread* spread, Fixed dx, Fixed dy,
+                    int32_t depth) {
   TableModel& tables = Host::Current().tables();
   const HostTable* original = tables.OfBox(box);
   if (original == nullptr) return;
   HostTable copy = *original;
   copy.box = copyBox;
   copy.document = documentRef;
-  const int32_t spread = Boxes().BoxById(copyBox)->spread;
+  const int32_t spreadId = Boxes().BoxById(copyBox)->spread;
   for (HostTableCell& cell : copy.cells) {
     if (cell.box == 0) continue;
-    cell.box = CopyTree(cell.box, documentRef, nullptr, dx, dy, depth + 1);
-    if (HostBox* b = Boxes().BoxById(cell.box)) b->spread = spread;  // cells stand with their table
+    const int32_t from = cell.box;
+    cell.box = CopyTree(from, documentRef, nullptr, dx, dy, depth + 1);
+    if (HostBox* b = Boxes().BoxById(cell.box)) b->spread = spreadId;  // cells stand with their table
+    CopyAnchoredBoxes(from, cell.box, documentRef, spread, dx, dy);
   }
   HostTable& made = tables.Add();
   copy.id = made.id;
@@ -64,7 +68,7 @@ int32_t CopyTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx,
   Stories().CopyStory(box, id, documentRef);
   Host::Current().pictures().CopyPicture(box, id);
   if (spread != nullptr) spread->boxes.push_back(id);
-  CopyTableOfBox(box, id, documentRef, dx, dy, depth);
+  CopyTableOfBox(box, id, documentRef, spread, dx, dy, depth);
   std::vector<int32_t> members;
   for (int32_t m : original->members) {
     const int32_t c = CopyTree(m, documentRef, spread, dx, dy, depth + 1);
@@ -104,6 +108,13 @@ void InnerCorner(const HostBox& textBox, Fixed* x, Fixed* y) {
   *y = Fixed(std::clamp<int64_t>(int64_t(b[0]) + textBox.record.insets[0], INT32_MIN, INT32_MAX));
 }
 
+// The box stands at its anchor: `copy` anchored at p of the text box's story.
+void Anchor(HostBox& copy, const HostBox& textBox, HostStory& story, int32_t p) {
+  copy.anchoredIn = textBox.id;
+  copy.anchorPosition = p;
+  story.anchoredBoxes.push_back(copy.id);
+}
+
 // The copy goes into the text box's text at its insertion point.
 int32_t PasteIntoText(HostBox& textBox, HostStory& story) {
   const SpreadAccess s = FindSpread(textBox.spread);
@@ -121,10 +132,7 @@ int32_t PasteIntoText(HostBox& textBox, HostStory& story) {
   const int32_t id = CopyTree(held->id, textBox.document, s.spread, dx, dy, 0);
   if (id == 0) return hostapi::kErrBadParam;
   story.Insert(p, std::u16string_view(&hostapi::kSpecialUnit, 1), 0);
-  HostBox* copy = Boxes().BoxById(id);
-  copy->anchoredIn = textBox.id;
-  copy->anchorPosition = p;
-  story.anchoredBoxes.push_back(id);
+  Anchor(*Boxes().BoxById(id), textBox, story, p);
   return 0;
 }
 
@@ -198,6 +206,51 @@ void DeleteTree(int32_t box, int32_t depth) {
 }
 
 }  // namespace
+
+void CopyAnchoredBoxes(int32_t fromTextBox, int32_t toTextBox, int32_t documentRef, HostSpread* spread, Fixed dx,
+                       Fixed dy) {
+  const HostStory* from = Stories().ForBox(fromTextBox, false);
+  const HostStory* to = Stories().ForBox(toTextBox, false);
+  if (from == nullptr || to == nullptr || from == to || Boxes().BoxById(toTextBox) == nullptr) return;
+  const std::vector<int32_t> anchored = from->anchoredBoxes;
+  for (int32_t a : anchored) {
+    const HostBox* original = Boxes().BoxById(a);
+    if (original == nullptr || original->anchoredIn != fromTextBox) continue;
+    const int32_t position = original->anchorPosition;
+    HostBox* copy = Boxes().BoxById(CopyTree(a, documentRef, spread, dx, dy, 0));
+    // Looked up again: the copy made boxes and stories.
+    if (copy != nullptr) Anchor(*copy, *Boxes().BoxById(toTextBox), *Stories().ForBox(toTextBox, false), position);
+  }
+}
+
+void DeleteAnchoredBoxes(int32_t textBox) {
+  const HostStory* story = Stories().ForBox(textBox, false);
+  if (story == nullptr) return;
+  const std::vector<int32_t> anchored = story->anchoredBoxes;
+  for (int32_t a : anchored) {
+    HostBox* b = Boxes().BoxById(a);
+    if (b == nullptr || b->anchoredIn != textBox) continue;
+    Unanchor(*b);
+    DeleteTree(a, 0);
+  }
+}
+
+void KeepAnchoredBoxesAtAnchor(int32_t textBox) {
+  const HostStory* story = Stories().ForBox(textBox, false);
+  const HostBox* t = Boxes().BoxById(textBox);
+  if (story == nullptr || t == nullptr || story->anchoredBoxes.empty()) return;
+  Fixed x = 0, y = 0;
+  InnerCorner(*t, &x, &y);
+  const std::vector<int32_t> anchored = story->anchoredBoxes;
+  for (int32_t a : anchored) {
+    HostBox* b = Boxes().BoxById(a);
+    if (b == nullptr || b->anchoredIn != textBox) continue;
+    Fixed bounds[4];
+    BoxBounds(*b, bounds);
+    const Fixed dx = x - bounds[1], dy = y - bounds[0];
+    if (dx != 0 || dy != 0) MoveBoxTree(*b, dx, dy);
+  }
+}
 
 int32_t CopyBoxTree(int32_t box, int32_t documentRef, HostSpread* spread, Fixed dx, Fixed dy) {
   return CopyTree(box, documentRef, spread, dx, dy, 0);

@@ -211,6 +211,8 @@ int32_t MoveBox(int32_t box, Fixed dx, Fixed dy, int16_t flag) {
 
 }  // namespace
 
+void MoveBoxTree(HostBox& box, Fixed dx, Fixed dy) { MoveTree(box, dx, dy, 0); }
+
 bool GroupBounds(const HostBox& group, Fixed out[4]) {
   bool any = false;
   UnionBounds(group, out, &any, 0);

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "GroupModel.h"
 #include "LayoutModel.h"
 #include "TableParts.h"
 
@@ -84,6 +85,7 @@ void TableModel::LayOutPending() {
 }
 
 void RemoveCellBox(int32_t box) {
+  DeleteAnchoredBoxes(box);  // they go with the cell's text
   Host::Current().tables().ForgetBox(box);
   Host::Current().boxes().RemoveBox(box);
 }
@@ -112,6 +114,7 @@ void LayOutTable(HostTable& t) {
       cb[2] = Fixed(y[size_t(std::min(r + cell.rowSpan, t.rows))]);
       cb[3] = Fixed(x[size_t(std::min(c + cell.columnSpan, t.columns))]);
       box->record.angle = t.angle;
+      KeepAnchoredBoxesAtAnchor(cell.box);
     }
   }
 }

@@ -302,6 +302,7 @@ void InitTableCell(TableCell* cell, int32_t row, int32_t column, int32_t columns
   cell->column = int16_t(column);
   cell->row = int16_t(row);
   cell->index = row * columns + column;
+  cell->id = -1;
   cell->box.contentType = kContentText;
   TableCellAttrs& a = cell->attrs;
   for (double& inset : a.insets) inset = kDefaultInset;

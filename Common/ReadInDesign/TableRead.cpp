@@ -2,8 +2,8 @@
 //
 // Every row, column and cell number read from the file is checked against the table's size
 // before it is used. Cell data that names a row past the table, a trailer of no rows, rows or
-// columns that the table does not have, or data cut short, is damage: the table is left out with
-// a report and nothing is written outside its cell array.
+// columns that the table does not have, a cell id given twice, or data cut short, is damage: the
+// table is left out with a report and nothing is written outside its cell array.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +37,7 @@ struct TableRead {
   int32_t rowsDone = 0;    // Q: rows finished in the current block
   int64_t accounted = 0;   // cells the row entries have accounted for
   int32_t runColumns = 0;  // r: the columns of the current row entry
+  std::vector<int32_t> listedIds;  // every cell id the trailers' lists gave
 
   TableCell* Cell(int32_t row, int32_t column) const { return TableCellAt(*table, cells, row, column); }
   int64_t CellCount() const { return int64_t(table->rows) * table->columns; }
@@ -124,21 +125,40 @@ bool ReadCellRun(TableRead& t, ByteCursor& entry, int32_t row, int32_t* column) 
   return true;
 }
 
-// The trailer: q, q lists of cell numbers, m. Sets r (the first list's columns); answers the
-// rows covered, or 0 for damage.
+// The trailer: q, q lists of cell ids, m. Sets r (the first list's columns) and gives the cells
+// of row (row + k), column by column, the ids of list k; answers the rows covered, or 0 for
+// damage (a list longer than the table's row or than the entry, an id below 0).
 int32_t ReadTrailer(TableRead& t, ByteCursor& entry, int32_t row, int32_t* sizeRows) {
   ConversionContext* ctx = t.ctx;
   const int32_t rows = ReadInt32(*ctx, entry);
   if (rows < 1 || rows > t.table->rows - row) return 0;
   for (int32_t list = 0; list < rows; ++list) {
     const int32_t n = ReadInt32(*ctx, entry);
-    if (n < 1 || n > t.table->columns || !entry.Skip(size_t(n) * 4)) return 0;
+    if (n < 1 || n > t.table->columns || !entry.Has(size_t(n) * 4)) return 0;
+    for (int32_t column = 0; column < n; ++column) {
+      const int32_t id = ReadInt32(*ctx, entry);
+      if (id < 0) return 0;
+      if (TableCell* cell = t.Cell(row + list, column)) cell->id = id;
+      t.listedIds.push_back(id);
+    }
     if (list == 0) t.runColumns = n;
   }
   *sizeRows = ReadInt32(*ctx, entry);
   if (!entry.ok() || *sizeRows < 0) return 0;
   t.accounted += int64_t(t.runColumns) * rows;
   return rows;
+}
+
+// The cells' ids once every row entry is read: those the trailers' lists gave (an id given twice
+// is damage: false), or, for row data without lists, the cells' places (row x columns + column),
+// as files whose tables were never edited number them.
+bool SettleCellIds(TableRead& t) {
+  if (t.listedIds.empty()) {
+    for (int64_t i = 0; i < t.CellCount(); ++i) t.cells[i].id = t.cells[i].index;
+    return true;
+  }
+  std::sort(t.listedIds.begin(), t.listedIds.end());
+  return std::adjacent_find(t.listedIds.begin(), t.listedIds.end()) == t.listedIds.end();
 }
 
 // The rows below the entry's first row take its cells' attributes and blends.
@@ -313,7 +333,7 @@ bool ReadCells(ConversionContext* ctx, TableRecord* table, const std::vector<int
   t.cells = static_cast<TableCell*>(LockMemHandle(table->cells));
   bool intact = t.cells != nullptr;
   for (size_t i = 0; i < blocks.size() && intact; ++i) intact = ReadCellBlock(t, blocks[i]);
-  if (intact) intact = ComputeTableGeometry(table, t.cells);
+  if (intact) intact = SettleCellIds(t) && ComputeTableGeometry(table, t.cells);
   UnlockMemHandle(table->cells);
   return intact;
 }
@@ -359,6 +379,18 @@ void ReadTableModel(ConversionContext* ctx, const AttrRecord* model, const std::
 }
 
 }  // namespace
+
+TableCellIds::TableCellIds(const TableRecord& table, const TableCell* cells) {
+  const int64_t count = cells != nullptr ? int64_t(table.rows) * table.columns : 0;
+  for (int64_t i = 0; i < count; ++i)
+    if (cells[i].id >= 0) ids_.emplace_back(cells[i].id, int32_t(i));
+  std::sort(ids_.begin(), ids_.end());
+}
+
+int64_t TableCellIds::Find(int32_t id) const {
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), std::pair<int32_t, int32_t>(id, INT32_MIN));
+  return it != ids_.end() && it->first == id ? it->second : -1;
+}
 
 TableCell* TableCellAt(const TableRecord& table, TableCell* cells, int32_t row, int32_t column) {
   if (cells == nullptr || row < 0 || column < 0 || row >= table.rows || column >= table.columns)

@@ -15,8 +15,11 @@
 //   the size rows.
 // - Cell run: int32 span; int16 flag; with a flag, a text attribute list; then an int32 0 and the
 //   uid of the cell's cell style.
-// - Trailer: int32 q (rows the entry covers), q lists {int32 n (columns), n cell numbers}, int32
-//   m (size rows, = q).
+// - Trailer: int32 q (rows the entry covers), q lists {int32 n (columns), n cell ids}, int32
+//   m (size rows, = q). List k holds the ids of the cells of row (the entry's row + k), column by
+//   column. A cell's id is the number its text's run range names it by in the story: ids are given
+//   once when a cell is made and kept through edits, so after rows or columns were inserted or
+//   deleted they no longer follow the grid.
 // - Size row: int16 entry count, entries {int32, int16 length n, n bytes: int16 sub-entry count,
 //   sub-entries {int32 id, int16 size t, t bytes}}; sub-entry 46741 holds the cell's width and
 //   height (points) as doubles at its offsets 34 and 42, 46612 marks the cell covered, an entry of
@@ -25,6 +28,8 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Common/ReadInDesign/BoxRecord.h"
 #include "Common/ReadInDesign/ConversionContext.h"
@@ -88,6 +93,7 @@ struct TableCell {
   int32_t covered;  // 1 when a merged neighbour covers the cell
   int32_t noSize;   // 1 when the file gives the cell no size
   TableCellAttrs attrs;
+  int32_t id;  // the number the story's run range of its text names it by; -1 when the file gives none
 };
 static_assert(std::is_trivially_copyable_v<TableCell>, "cells are copied and zero-filled as bytes");
 
@@ -99,6 +105,18 @@ inline int32_t CellWidth(const TableCell& c) { return TruncToInt32(c.box.bounds.
 // array (none when the model is incomplete or its cell data is damaged; a record without cells
 // when they are too many or cannot be had). Damage and size problems are reported.
 void ReadTable(ConversionContext* ctx, int32_t anchorUid, int32_t tag);
+
+// The cells of a table by their ids, the numbers the story's run ranges name them by: a sorted
+// look-up made once per table.
+class TableCellIds {
+ public:
+  TableCellIds(const TableRecord& table, const TableCell* cells);
+  // The cell's place in the cell array (row x columns + column), -1 for an id no cell has.
+  int64_t Find(int32_t id) const;
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> ids_;  // (id, place), by id
+};
 
 // The cell at (row, column) of a locked cell array, or none outside the table.
 TableCell* TableCellAt(const TableRecord& table, TableCell* cells, int32_t row, int32_t column);

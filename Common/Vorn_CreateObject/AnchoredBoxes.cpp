@@ -1,6 +1,7 @@
 // Boxes anchored in text: recorded while their items are converted, pasted into their text box's
 // text at the story's anchored-item markers (or centred on the text box where they cannot go into
-// its text), through the host's clipboard.
+// its text), through the host's clipboard. A table cell's text takes its anchored boxes as any
+// text does: the cell's text is moved into the cell first, and its boxes are pasted there.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -30,19 +31,18 @@ int32_t NextAnchorMarker(int32_t story, int32_t length) {
   return -1;
 }
 
-// A table's box or a table cell's text box cannot take an anchored box. Without the Table
-// XTension the answers stay 0: no box is a table's.
-bool InTable(int32_t textBox) {
-  uint8_t table = 0, cell = 0;
+// A table's own box cannot take an anchored box (its cells' boxes can). Without the Table
+// XTension the answer stays 0: no box is a table's.
+bool IsTableBox(int32_t textBox) {
+  uint8_t table = 0;
   if (XTIsTableBox(textBox, &table) != 0) table = 0;
-  if (XTIsTableCellBox(textBox, &cell) != 0) cell = 0;
-  return table != 0 || cell != 0;
+  return table != 0;
 }
 
 // Pastes the anchored box into the text at p (the marker there is gone); the original goes once
 // the host has put its copy into the text.
 void PasteAt(ConversionContext* ctx, int32_t story, int32_t p, const AnchoredItemEntry& e) {
-  if (InTable(e.textBox)) {
+  if (IsTableBox(e.textBox)) {
     if (XTBoxExists(e.anchoredBox) != 0) CentreBoxOnBox(e.anchoredBox, e.textBox);
     return;
   }
@@ -87,17 +87,27 @@ void AddAnchoredBoxPair(ConversionContext* ctx, int32_t textBox, int32_t anchore
 }
 
 int32_t PasteAnchoredBoxes(ConversionContext* ctx) {
+  PasteAnchoredBoxesIn(ctx, 0);
+  return 0;
+}
+
+void PasteAnchoredBoxesIn(ConversionContext* ctx, int32_t textBox) {
   MemHandle list = ctx->recordArrays.anchoredItems;
   const int32_t n = MemHandleCount(list);
+  // A text box whose text has no marker takes none: its entries are not looked for (one table's
+  // cells would each walk the whole list).
+  int32_t story = 0, length = 0;
+  if (n <= 0 || (textBox != 0 && (!BoxStory(textBox, &story, &length) || NextAnchorMarker(story, length) < 0)))
+    return;
   for (int32_t i = 0; i < n; ++i) {
     auto* stored = static_cast<AnchoredItemEntry*>(MemHandleElementAt(list, i, 0));
     if (stored == nullptr) continue;
     const AnchoredItemEntry e = *stored;
+    if (textBox != 0 && e.textBox != textBox) continue;
     PasteEntry(ctx, e);
     stored = static_cast<AnchoredItemEntry*>(MemHandleElementAt(list, i, 0));
     if (stored != nullptr) stored->textBox = stored->anchoredBox = 0;
   }
-  return 0;
 }
 
 void CopyPasteBoxIntoText(ConversionContext* ctx, int32_t box, int32_t textBox) {

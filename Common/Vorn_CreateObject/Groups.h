@@ -36,6 +36,9 @@ void MoveBox(int32_t box, hostapi::Fixed horizontal, hostapi::Fixed vertical, in
 void CentreBoxOnBox(int32_t box, int32_t target);
 
 // ---- Anchored boxes and chains ----
+// Pastes the boxes recorded for one text box (for every text box with 0) at its story's
+// anchored-item markers, in the order they were recorded; each entry is done with.
+void PasteAnchoredBoxesIn(ConversionContext* ctx, int32_t textBox);
 // Copies a box into the text box's text at its insertion point (the host's copy and paste).
 void CopyPasteBoxIntoText(ConversionContext* ctx, int32_t box, int32_t textBox);
 // True when the host linked the text of one box on into the other.

@@ -130,20 +130,23 @@ bool IsReplacedMarker(int32_t kind) {
 }
 
 // An anchored item's marker in a table cell's text: the anchored box recorded at that position
-// cannot stay in the cell; it is centred on the cell's text box and the marker goes.
+// goes with the text into the cell, and is pasted there at the marker (the entry now names the
+// cell's box). Answers the units that stand at p for it: the marker stays (1); a marker without
+// a box goes (0).
 int32_t PlaceAnchoredBoxOfCell(ConversionContext* ctx, int32_t box, int32_t story, int32_t p, int32_t* end,
                                int32_t cellBox) {
   const MemHandle list = ctx->recordArrays.anchoredItems;
   const int32_t n = MemHandleCount(list);
   auto* entries = n > 0 ? static_cast<AnchoredItemEntry*>(LockMemHandle(list)) : nullptr;
-  for (int32_t i = 0; entries != nullptr && i < n; ++i) {
+  bool kept = false;
+  for (int32_t i = 0; entries != nullptr && i < n && !kept; ++i) {
     AnchoredItemEntry& e = entries[i];
-    if (e.textPosition != p || XTBoxExists(e.anchoredBox) == 0) continue;
-    CentreBoxOnBox(e.anchoredBox, cellBox);
-    e.textBox = -1;
-    break;
+    if (e.textBox != box || e.textPosition != p || XTBoxExists(e.anchoredBox) == 0) continue;
+    e.textBox = cellBox;
+    kept = true;
   }
   if (entries != nullptr) UnlockMemHandle(list);
+  if (kept) return 1;
   RemoveMarker(box, story, p, end);
   return 0;
 }

@@ -111,23 +111,25 @@ void SetLineSize(int32_t table, int32_t kind, int32_t index, Fixed size) {
   if (status == 0 && current != size) XTSetTableLineSize(table, kind, index, size, 0);
 }
 
-// Spans are merged; every other cell with a size gives its column its width and its row its
-// height. (The record's row heights and column widths are the reader's: the smallest sizes of
-// the cells that have one.)
+// Spans are merged; then every row takes its height and every column its width from the reader's
+// lists (the smallest sizes of the cells that have one), whatever cells span it: a row whose only
+// cell spans columns has its height all the same. A row or column without a size keeps the host's.
 void SizeCells(ConversionContext* ctx, TableRecord* t, TableCell* cells) {
   ShowStepLabel(ctx, "adjCells");
   for (int32_t r = 0; r < t->rows; ++r) {
     for (int32_t c = 0; c < t->columns; ++c) {
       TableCell& cell = *TableCellAt(*t, cells, r, c);
       if (XTGetTableCellBox(t->hostTable, c, r, &cell.box.hostBoxId) != 0) continue;
-      if (cell.extraColumns > 0 || cell.extraRows > 0) {
+      if (cell.extraColumns > 0 || cell.extraRows > 0)
         XTMergeTableCells(cell.box.hostBoxId, cell.extraColumns + 1, cell.extraRows + 1);
-        continue;
-      }
-      if (cell.covered != 0 || cell.noSize != 0) continue;
-      SetLineSize(t->hostTable, hostapi::kTableColumn, c, CellWidth(cell));
-      SetLineSize(t->hostTable, hostapi::kTableRow, r, CellHeight(cell));
     }
+  }
+  for (const auto& [kind, list] :
+       {std::pair{hostapi::kTableColumn, t->columnWidths}, {hostapi::kTableRow, t->rowHeights}}) {
+    const std::vector<Fixed> sizes = ElementsOf<Fixed>(list);  // 16.16
+    const int32_t count = kind == hostapi::kTableColumn ? t->columns : t->rows;
+    for (int32_t i = 0; i < count && size_t(i) < sizes.size(); ++i)
+      if (sizes[size_t(i)] > 0) SetLineSize(t->hostTable, kind, i, sizes[size_t(i)]);
   }
 }
 

@@ -1,15 +1,16 @@
 // The grid lines of a host table, from the table's outer edges and its cells' edges, and the
 // block the table box keeps them in.
 //
-// A horizontal line takes the top edge of the last cell of its row (the bottom edge of the last
-// row's cells for the closing line) that has a colour and a weight. The first and the closing
-// line take the table's top (bottom) edge before the cells' when the table's own list gives that
-// side of its border and the edge has a colour and a weight; a side the list does not give is the
-// cells' edges, as InDesign draws it, and only a line along which no cell lies takes the table's
-// default border. The vertical lines do the same from the left. A line keeps the gap of the edge
-// it takes when the edge's style has one. A line without an edge (no colour, or no weight) is
-// drawn as none.
+// A horizontal line takes the top edge of the last cell of its row (for the closing line the
+// bottom edge of the cells along the last row: its own cells, and the cells whose spans cover it)
+// that has a colour and a weight. The first and the closing line take the table's top (bottom)
+// edge before the cells' when the table's own list gives that side of its border and the edge has
+// a colour and a weight; a side the list does not give is the cells' edges, as InDesign draws
+// it, and only a line along which no cell lies takes the table's default border. The vertical
+// lines do the same from the left. A line keeps the gap of the edge it takes when the edge's
+// style has one. A line without an edge (no colour, or no weight) is drawn as none.
 #include <algorithm>
+#include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
 #include "Common/ReadInDesign/Tables.h"
@@ -80,6 +81,33 @@ GridLineRecord LineFrom(const TableSide& table, int32_t count, CellAt cellAt, in
   return line;
 }
 
+// The cells whose edge lies on the closing line after the last row (rows) or column: for each
+// column (row) the last row's (column's) cell, or, where that is covered, the cell whose span
+// covers it; none where no span does. Spans are walked once: a place taken stays taken.
+std::vector<const TableCell*> ClosingCells(const TableRecord& t, const TableCell* cells, bool rows) {
+  const int32_t count = rows ? t.columns : t.rows;
+  const int32_t last = rows ? t.rows - 1 : t.columns - 1;
+  std::vector<const TableCell*> along(size_t(std::max(count, 0)), nullptr);
+  std::vector<int32_t> next(along.size() + 1);  // the first place from k on not taken yet
+  for (size_t k = 0; k < next.size(); ++k) next[k] = int32_t(k);
+  const auto firstFree = [&](int32_t k) {
+    while (next[size_t(k)] != k) k = next[size_t(k)] = next[size_t(next[size_t(k)])];
+    return k;
+  };
+  for (int64_t i = 0; cells != nullptr && i < int64_t(t.rows) * t.columns; ++i) {
+    const TableCell& c = cells[i];
+    const int32_t reach = rows ? c.row + c.extraRows : c.column + c.extraColumns;
+    if (c.covered != 0 || reach < last) continue;
+    const int32_t from = rows ? c.column : c.row;
+    const int32_t to = std::min(from + (rows ? c.extraColumns : c.extraRows), count - 1);
+    for (int32_t k = firstFree(std::clamp(from, 0, count)); k <= to; k = firstFree(k)) {
+      along[size_t(k)] = &c;
+      next[size_t(k)] = k + 1;
+    }
+  }
+  return along;
+}
+
 void FinishLine(GridLineRecord* line) {
   if (line->colour == kNoColour || line->weight == 0 || (line->flags & kGridLineNoEdge) != 0) {
     line->colour = kNoColour;
@@ -108,21 +136,21 @@ std::vector<GridLineRecord> TableGridLines(const TableRecord& t, const TableCell
   const auto tableSide = [&](bool outer, int side) {
     return TableSide{outer ? &t.edges : nullptr, side, t.bordersGiven[side] != 0};
   };
+  const std::vector<const TableCell*> bottom = ClosingCells(t, cells, true);
+  const std::vector<const TableCell*> right = ClosingCells(t, cells, false);
   for (int32_t r = 0; r <= t.rows; ++r) {
     const bool closing = r == t.rows;
-    const int32_t row = closing ? t.rows - 1 : r;
     const int side = closing ? kBottom : kTop;
     lines.push_back(LineFrom(
         tableSide(r == 0 || closing, side), t.columns,
-        [&](int32_t k) { return TableCellAt(t, cells, row, k); }, side, false));
+        [&](int32_t k) { return closing ? bottom[size_t(k)] : TableCellAt(t, cells, r, k); }, side, false));
   }
   for (int32_t c = 0; c <= t.columns; ++c) {
     const bool closing = c == t.columns;
-    const int32_t column = closing ? t.columns - 1 : c;
     const int side = closing ? kRight : kLeft;
     lines.push_back(LineFrom(
         tableSide(c == 0 || closing, side), t.rows,
-        [&](int32_t k) { return TableCellAt(t, cells, k, column); }, side, true));
+        [&](int32_t k) { return closing ? right[size_t(k)] : TableCellAt(t, cells, k, c); }, side, true));
   }
   for (GridLineRecord& line : lines) FinishLine(&line);
   return lines;

@@ -2,10 +2,11 @@
 // cell (DistributeCellText), and each table put at its marker (PlaceAnchoredTables).
 //
 // The story reader appends the cells' text after the story's own text; the story's run ranges
-// name, for each cell's text, the table model and the cell's number (row x columns + column),
-// and each cell's text ends with a return of its own. The ranges are taken from the last to the
-// first, so that the positions of the ones not taken yet stay as they were.
+// name, for each cell's text, the table model and the cell's id (the table's row data lists the
+// ids of its cells), and each cell's text ends with a return of its own. The ranges are taken
+// from the last to the first, so that the positions of the ones not taken yet stay as they were.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
@@ -24,19 +25,6 @@ namespace {
 
 using hostapi::Fixed;
 
-// The story's run ranges, copied out of their list.
-std::vector<RunRange> StoryRanges(const ConversionContext* ctx) {
-  const MemHandle ranges = TopRunRanges(ctx);
-  const int32_t n = MemHandleCount(ranges);
-  const auto* r = n > 0 ? static_cast<const RunRange*>(LockMemHandle(ranges)) : nullptr;
-  std::vector<RunRange> out;
-  if (r != nullptr) {
-    out.assign(r, r + n);
-    UnlockMemHandle(ranges);
-  }
-  return out;
-}
-
 // The table of the story whose model owns a range, when the host made it; none for the story's
 // own text, footnotes, and a table the host did not make (too large, refused, or damaged), whose
 // text stays in the story.
@@ -46,18 +34,37 @@ const TableRecord* MadeTableOfModel(const TableRecord* records, int32_t count, i
   return nullptr;
 }
 
-// The box of the cell a range names: 0 when the number lies outside the table or the cell is
+// The box of the cell a range's id names: 0 when no cell of the table has that id or the cell is
 // covered by a neighbour's span.
-int32_t CellBoxOfRange(const TableRecord& t, int32_t cellNumber) {
-  const int64_t count = int64_t(t.rows) * t.columns;
-  if (cellNumber < 0 || cellNumber >= count) return 0;
+int32_t CellBoxOfRange(const TableRecord& t, const TableCellIds& ids, int32_t id) {
+  const int64_t place = ids.Find(id);
+  if (place < 0) return 0;
   const auto* cells = static_cast<const TableCell*>(LockMemHandle(t.cells));
   if (cells == nullptr) return 0;
-  const TableCell& cell = cells[cellNumber];
+  const TableCell& cell = cells[place];
   const int32_t box = cell.covered == 0 ? cell.box.hostBoxId : 0;
   UnlockMemHandle(t.cells);
   return box != 0 && XTBoxExists(box) != 0 ? box : 0;
 }
+
+// The id look-up of each table of the story, made when a range of it is first met.
+class CellIdsOfTables {
+ public:
+  CellIdsOfTables(const TableRecord* records, int32_t count) : records_(records), ids_(size_t(count)) {}
+  const TableCellIds& Of(const TableRecord* t) {
+    std::optional<TableCellIds>& ids = ids_[size_t(t - records_)];
+    if (!ids) {
+      const auto* cells = static_cast<const TableCell*>(LockMemHandle(t->cells));
+      ids.emplace(*t, cells);
+      if (cells != nullptr) UnlockMemHandle(t->cells);
+    }
+    return *ids;
+  }
+
+ private:
+  const TableRecord* records_;
+  std::vector<std::optional<TableCellIds>> ids_;
+};
 
 // Whether the unit at p of the story is a return.
 bool ReturnAt(int32_t story, int32_t p) {
@@ -68,8 +75,9 @@ bool ReturnAt(int32_t story, int32_t p) {
 
 // One cell's text [first, end) of the current text box's story, followed by `closing` units (its
 // closing return, 0 when the story lost it already): its markers converted for the cell, the text
-// moved into the cell's story, and what is left of the range deleted. Nothing but the deletion
-// for a range that has no cell to go to.
+// moved into the cell's story with the markers of its anchored items, which are then pasted into
+// the cell's text there, and what is left of the range deleted. Nothing but the deletion for a
+// range that has no cell to go to.
 void MoveCellText(ConversionContext* ctx, int32_t story, int32_t first, int32_t end, int32_t closing,
                   int32_t cellBox) {
   int32_t cellStory = 0;
@@ -78,6 +86,7 @@ void MoveCellText(ConversionContext* ctx, int32_t story, int32_t first, int32_t 
     const int32_t status = XTMoveTextToStory(story, first, end, cellStory, 0);
     if (status == 0) {
       end = first;
+      PasteAnchoredBoxesIn(ctx, cellBox);
     } else {
       VORN_LOG("XTMoveTextToStory err=%d: the text of cell box %d is left out", int(status), int(cellBox));
     }
@@ -171,7 +180,7 @@ void DeleteUnplacedTables(TableRecord* records, const std::vector<bool>& placed)
 }  // namespace
 
 int32_t DistributeCellText(ConversionContext* ctx) {
-  const std::vector<RunRange> ranges = StoryRanges(ctx);
+  const std::vector<RunRange> ranges = ElementsOf<RunRange>(TopRunRanges(ctx));
   const MemHandle tables = ctx->recordArrays.tables;
   const int32_t count = MemHandleCount(tables);
   const int32_t box = ctx->currentTextBox;
@@ -181,6 +190,7 @@ int32_t DistributeCellText(ConversionContext* ctx) {
   int32_t result = 0;
   int32_t tableTextStart = -1;
   const bool atEnd = MadeTableOfModel(records, count, ranges.back().owner) != nullptr;
+  CellIdsOfTables ids(records, count);
   for (auto r = ranges.rbegin(); r != ranges.rend() && result == 0; ++r) {
     const TableRecord* t = MadeTableOfModel(records, count, r->owner);
     if (t == nullptr || r->first >= length) continue;
@@ -191,7 +201,7 @@ int32_t DistributeCellText(ConversionContext* ctx) {
     // moved back with them, so the range then ends with the cell's own last unit.
     const int32_t closing = r->last < length && ReturnAt(story, r->last) ? 1 : 0;
     const int32_t end = std::clamp(closing != 0 ? r->last : r->last + 1, r->first, length);
-    MoveCellText(ctx, story, r->first, end, closing, CellBoxOfRange(*t, r->index));
+    MoveCellText(ctx, story, r->first, end, closing, CellBoxOfRange(*t, ids.Of(t), r->index));
     ctx->currentTextBox = box;
     tableTextStart = r->first;
   }

@@ -9,17 +9,15 @@ same frames as InDesign exports them; both deliverables convert it with the comm
 the saved document follows docs/document.schema.json, and the layout row that compares every
 IDML frame with its saved box (kind, shape, place, corners: tests/e2e/checks/layout.py) runs on it."""
 import json
-import os
 import pathlib
 import subprocess
 import sys
 import tempfile
 import zipfile
 
-import jsonschema
-
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
+import crafted  # noqa: E402
 from idml import Idml  # noqa: E402
 from checks import layout  # noqa: E402
 
@@ -83,20 +81,13 @@ with tempfile.TemporaryDirectory() as t:
     subprocess.run([crafted_frames, str(indd), *specs], check=True)
     write_idml(idml)
     for host in (9, 8):
-        env = dict(os.environ, ALLUSERSPROFILE=str(tmp / f"ProgramData{host}"))
-        out = tmp / f"out{host}"
-        run = subprocess.run([vornhost, str(indd), "-o", str(out), "--prefs-dir", str(tmp / f"prefs{host}"),
-                              "--module-dir", modules, "--host", str(host)], env=env, capture_output=True, text=True,
-                             timeout=600)
+        run, out = crafted.convert(vornhost, modules, [indd], tmp, host)
         saved = out / "rounded_frames.qxp.json"
         if run.returncode != 0 or not saved.exists():
             failures.append(f"host {host}: not converted (exit status {run.returncode}): {run.stdout}{run.stderr}")
             continue
         doc = json.loads(saved.read_text())
-        try:
-            jsonschema.validate(doc, schema)
-        except jsonschema.ValidationError as e:
-            failures.append(f"host {host}: {e.message}")
+        failures.extend(f"host {host}: {x}" for x in crafted.schema_failures(doc, schema))
         failures.extend(f"host {host}: {f}" for f in layout.idml_boxes_match(Sample("rounded_frames", doc, Idml(idml))))
 
 for f in failures:

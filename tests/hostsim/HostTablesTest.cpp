@@ -257,6 +257,56 @@ TEST_F(HostTables, DeletingTheTableBoxTakesTheTableAndItsCells) {
   EXPECT_EQ(host->tables().count(), 0u);
 }
 
+// A box pasted into a cell's text is anchored there, at the cell's inner top-left corner on the
+// table's spread; it keeps to that corner when the rows and columns change, goes with a copy of
+// the table into the copy's cell, and is deleted with its table.
+TEST_F(HostTables, BoxesPastedIntoACellsTextStayWithTheirCell) {
+  const int32_t table = NewTable(2, 2);
+  const int32_t cell = Cell(table, 1, 1);
+  int32_t story = 0;
+  ASSERT_EQ(XTGetBoxText(cell, &story, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(XTInsertText(story, 0, 2, u"ab", 0), 0);
+  const int32_t anchored = PasteInto(Install(300, 300, 320, 340), cell, 1);
+  ASSERT_NE(anchored, 0);
+  const auto topLeft = [&](int32_t box) { return std::vector<Fixed>{Bounds(box)[0], Bounds(box)[1]}; };
+  const Fixed* insets = host->boxes().BoxById(cell)->record.insets;
+  const std::vector<Fixed> inner = {Bounds(cell)[0] + insets[0], Bounds(cell)[1] + insets[1]};
+  EXPECT_EQ(host->boxes().BoxById(anchored)->record.bounds[0], inner[0]);
+  EXPECT_EQ(host->boxes().BoxById(anchored)->record.bounds[1], inner[1]);
+  const nlohmann::json layout = SavedLayout();
+  nlohmann::json saved;
+  for (const auto& b : layout["spreads"][0]["boxes"])
+    if (b.contains("anchoredIn")) saved = b;
+  ASSERT_FALSE(saved.is_null()) << "on the table's spread";
+  EXPECT_EQ(saved["anchoredIn"]["position"], 1);
+  EXPECT_EQ(SavedTable()["cells"][3]["story"], saved["anchoredIn"]["story"]);
+
+  ASSERT_EQ(XTSetTableLineSize(table, hostapi::kTableRow, 0, 20 * kPt, 0), 0);
+  ASSERT_EQ(XTSetTableLineSize(table, hostapi::kTableColumn, 0, 100 * kPt, 0), 0);
+  EXPECT_EQ(Bounds(cell)[0], 70 * kPt);
+  const hostsim::HostBox* moved = host->boxes().BoxById(anchored);
+  EXPECT_EQ(moved->record.bounds[0], 70 * kPt + insets[0]) << "it keeps to the cell's corner";
+  EXPECT_EQ(moved->record.bounds[1], 140 * kPt + insets[1]);
+  EXPECT_EQ(moved->record.bounds[2] - moved->record.bounds[0], 20 * kPt) << "and its size";
+
+  const int32_t text = TextBox(400, 40, 700, 540, u"x");
+  const int32_t copy = PasteInto(BoxOf(table), text, 1);
+  ASSERT_NE(copy, 0);
+  const hostsim::HostTable* copied = host->tables().OfBox(copy);
+  ASSERT_NE(copied, nullptr);
+  const int32_t copiedCell = copied->cells[3].box;
+  int32_t copiedStory = 0;
+  ASSERT_EQ(XTGetBoxText(copiedCell, &copiedStory, nullptr, nullptr, nullptr), 0);
+  const int32_t copiedBox = XTAnchoredBoxAt(copiedStory, 1, copiedCell);
+  ASSERT_NE(copiedBox, 0) << "the copy's cell holds a copy of the box";
+  EXPECT_NE(copiedBox, anchored);
+  EXPECT_EQ(topLeft(copiedBox), (std::vector<Fixed>{Bounds(copiedCell)[0] + insets[0], Bounds(copiedCell)[1] + insets[1]}));
+
+  ASSERT_EQ(XTDeleteBox(BoxOf(table), 0), 0);
+  EXPECT_EQ(XTBoxExists(anchored), 0) << "deleted with its table";
+  EXPECT_NE(XTBoxExists(copiedBox), 0) << "the copy's stays";
+}
+
 TEST_F(HostTables, NewTablesAreCheckedAndClosedDocumentsTakeTheirTables) {
   int32_t table = 0;
   EXPECT_EQ(XTNewTable(int16_t(2), 0, 0, 10 * kPt, 10 * kPt, 1, 1, &table, 0), hostapi::kErrBadParam)

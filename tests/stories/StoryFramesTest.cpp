@@ -195,34 +195,30 @@ TEST_F(StoryFrames, AnchoredItemsAreConvertedWithTheirAnchorAndKeepTheirMarker) 
   }
 }
 
-TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemIsCentredOnTheCellAndItsMarkerGoes) {
-  StoryDoc doc(kDocumentKinds[0]);
-  const int32_t story =
-      doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}}, {}, {}, {}, {}});
-  ConversionContext* ctx = nullptr;
-  int32_t cell = 0;
-  ReadInto(doc, story, &ctx, &cell);
-  const int32_t anchored = NewTextBox(host_->host());
-  constexpr int32_t kPt = 65536;
-  hostsim::BoxModel& boxes = host_->host().boxes();
-  const hostapi::Fixed cellBounds[4] = {0, 0, 100 * kPt, 101 * kPt}, boxBounds[4] = {10 * kPt, 0, 20 * kPt, 50 * kPt};
-  std::copy(cellBounds, cellBounds + 4, boxes.BoxById(cell)->record.bounds);
-  std::copy(boxBounds, boxBounds + 4, boxes.BoxById(anchored)->record.bounds);
-  AppendStoryElement(&ctx->recordArrays.anchoredItems, AnchoredItemEntry{cell, anchored, 2});
-  ctx->currentTextBox = cell;
-  int32_t end = 4;
-  ProcessStoryMarkers(ctx, 0, &end, cell);
-  EXPECT_EQ(SavedStoryOf(cell)["text"], "abc");
-  EXPECT_EQ(end, 3);
-  auto* entry = static_cast<AnchoredItemEntry*>(LockMemHandle(ctx->recordArrays.anchoredItems));
-  EXPECT_EQ(entry->textBox, -1);
-  UnlockMemHandle(ctx->recordArrays.anchoredItems);
-  // Centred on the cell: across (50.5 pt) and up or down (50 pt).
-  const hostapi::HostBoxRecord& moved = boxes.BoxById(anchored)->record;
-  EXPECT_EQ(moved.bounds[1], 25 * kPt + kPt / 2);
-  EXPECT_EQ(moved.bounds[3], 75 * kPt + kPt / 2);
-  EXPECT_EQ(moved.bounds[0], 45 * kPt);
-  EXPECT_EQ(moved.bounds[2], 55 * kPt);
+// A table cell's text, on its way to the cell: the marker of an item anchored in it stays, and the
+// item's entry names the cell's box, whose text takes the item once the text is there. A marker
+// without an item goes.
+TEST_F(StoryFrames, InATableCellsTextAnAnchoredItemsMarkerStaysAndItsEntryNamesTheCell) {
+  for (const bool recorded : {true, false}) {
+    StoryDoc doc(kDocumentKinds[0]);
+    const int32_t story =
+        doc.stories.Add({{{{{Bytes(u"ab"), Wide(u"\xfffc"), Bytes(u"c\r")}}}}, {}, {}, {}, {}});
+    ConversionContext* ctx = nullptr;
+    int32_t box = 0;
+    ReadInto(doc, story, &ctx, &box);
+    const int32_t cell = NewTextBox(host_->host()), anchored = NewTextBox(host_->host());
+    if (recorded) AppendStoryElement(&ctx->recordArrays.anchoredItems, AnchoredItemEntry{box, anchored, 2});
+    ctx->currentTextBox = box;
+    int32_t end = 4;
+    ProcessStoryMarkers(ctx, 0, &end, cell);
+    EXPECT_EQ(Units(SavedStoryOf(box)["text"]), recorded ? u"ab\xfffc" u"c" : u"abc") << recorded;
+    EXPECT_EQ(end, recorded ? 4 : 3) << recorded;
+    if (!recorded) continue;
+    auto* entry = static_cast<AnchoredItemEntry*>(LockMemHandle(ctx->recordArrays.anchoredItems));
+    EXPECT_EQ(entry->textBox, cell);
+    EXPECT_EQ(entry->anchoredBox, anchored);
+    UnlockMemHandle(ctx->recordArrays.anchoredItems);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The table builder on a host document: host tables from the reader's records with their grid
 // lines, spans, sizes, header and footer rows and cells; the grid rules; the fit of anchored
 // tables with the fix options on and off; the post-conversion fit of the cells.
+#include <array>
 #include <cstring>
 
 #include "Common/ReadInDesign/Stories.h"
@@ -294,9 +295,8 @@ TEST(TableGrid, TheClosingLineOfOneRowOrColumnTakesTheTablesEdge) {
 }
 
 // A side of the border the table's own list does not give is drawn from the cells' edges along
-// it: their weight, or no line where they have none. Only an outer line along which no cell lies
-// (the last row all covered) takes the table's default border. A side the list gives takes the
-// table's edge.
+// it: their weight, or no line where they have none; under a last row all covered, the edges of
+// the cells whose spans cover it. A side the list gives takes the table's edge.
 TEST(TableGrid, OuterLinesAreTheCellsEdgesWhereTheTableGivesNoBorder) {
   for (const bool lastRowCovered : {false, true}) {
     TableRecord t{};
@@ -324,7 +324,10 @@ TEST(TableGrid, OuterLinesAreTheCellsEdgesWhereTheTableGivesNoBorder) {
       cells[i].row = int16_t(i / 2);
       cells[i].attrs.edges.weights[0] = i % 2 == 0 ? 0 : 0.5 * kPt;  // the left side's cells: no left edge
     }
-    if (lastRowCovered) cells[2].covered = cells[3].covered = 1;
+    if (lastRowCovered) {
+      cells[2].covered = cells[3].covered = 1;
+      cells[0].extraRows = cells[1].extraRows = 1;  // the first row's cells span the last row
+    }
     const std::vector<GridLineRecord> lines = TableGridLines(t, cells);
     ASSERT_EQ(lines.size(), 6u);
     const std::string what = lastRowCovered ? "last row covered" : "every cell there";
@@ -332,11 +335,58 @@ TEST(TableGrid, OuterLinesAreTheCellsEdgesWhereTheTableGivesNoBorder) {
     EXPECT_EQ(lines[0].colour, 5) << what;
     EXPECT_EQ(lines[1].weight, lastRowCovered ? -1 : kFixedOne / 2)
         << what << ": an inner line has no default";
-    EXPECT_EQ(lines[2].weight, lastRowCovered ? kFixedOne : kFixedOne / 2) << what << ": the bottom side";
+    EXPECT_EQ(lines[2].weight, kFixedOne / 2) << what << ": the bottom side, not the 1 pt default";
     EXPECT_EQ(lines[3].weight, -1) << what << ": the cells' left edges have no weight";
     EXPECT_NE(lines[3].flags & kGridLineNoEdge, 0) << what;
     EXPECT_EQ(lines[5].weight, kFixedOne / 2) << what << ": the right side";
     EXPECT_EQ(lines[5].colour, 1) << what;
+  }
+}
+
+// The closing line along a last row (column) that spans cover takes the spanning cells' edges;
+// only where no cell and no span lies along it does it take the table's default border (1 pt).
+TEST(TableGrid, ClosingLinesUnderSpansTakeTheSpanningCellsEdges) {
+  struct Case {
+    const char* what;
+    std::array<int16_t, 4> extraRows, extraColumns, covered;
+    int32_t bottom, right;  // the closing lines' weights
+  };
+  const Case cases[] = {
+      {"the last row under two row spans", {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 1}, 2 * kFixedOne, 2 * kFixedOne},
+      {"the last column under two column spans", {0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}, 2 * kFixedOne,
+       2 * kFixedOne},
+      {"both under one cell", {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 1, 1}, 2 * kFixedOne, 2 * kFixedOne},
+      {"a last row covered by no span", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 1}, kFixedOne, kFixedOne / 2},
+  };
+  for (const Case& c : cases) {
+    TableRecord t{};
+    t.rows = 2;
+    t.columns = 2;
+    for (int side = 0; side < 4; ++side) {  // the reader's default border, not given
+      t.edges.colours[side] = 1;
+      t.edges.weights[side] = kPt;
+      t.edges.gapColours[side] = -3;
+    }
+    TableCell cells[4];
+    std::memset(static_cast<void*>(cells), 0, sizeof cells);
+    for (int i = 0; i < 4; ++i) {
+      TableCell& cell = cells[i];
+      cell.row = int16_t(i / 2);
+      cell.column = int16_t(i % 2);
+      cell.extraRows = c.extraRows[size_t(i)];
+      cell.extraColumns = c.extraColumns[size_t(i)];
+      cell.covered = c.covered[size_t(i)];
+      for (int side = 0; side < 4; ++side) {
+        cell.attrs.edges.colours[side] = 1;
+        const bool spans = cell.extraRows > 0 || cell.extraColumns > 0;
+        cell.attrs.edges.weights[side] = side >= 2 && spans ? 2 * kPt : 0.5 * kPt;  // a span's right and bottom
+        cell.attrs.edges.gapColours[side] = -3;
+      }
+    }
+    const std::vector<GridLineRecord> lines = TableGridLines(t, cells);
+    ASSERT_EQ(lines.size(), 6u) << c.what;
+    EXPECT_EQ(lines[2].weight, c.bottom) << c.what << ": the closing line under the last row";
+    EXPECT_EQ(lines[5].weight, c.right) << c.what << ": the closing line after the last column";
   }
 }
 

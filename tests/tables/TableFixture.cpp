@@ -68,13 +68,20 @@ FixtureData RowEntry(const RowEntryDef& e, int32_t columns, int32_t firstCell) {
     d.I32(0).I32(run.cellStyle);
   }
   d.I32(e.rows);
-  std::vector<int32_t> lists = e.listColumns;
-  if (lists.empty()) lists.assign(size_t(std::max(e.rows, 0)), columns);
-  int32_t cell = firstCell;
-  for (int32_t n : lists) {
-    d.I32(n);
-    for (int32_t i = 0; i < n; ++i) d.I32(cell + i);
-    cell += columns;
+  std::vector<std::vector<int32_t>> lists = e.ids;
+  if (lists.empty()) {
+    std::vector<int32_t> columnsOfList = e.listColumns;
+    if (columnsOfList.empty()) columnsOfList.assign(size_t(std::max(e.rows, 0)), columns);
+    int32_t cell = firstCell;
+    for (int32_t n : columnsOfList) {
+      lists.emplace_back();
+      for (int32_t i = 0; i < n; ++i) lists.back().push_back(cell + i);
+      cell += columns;
+    }
+  }
+  for (const std::vector<int32_t>& list : lists) {
+    d.I32(int32_t(list.size()));
+    for (int32_t id : list) d.I32(id);
   }
   d.I32(e.sizeRowCount.value_or(int32_t(e.sizeRows.size())));
   for (const auto& row : e.sizeRows) {
@@ -93,13 +100,32 @@ FixtureData RowList(const std::vector<RowRunDef>& runs) {
   return d;
 }
 
-// A text run of one-byte pieces of at most 511 units each (a piece's count has 9 bits).
+// A text run of pieces of at most 511 units each (a piece's count has 9 bits): one-byte pieces,
+// and 16-bit ones for the units above 0xFF (an anchored item's U+FFFC).
 TextRunSpec LongText(const std::u16string& text) {
   constexpr size_t kPieceUnits = 511;
   TextRunSpec run;
-  for (size_t at = 0; at < text.size(); at += kPieceUnits)
-    run.pieces.push_back(Bytes(std::u16string_view(text).substr(at, kPieceUnits)));
+  for (size_t at = 0; at < text.size();) {
+    const bool wide = text[at] > 0xFF;
+    size_t end = at;
+    while (end < text.size() && end - at < kPieceUnits && (text[end] > 0xFF) == wide) ++end;
+    const std::u16string_view units = std::u16string_view(text).substr(at, end - at);
+    run.pieces.push_back(wide ? Wide(units) : Bytes(units));
+    at = end;
+  }
   return run;
+}
+
+// A page with a text frame whose story holds the tables, in a document of that data order.
+std::vector<uint8_t> OnePageOfTables(LayoutDocument& doc, const std::vector<TableDef>& tables) {
+  doc.AddLayer({});
+  doc.SetFacing(false);
+  doc.AddFont("Arial");
+  doc.Workspace().Attr(575, TextAttrList(TextBasics(12)));
+  SpreadSpec spread = Spread({PageSpec{}});
+  spread.items.push_back(AddTableStoryFrame(doc, tables, 36, -360, 576, 360));
+  doc.AddLayoutSpread(false, spread);
+  return doc.Bytes();
 }
 
 }  // namespace
@@ -167,26 +193,51 @@ TableUids AddTable(DocumentFixture& doc, const TableDef& def) {
   return u;
 }
 
+int32_t AddAnchoredRectangle(DocumentFixture& doc, double width, double height, double radius) {
+  const int32_t item = doc.NextUid();
+  FixtureObject& frame = doc.model.Add(item, kItemClassId)
+                             .Attr(347, FixtureData().I32(0).I32(0).UidList({}))
+                             .Attr(5675, RectPath(0, 0, width, height));
+  if (radius > 0) frame.Attr(28163, GraphicAttrs({{28271, {Int(23061)}}, {28272, {Dbl(radius)}}}));
+  const int32_t anchored = doc.NextUid();
+  doc.model.Add(anchored, kInlineAnchoredItem).Attr(712, FixtureData().I32(0).I32(0).UidList({item}));
+  return anchored;
+}
+
 int32_t AddTableStoryFrame(DocumentFixture& doc, const std::vector<TableDef>& tables, double left, double top,
                            double right, double bottom) {
   std::u16string own = u"x";
-  std::vector<InlineRunSpec> inlines;
+  std::vector<InlineRunSpec> objects;  // {position, kind, uid}
   std::vector<RangeRunSpec> ranges;
-  int32_t runStart = 0;
   std::u16string cellsText;
+  std::vector<std::pair<int32_t, int32_t>> anchoredInCells;  // {position in the cells' text, uid}
   for (const TableDef& def : tables) {
     const TableUids uids = AddTable(doc, def);
     own += u'\x16';
-    inlines.push_back({int32_t(own.size()) - runStart, kInlineTable, uids.anchor});
-    runStart = int32_t(own.size());
+    objects.push_back({int32_t(own.size()) - 1, kInlineTable, uids.anchor});
     own.append(size_t(std::max(def.rows - 1, 0)), u'\x17');
-    for (int32_t cell = 0; cell < def.rows * def.columns; ++cell) {
-      ranges.push_back({2, uids.model, cell});
-      cellsText += u"c\r";
+    std::vector<CellTextDef> cells = def.cellTexts;
+    if (cells.empty())
+      for (int32_t cell = 0; cell < def.rows * def.columns; ++cell) cells.push_back({cell, u"c", 0});
+    for (const CellTextDef& c : cells) {
+      const size_t marker = c.text.find(u'\xFFFC');
+      if (c.anchored != 0 && marker != std::u16string::npos)
+        anchoredInCells.emplace_back(int32_t(cellsText.size() + marker), c.anchored);
+      ranges.push_back({int32_t(c.text.size()) + 1, uids.model, c.id});
+      cellsText += c.text + u"\r";
     }
   }
   own += u'\r';
+  for (const auto& [at, uid] : anchoredInCells)
+    objects.push_back({int32_t(own.size()) + at, kInlineAnchoredItem, uid});
+  // Each inline run ends with its object's character.
   const int32_t total = int32_t(own.size() + cellsText.size());
+  std::vector<InlineRunSpec> inlines;
+  int32_t runStart = 0;
+  for (const InlineRunSpec& o : objects) {
+    inlines.push_back({o.characters + 1 - runStart, o.kind, o.uid});
+    runStart = o.characters + 1;
+  }
   inlines.push_back({total - runStart, 0, 0});
   ranges.insert(ranges.begin(), {int32_t(own.size()), 0, 0});
   StoryWriter stories(doc);
@@ -203,16 +254,51 @@ int32_t AddTableStoryFrame(DocumentFixture& doc, const std::vector<TableDef>& ta
   return item;
 }
 
-std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables) {
+std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables, ByteOrder order) {
   LayoutDocument doc;
-  doc.AddLayer({});
-  doc.SetFacing(false);
-  doc.AddFont("Arial");
-  doc.Workspace().Attr(575, TextAttrList(TextBasics(12)));
-  SpreadSpec spread = Spread({PageSpec{}});
-  spread.items.push_back(AddTableStoryFrame(doc, tables, 36, -360, 576, 360));
-  doc.AddLayoutSpread(false, spread);
-  return doc.Bytes();
+  doc.model.order = order;
+  return OnePageOfTables(doc, tables);
+}
+
+std::vector<uint8_t> EditedTableDocument(ByteOrder order) {
+  LayoutDocument doc;
+  doc.model.order = order;
+  // Made 2 x 2 (ids 0 to 3); a column inserted in the middle (4, 5); a row above (6 to 8) and one
+  // below (9 to 11); the row of 2, 5, 3 deleted.
+  const std::vector<std::vector<int32_t>> ids = {{6, 7, 8}, {0, 4, 1}, {9, 10, 11}};
+  TableDef t = UniformTable(3, 3, 60, 14);
+  for (size_t r = 0; r < ids.size(); ++r) {
+    t.blocks[0][r].ids = {ids[r]};
+    for (size_t c = 0; c < ids[r].size(); ++c) {
+      const std::string name = "r" + std::to_string(r) + "c" + std::to_string(c);
+      t.cellTexts.push_back({ids[r][c], std::u16string(name.begin(), name.end()), 0});
+    }
+  }
+  CellTextDef& middle = t.cellTexts[4];
+  middle.text += u" \xFFFC";
+  middle.anchored = AddAnchoredRectangle(doc, 30, 20);
+  return OnePageOfTables(doc, {t});
+}
+
+std::vector<uint8_t> SpanningRowsDocument(ByteOrder order) {
+  LayoutDocument doc;
+  doc.model.order = order;
+  TableDef t = UniformTable(4, 3, 50, 15);
+  // 3 columns of 58 pt with their insets and 1 pt edges between them: 176 pt, 168 pt without insets.
+  for (const auto& [row, height] : {std::pair{0, 40.0}, {1, 25.0}}) {
+    t.blocks[0][size_t(row)].sizeRows = {{Sized(168, height), Covered(), Covered()}};
+  }
+  return OnePageOfTables(doc, {t});
+}
+
+std::vector<uint8_t> CodeBlockDocument(ByteOrder order) {
+  LayoutDocument doc;
+  doc.model.order = order;
+  TableDef t = UniformTable(3, 1, 300, 14);
+  t.cellTexts = {{0, u"\xFFFC", AddAnchoredRectangle(doc, 300, 8, 4)},
+                 {1, u"int main() { return 0; }", 0},
+                 {2, u"\xFFFC", AddAnchoredRectangle(doc, 300, 8, 4)}};
+  return OnePageOfTables(doc, {t});
 }
 
 }  // namespace vorn::test

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct RowEntryDef {
   std::vector<CellRunDef> runs;
   int32_t rows = 1;                  // q
   std::vector<int32_t> listColumns;  // n of each list; empty: the table's columns, q lists
+  // The lists' cell ids, one list per row of the entry; empty: the cells' places (row x columns +
+  // column), as in a table never edited.
+  std::vector<std::vector<int32_t>> ids;
   std::vector<std::vector<SizeEntryDef>> sizeRows;
   std::optional<int32_t> sizeRowCount;    // m as written; none: sizeRows.size()
   std::optional<int32_t> declaredLength;  // B as written; none: the real length
@@ -68,12 +72,22 @@ struct RowRunDef {
   std::vector<TableValue> values;
 };
 
+// One cell's text in the story: the id its run range names, its text (the writer adds the
+// closing return) and the anchored-item object (class 610) at the U+FFFC in it, if any.
+struct CellTextDef {
+  int32_t id = 0;
+  std::u16string text = u"c";
+  int32_t anchored = 0;
+};
+
 struct TableDef {
   int32_t rows = 1, columns = 1, headerRows = 0, footerRows = 0;
   std::vector<TableValue> tableValues;  // 46696
   std::optional<std::vector<RowRunDef>> rowList;
   std::vector<std::vector<RowEntryDef>> blocks;
   bool withCellData = true;
+  // The cells' texts in story order; none: "c" in every cell, named by its place.
+  std::vector<CellTextDef> cellTexts;
 };
 
 // A table of rows x columns in one block, one row entry per row, every cell sized w x h points.
@@ -91,16 +105,33 @@ struct TableUids {
 // Writes the table's objects into the document; the anchor is what a story's inline run names.
 TableUids AddTable(DocumentFixture& doc, const TableDef& def);
 
+// An object anchored in text (class 610) holding a w x h pt rectangle frame, its corners rounded
+// (kind 23061) with the radius when it is above 0; answers the object's uid.
+int32_t AddAnchoredRectangle(DocumentFixture& doc, double width, double height, double radius = 0);
+
 // A text frame item whose story holds the tables, as real files keep them: "x", each table's
 // anchor and row markers (0x16, then 0x17 for every further row), a return; then every cell's
-// text ("c" and its return) under the run range of its table's model and cell number. The
-// frame's bounds are left, top, right, bottom in its spread. Answers the item's uid, for a
-// spread's items.
+// text (its cellTexts, else "c") with its return under the run range of its table's model and
+// the cell's id. The frame's bounds are left, top, right, bottom in its spread. Answers the
+// item's uid, for a spread's items.
 int32_t AddTableStoryFrame(DocumentFixture& doc, const std::vector<TableDef>& tables, double left, double top,
                            double right, double bottom);
 
 // A whole document of one page (Letter, single-sided) with Arial as its font, 12 pt text by
 // default, and a text frame on the page whose story holds the tables.
-std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables);
+std::vector<uint8_t> TableStoryDocument(const std::vector<TableDef>& tables, ByteOrder order = ByteOrder::kLittle);
+
+// Tables as InDesign leaves them after edits, for the tests, the fuzz seeds and the end-to-end
+// row of crafted tables:
+// - EditedTable: 3 x 3, made 2 x 2, then two rows and a column inserted, a row deleted: the row
+//   data's ids are out of order. Every cell has text of its own ("r<row>c<column>"); the middle
+//   cell holds, after its text, a 30 x 20 pt rectangle anchored in it.
+// - SpanningRowsTable: 4 x 3 whose first two rows hold only a cell spanning every column, each
+//   with a height of its own (40 and 25 pt).
+// - CodeBlockTable: one column of three rows whose first and last cells hold only a rounded
+//   rectangle anchored in their text (a code block's caps), the middle one a line of code.
+std::vector<uint8_t> EditedTableDocument(ByteOrder order);
+std::vector<uint8_t> SpanningRowsDocument(ByteOrder order);
+std::vector<uint8_t> CodeBlockDocument(ByteOrder order);
 
 }  // namespace vorn::test

@@ -375,6 +375,10 @@ TEST_P(TableReadTest, DamagedCellDataLeavesTheTableOut) {
       {"more row entries than rows", [](TableDef& d) { d.blocks[0].push_back(UniformRow(3, 30, 10)); }},
       {"a list of more columns than the table", [](TableDef& d) { d.blocks[0][0].listColumns = {4}; }},
       {"a list of no columns", [](TableDef& d) { d.blocks[0][0].listColumns = {0}; }},
+      {"a list longer than its entry", [](TableDef& d) { d.blocks[0][0].declaredLength = 16; }},
+      {"an id given twice in a list", [](TableDef& d) { d.blocks[0][1].ids = {{3, 4, 3}}; }},
+      {"an id given twice in two rows", [](TableDef& d) { d.blocks[0][2].ids = {{6, 0, 8}}; }},
+      {"an id below 0", [](TableDef& d) { d.blocks[0][1].ids = {{3, -4, 5}}; }},
       {"a row entry longer than its block", [](TableDef& d) { d.blocks[0][2].declaredLength = 100000; }},
       {"a row entry shorter than its runs", [](TableDef& d) { d.blocks[0][1].declaredLength = 10; }},
       {"a negative size-row count", [](TableDef& d) { d.blocks[0][0].sizeRowCount = -1; }},
@@ -392,6 +396,42 @@ TEST_P(TableReadTest, DamagedCellDataLeavesTheTableOut) {
     EXPECT_TRUE(TablesOf(ctx).empty()) << c.what;
     EXPECT_NE(ErrorListText().find("Table damaged on Page"), std::string::npos) << c.what;
   }
+}
+
+// The row data's lists give each cell its id, the number its text's run range names it by: out of
+// order once rows and columns were inserted and deleted. A row entry of two rows has a list for
+// each. Row data without lists numbers the cells by their places.
+TEST_P(TableReadTest, CellsTakeTheIdsTheirRowsListsGive) {
+  DocumentFixture doc = NewDocument();
+  TableDef def = UniformTable(2, 3, 30, 10);
+  def.rows = 4;
+  def.blocks[0][0].ids = {{6, 7, 8}};
+  def.blocks[0][1].rows = 2;
+  def.blocks[0][1].ids = {{0, 4, 1}, {12, 13, 14}};
+  def.blocks[0][1].sizeRows.push_back(def.blocks[0][1].sizeRows[0]);
+  def.blocks.push_back({UniformRow(3, 30, 10)});
+  def.blocks[1][0].ids = {{9, 10, 11}};
+  const TableUids uids = AddTable(doc, def);
+  const TableRecord t = OnlyTable(ReadTableOf(doc, uids.anchor));
+  const std::vector<TableCell> cells = CellsOf(t);
+  const std::vector<int32_t> ids = {6, 7, 8, 0, 4, 1, 12, 13, 14, 9, 10, 11};
+  ASSERT_EQ(cells.size(), ids.size());
+  const auto* locked = static_cast<const TableCell*>(LockMemHandle(t.cells));
+  const TableCellIds byId(t, locked);
+  UnlockMemHandle(t.cells);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(cells[i].id, ids[i]) << i;
+    EXPECT_EQ(cells[i].index, int32_t(i)) << "the place stays the place";
+    EXPECT_EQ(byId.Find(ids[i]), int64_t(i)) << ids[i];
+  }
+  for (const int32_t missing : {2, 3, 5, 15, -1}) EXPECT_EQ(byId.Find(missing), -1) << missing;
+
+  DocumentFixture unlisted = NewDocument();
+  TableDef none = UniformTable(2, 2, 30, 10);
+  none.blocks = {{}};  // a block of no row entries: no lists
+  const std::vector<TableCell> placed = CellsOf(OnlyTable(ReadTableOf(unlisted, AddTable(unlisted, none).anchor)));
+  ASSERT_EQ(placed.size(), 4u);
+  for (const TableCell& c : placed) EXPECT_EQ(c.id, c.index);
 }
 
 TEST_P(TableReadTest, SpansPastTheRowAreCutToIt) {

@@ -63,6 +63,7 @@ StoryFact TakeStory(vorn::ConversionContext& ctx, int32_t uid, const std::map<in
         [&](char16_t unit, bool wide, int32_t) {
           if (!wide && unit == 13) ++f.paragraphCount;
           AppendCharacter(&text, unit, wide);
+          f.units += unit;
         },
         [] {});
     f.text = vorn::PathUnitsToText(text.data(), int32_t(text.size()));

@@ -26,6 +26,7 @@ struct StoryFact {
   int32_t uid = 0;
   std::vector<int32_t> frames;  // items that show it, in the order the walk met them
   std::string text;             // UTF-8; characters below 32 and the markers as <hex>
+  std::u16string units;         // the text's units as the file holds them (positions are theirs)
   int32_t paragraphCount = 0;   // one-byte returns
   bool damaged = false;         // a piece of its text is damaged
   std::vector<RunFact> paragraphs;

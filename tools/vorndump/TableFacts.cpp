@@ -1,10 +1,13 @@
 #include "TableFacts.h"
 
+#include <algorithm>
 #include <iomanip>
+#include <map>
 
 #include "Common/ReadInDesign/ItemWalk.h"
 #include "Common/ReadInDesign/Tables.h"
 #include "ItemFacts.h"
+#include "framework/KVPathText.h"
 
 namespace vorndump {
 
@@ -55,6 +58,7 @@ CellFact CellOf(const vorn::TableCell& c) {
   f.edges = EdgesOf(c.attrs.edges);
   f.fillColour = c.attrs.fillColour;
   f.fillShade = c.attrs.fillTint / kUnit * 100;
+  f.id = c.id;
   return f;
 }
 
@@ -134,12 +138,20 @@ std::vector<TableFact> ReadTableFacts(vorn::ConversionContext* ctx) {
 
 void FindCellTexts(std::vector<TableFact>* tables, const std::vector<StoryFact>& stories) {
   for (TableFact& t : *tables) {
+    std::map<int32_t, CellFact*> byId;
+    for (CellFact& c : t.cells)
+      if (c.id >= 0) byId[c.id] = &c;
     for (const StoryFact& s : stories) {
       for (const auto& r : s.runRanges) {
-        const int32_t number = r["index"].get<int32_t>();
-        if (r["owner"] != t.modelUid || number < 0 || size_t(number) >= t.cells.size()) continue;
-        t.cells[size_t(number)].textStart = r["start"].get<int32_t>();
-        t.cells[size_t(number)].textLength = r["length"].get<int32_t>();
+        const auto cell = byId.find(r["index"].get<int32_t>());
+        if (r["owner"] != t.modelUid || cell == byId.end()) continue;
+        const int32_t start = r["start"].get<int32_t>(), length = r["length"].get<int32_t>();
+        CellFact& c = *cell->second;
+        c.textStart = start;
+        c.textLength = length;
+        const size_t from = std::min(size_t(std::max(start, 0)), s.units.size());
+        const size_t n = std::min(size_t(std::max(length, 0)), s.units.size() - from);
+        c.text = vorn::PathUnitsToText(s.units.data() + from, int32_t(n));
       }
     }
   }
@@ -162,8 +174,11 @@ nlohmann::json TablesJson(const std::vector<TableFact>& tables) {
                        {"edges", EdgesJson(c.edges)},
                        {"fillColour", c.fillColour},
                        {"fillShade", c.fillShade},
+                       {"id", c.id},
                        {"text", c.textStart < 0 ? nlohmann::json(nullptr)
-                                                : nlohmann::json({{"start", c.textStart}, {"length", c.textLength}})}});
+                                                : nlohmann::json({{"start", c.textStart},
+                                                                  {"length", c.textLength},
+                                                                  {"content", c.text}})}});
     }
     out.push_back({{"anchor", t.anchorUid},
                    {"model", t.modelUid},
@@ -209,6 +224,7 @@ void PrintTables(std::ostream& out, const std::vector<TableFact>& tables) {
         out << " covered\n";
         continue;
       }
+      if (c.id >= 0) out << " id " << c.id;
       out << " span " << c.columnSpan << "x" << c.rowSpan << ", " << (c.sized ? "" : "no size, ") << c.width
           << " x " << c.height << " pt, ";
       PrintEdges(out, c.edges);

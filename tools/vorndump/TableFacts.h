@@ -1,6 +1,6 @@
 // The tables of a document as the table reader decodes them: size, rows and columns with their
 // sizes, the table's outer edges, and every cell with its span, size, insets, edges, fill and the
-// range of its text in its story.
+// range and the text of its story that the cell's id names.
 // Lengths in points, shades in percent, colours by their InDesign uid (1 black and -3 none where
 // the file sets no colour).
 #pragma once
@@ -35,7 +35,9 @@ struct CellFact {
   EdgeFacts edges;
   int32_t fillColour = -3;
   double fillShade = 100;
+  int32_t id = -1;                          // the number the story's run ranges name the cell by
   int32_t textStart = -1, textLength = 0;  // the cell's text in its story (file positions), -1: none
+  std::string text;                        // its units (UTF-8), with its closing return
 };
 
 struct TableFact {
@@ -54,7 +56,7 @@ struct TableFact {
 
 // Reads the table of every table anchor of the document (in index order).
 std::vector<TableFact> ReadTableFacts(vorn::ConversionContext* ctx);
-// Each cell's text range, from the run ranges of the stories ({model uid, cell number}).
+// Each cell's text range and text, from the run ranges of the stories ({model uid, cell id}).
 void FindCellTexts(std::vector<TableFact>* tables, const std::vector<StoryFact>& stories);
 nlohmann::json TablesJson(const std::vector<TableFact>& tables);
 void PrintTables(std::ostream& out, const std::vector<TableFact>& tables);

@@ -22,7 +22,10 @@ With or without an IDML, every saved grid line is drawn as the file's cells alon
 edges (vorndump): its weight is the weight of an edge a cell has on that line (none where they
 have no weight or no colour), and an outer line may take the table's own edge only on a side the
 table's own list sets. A table whose list sets no border is drawn with its cells' edges, as
-InDesign draws it: the reader's default border (1 pt) is not a weight of the file's."""
+InDesign draws it: the reader's default border (1 pt) is not a weight of the file's.
+
+With or without an IDML, every saved cell holds the text the reader finds for that cell: the text
+of the story's run range that names the cell's id (vorndump), as the host keeps it."""
 from idml import local_name
 
 TOLERANCE = 0.01  # points
@@ -265,19 +268,57 @@ def read_line_weights(table):
     return horizontal, vertical
 
 
-def saved_lines_follow_the_read_edges(sample):
+def read_and_saved(sample):
+    """The reader's tables read with their cells paired with the saved tables, and the failure of
+    a different count ([] and no failure without the reader's view)."""
     read = reader_tables(sample)
     if read is None:
-        return []
+        return [], []
     made = [t for t in read if t["read"] and t["withCells"]]
     saved = sample.doc.get("tables", [])
     if len(made) != len(saved):
-        return [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
-    failures = []
-    for n, (table, mine) in enumerate(zip(made, saved), 1):
+        return [], [f"{len(saved)} saved tables, the reader read {len(made)} with their cells"]
+    return list(zip(made, saved)), []
+
+
+def saved_lines_follow_the_read_edges(sample):
+    pairs, failures = read_and_saved(sample)
+    for n, (table, mine) in enumerate(pairs, 1):
         failures += compare_line_weights(n, read_line_weights(table), mine, "the reader's table",
                                          "the file's edges along it")
     return failures
 
 
-CHECKS = [tables_match_the_idml, saved_tables_match_the_idml, saved_lines_follow_the_read_edges]
+def kept_text(text):
+    """A text without the units that stand for what the converter replaces or leaves out (units
+    below 32 other than returns and tabs, U+FEFF); an anchored item keeps its U+FFFC."""
+    return "".join(c for c in text if (ord(c) >= 32 or c in "\r\t") and c != "\ufeff")
+
+
+def reader_cell_text(text):
+    """A cell's text as the file holds it, as the host keeps it: without its closing return."""
+    return kept_text(text[:-1] if text.endswith("\r") else text)
+
+
+def saved_cells_hold_the_reader_text(sample):
+    """Each saved cell's text against the text of the run range that names its cell (by the id the
+    table's row data gives it); a cell without a range has none."""
+    pairs, failures = read_and_saved(sample)
+    stories = {s["id"]: s for s in sample.doc.get("stories", [])}
+    for n, (table, mine) in enumerate(pairs, 1):
+        texts = {(c["column"], c["row"]): c.get("text") for c in table["cells"] if not c["covered"]}
+        for cell in mine["cells"]:
+            where = (cell["column"], cell["row"])
+            if where not in texts:
+                failures.append(f"saved table {n} cell {where[0]}:{where[1]}: covered in the reader's table")
+                continue
+            wanted = reader_cell_text(texts[where]["content"]) if texts[where] else ""
+            got = kept_text(stories[cell["story"]]["text"]) if cell["story"] in stories else ""
+            if got != wanted:
+                failures.append(f"saved table {n} cell {where[0]}:{where[1]}: text {got[:40]!r}, the reader's "
+                                f"{wanted[:40]!r}")
+    return failures
+
+
+CHECKS = [tables_match_the_idml, saved_tables_match_the_idml, saved_lines_follow_the_read_edges,
+          saved_cells_hold_the_reader_text]
