@@ -50,6 +50,23 @@ struct LineBreak {
   Jump jump = Jump::kNone;
 };
 
+// Whether a line fits its measure. It may pass the measure by one unit of the precision the host
+// measures glyphs with, a thousandth of an em of the size at its end: the stand-in's fonts differ
+// from those they stand for by a kerning pair here and there, and text the host sets exactly to
+// the measure must fit it here too.
+class Room {
+ public:
+  Room(const PreparedStory& s, double measure) : s_(s), measure_(measure + kSlack) {}
+  // A line `width` wide whose last character is at `last`.
+  bool Fits(double width, int32_t last) const {
+    return width <= measure_ || width <= measure_ + s_.runs[s_.RunAt(last)].size / 1000;
+  }
+
+ private:
+  const PreparedStory& s_;
+  double measure_;
+};
+
 // The advance of a tab that starts at x (from the column's left): to the next stop, never past
 // the measure's right edge.
 double TabAdvance(const ParaRun& para, double x, double right) {
@@ -77,7 +94,7 @@ bool Punctuation(char16_t c) { return !IsWordLetter(c) && !(c >= '0' && c <= '9'
 // the line from p): the last point of the word's letters whose part, with a hyphen, fits the
 // measure. A word is hyphenated when it is letters only, punctuation before and after aside;
 // x is the width of the line from p up to `from`, a position of the same word.
-LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, double measure,
+LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, const Room& room,
                         const ParaRun& para, int32_t spaces, Hyphenator& hyphenator) {
   // A word is looked at no further than the longest word the host hyphenates (with punctuation
   // around it), so that a long run of letters costs no more per line than a word does.
@@ -100,18 +117,22 @@ LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double 
     double width = x;
     for (int32_t k = from; k < h; ++k) width += s.advance[size_t(k)];
     width += s.runs[s.RunAt(h - 1)].hyphenAdvance;
-    if (width <= measure + kSlack) return {h, width, kLineHyphenated, spaces, true};
+    if (room.Fits(width, h - 1)) return {h, width, kLineHyphenated, spaces, true};
   }
   return {-1};
 }
 
 // The longest line from p that fits the measure: broken after spaces, hyphens and ideographs, at
 // discretionary hyphens, at a hyphenation point of the word that does not fit (when the
-// paragraph hyphenates), or, when no such break fits, where the measure ends.
+// paragraph hyphenates), or, when no such break fits, where the measure ends. Spaces at the
+// line's end and the tracking after its last character hang.
 LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double measure, const ParaRun& para,
                     Hyphenator& hyphenator) {
   if (p >= s.length) return {s.limit, 0, kLineParagraphEnd | kLineEmpty, 0, true};
-  double x = 0, ink = 0;  // ink: the width up to the last character that is not a space
+  const Room room(s, measure);
+  // ink: the width up to the last character that is not a space; trail: that character's
+  // tracking, which hangs.
+  double x = 0, ink = 0, trail = 0;
   bool inked = false;
   int32_t inner = 0, pending = 0;
   int32_t word = p;  // where the word being set starts (within the line), and the width before it
@@ -124,38 +145,40 @@ LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double mea
       const Jump jump = cls == CharClass::kColumnBreak ? Jump::kNextColumn
                         : cls == CharClass::kBoxBreak  ? Jump::kNextFrame
                                                        : Jump::kNone;
-      return {i + 1, ink,  uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)),
+      return {i + 1, ink - trail, uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)),
               inner, true, jump};
     }
-    if (cls == CharClass::kLineEnd) return {i + 1, ink, kLineForcedBreak, inner, true};
+    if (cls == CharClass::kLineEnd) return {i + 1, ink - trail, kLineForcedBreak, inner, true};
     if (!s.clusterStart[size_t(i)]) continue;
     if (cls == CharClass::kSpace) {
       x += s.advance[size_t(i)];
       ++pending;
-      if (inked) best = {i + 1, ink, 0, inner, true};
+      if (inked) best = {i + 1, ink - trail, 0, inner, true};
       word = i + 1;
       wordX = x;
       continue;
     }
     if (cls == CharClass::kSoftHyphen) {
       const double hyphen = s.runs[s.RunAt(i)].hyphenAdvance;
-      if (inked && ink + hyphen <= measure + kSlack)
-        best = {i + 1, ink + hyphen, kLineHyphenated, inner, true};
+      if (inked && room.Fits(ink + hyphen, i)) best = {i + 1, ink + hyphen, kLineHyphenated, inner, true};
       continue;
     }
     const double w =
         cls == CharClass::kTab ? TabAdvance(para, indent + x, indent + measure) : s.advance[size_t(i)];
-    if (x + w > measure + kSlack) {
+    // A character without a glyph leaves the tracking of the one before it hanging.
+    const double t = cls == CharClass::kControl || cls == CharClass::kIndentHere ? trail : s.tracking[size_t(i)];
+    if (!room.Fits(x + w - t, i)) {
       if (para.hyphenate && InWord(s, i)) {
-        const LineBreak h = HyphenateWord(s, p, word, wordX, i, measure, para, inner, hyphenator);
+        const LineBreak h = HyphenateWord(s, p, word, wordX, i, room, para, inner, hyphenator);
         if (h.end > std::max(best.end, p)) return h;
       }
       if (best.end > p) return best;
       if (i == p) return {p, 0, 0, 0, false};
-      return {i, ink, kLineBrokenInWord, inner, true};
+      return {i, ink - trail, kLineBrokenInWord, inner, true};
     }
     x += w;
     ink = x;
+    trail = t;
     inked = true;
     inner += pending;
     pending = 0;
@@ -163,15 +186,15 @@ LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double mea
                              ClassOf(s.text[size_t(i) - 1]) == CharClass::kOrdinary &&
                              ClassOf(s.text[size_t(i) + 1]) == CharClass::kOrdinary;
     if (hyphenBreak)
-      best = {i + 1, ink, kLineHyphenated, inner, true};
+      best = {i + 1, ink - trail, kLineHyphenated, inner, true};
     else if (cls == CharClass::kIdeograph)
-      best = {i + 1, ink, 0, inner, true};
+      best = {i + 1, ink - trail, 0, inner, true};
     if (cls != CharClass::kOrdinary || s.ObjectAt(i) != nullptr) {
       word = i + 1;
       wordX = x;
     }
   }
-  return {s.length, ink, kLineParagraphEnd, inner, true};
+  return {s.length, ink - trail, kLineParagraphEnd, inner, true};
 }
 
 struct LineMetrics {

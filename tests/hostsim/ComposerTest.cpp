@@ -20,9 +20,10 @@ using hostsim::StoryComposer;
 using hostsim::StoryContent;
 using hostsim::TextAlign;
 
-// Courier's stand-in sets every character 1229/2048 em wide.
+// Courier's stand-in sets every character 1229/2048 em wide: 600/1000 em at the precision the
+// composer measures glyphs with.
 constexpr double kSize = 10;
-const double kAdvance = 1229.0 / 2048.0 * kSize;
+const double kAdvance = 0.6 * kSize;
 
 double MonoAscent() { return hostsim::FontLibrary::Shared().Face("Courier", "Regular").ascent() * kSize; }
 double MonoDescent() { return hostsim::FontLibrary::Shared().Face("Courier", "Regular").descent() * kSize; }
@@ -542,6 +543,66 @@ TEST(HostComposer, ProportionalTextUsesTheShapedAdvances) {
   content.charRuns = {run};
   StoryComposer loose = Composed(content, {f});
   EXPECT_GT(loose.Lines().size(), 2u);
+}
+
+// Glyph widths are thousandths of an em, as the host measures them: text whose widths sum to
+// the measure at that precision fits it, although the font's own units make it a little wider.
+// A line may pass its measure by one such unit, no more.
+TEST(HostComposer, GlyphWidthsAreMeasuredInThousandthsOfAnEm) {
+  FrameGeometry exact;
+  exact.width = 5 * 0.6 * kSize;  // five of Courier's 1229/2048 em
+  exact.height = 100;
+  StoryComposer c = Composed(Mono(u"aaaaa"), {exact});
+  EXPECT_EQ(LineTexts(c), (std::vector<std::u16string>{u"aaaaa"}));
+  EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, exact.width);
+  FrameGeometry narrower = exact;
+  narrower.width = exact.width - kSize / 1000;
+  EXPECT_EQ(LineTexts(Composed(Mono(u"aaaaa"), {narrower})).size(), 1u);
+  narrower.width -= 0.001;
+  EXPECT_EQ(LineTexts(Composed(Mono(u"aaaaa"), {narrower})).size(), 2u);
+}
+
+// Tracking stands between letters: the tracking after a line's last letter hangs beyond the
+// measure, as the spaces after it do, and is not part of its natural width.
+TEST(HostComposer, TheTrackingAfterALinesLastLetterHangs) {
+  StoryContent content = Mono(u"aaaaa bb");
+  content.charRuns[0].tracking = 100;  // a tenth of an em: 1 pt
+  FrameGeometry f;
+  f.width = 5 * (kAdvance + 1) - 0.5;  // the five letters less half the last one's tracking
+  f.height = 100;
+  ParaRun centred;
+  centred.align = TextAlign::kCentre;
+  content.paraRuns = {centred};
+  StoryComposer c = Composed(content, {f});
+  ASSERT_EQ(LineTexts(c), (std::vector<std::u16string>{u"aaaaa ", u"bb"}));
+  EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, 5 * kAdvance + 4);
+  EXPECT_DOUBLE_EQ(c.Lines()[1].naturalWidth, 2 * kAdvance + 1);
+  EXPECT_NEAR(c.Lines()[1].textLeft, (f.width - (2 * kAdvance + 1)) / 2, 1e-9);
+  f.width -= 1;  // less than the letters with the tracking between them
+  EXPECT_EQ(LineTexts(Composed(content, {f}))[0], u"aaaa");
+}
+
+// "Centre" in Arial Italic at 10 pt with 1 pt of tracking: InDesign sets it on one line of a
+// 35 pt box (its glyphs are 3001/1000 em, less a kern of 1/1000 em, with five tracking steps
+// between its six letters).
+TEST(HostComposer, AWordInDesignSetsExactlyToTheMeasureFitsIt) {
+  StoryContent content;
+  content.text = u"Centre";
+  CharRun run;
+  run.family = "Arial";
+  run.style = "Italic";
+  run.size = 10;
+  run.tracking = 100;
+  content.charRuns = {run};
+  ParaRun para;
+  para.hyphenate = true;
+  content.paraRuns = {para};
+  FrameGeometry f;
+  f.width = 35;
+  f.height = 100;
+  StoryComposer c = Composed(content, {f});
+  EXPECT_EQ(LineTexts(c), (std::vector<std::u16string>{u"Centre"}));
+  EXPECT_FALSE(c.Overflow());
 }
 
 TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
