@@ -42,6 +42,7 @@ ParaRun SaneParagraph(ParaRun p) {
   p.spaceBefore = Within(p.spaceBefore, 0, kMaxLength, 0);
   p.spaceAfter = Within(p.spaceAfter, 0, kMaxLength, 0);
   p.autoLeading = Within(p.autoLeading, 0, 50, 1.2);
+  p.minWordSpacing = Within(p.minWordSpacing, 0, 1, 1);
   std::erase_if(p.tabStops, [](double t) { return !std::isfinite(t) || t <= 0 || t > kMaxLength; });
   std::sort(p.tabStops.begin(), p.tabStops.end());
   if (p.tabStops.size() > kMaxTabStops) p.tabStops.resize(kMaxTabStops);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -605,6 +606,60 @@ TEST(HostComposer, AWordInDesignSetsExactlyToTheMeasureFitsIt) {
   EXPECT_FALSE(c.Overflow());
 }
 
+// A justified paragraph's lines take as much text as fits with their inner spaces narrowed down
+// to the paragraph's minimum word spacing; a line set so is justified (its last line too) and its
+// spaces narrowed in proportion to their widths. Other alignments keep their spaces.
+TEST(HostComposer, JustifiedLinesMayNarrowTheirSpacesToTheMinimumWordSpacing) {
+  const double space = kAdvance;  // Courier's
+  // "aaa bbb ccc" is 11 characters; at 80 % its two spaces give up 0.4 of a character.
+  const double narrowed = 11 * kAdvance - 0.4 * space;
+  struct Case {
+    const char* name;
+    TextAlign align;
+    double minWordSpacing;
+    std::u16string text;
+    double width;
+    std::vector<std::u16string> lines;
+    bool justified;  // the first line
+  } cases[] = {
+      {"narrowed to the minimum", TextAlign::kJustify, 0.8, u"aaa bbb ccc ddd", narrowed + 0.001,
+       {u"aaa bbb ccc ", u"ddd"}, true},
+      {"no narrower than the minimum", TextAlign::kJustify, 0.8, u"aaa bbb ccc ddd", narrowed - 0.02,
+       {u"aaa bbb ", u"ccc ddd"}, true},
+      {"the last line too", TextAlign::kJustify, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ccc"}, true},
+      {"justify all", TextAlign::kJustifyAll, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ccc"}, true},
+      {"spaces that do not narrow", TextAlign::kJustify, 1, u"aaa bbb ccc", narrowed + 0.001,
+       {u"aaa bbb ", u"ccc"}, true},
+      {"left aligned", TextAlign::kLeft, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ", u"ccc"}, false},
+      {"centred", TextAlign::kCentre, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ", u"ccc"}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    StoryContent content = Mono(k.text);
+    ParaRun para;
+    para.align = k.align;
+    para.minWordSpacing = k.minWordSpacing;
+    content.paraRuns = {para};
+    FrameGeometry f;
+    f.width = k.width;
+    f.height = 100;
+    StoryComposer c = Composed(content, {f});
+    ASSERT_EQ(LineTexts(c), k.lines);
+    const ComposedLine& first = c.Lines()[0];
+    EXPECT_EQ(bool(first.flags & hostsim::kLineJustified), k.justified);
+    if (first.naturalWidth <= f.width) continue;
+    EXPECT_EQ(first.spaces, 2);
+    EXPECT_DOUBLE_EQ(first.spaceWidth, 2 * space);
+    // Each space gives up what the line is too wide, in proportion to its width.
+    const double each = space - (first.naturalWidth - f.width) / 2;
+    EXPECT_GE(each, 0.8 * space - 1e-9);
+    const std::optional<hostsim::CharacterPlace> c2 = c.PlaceOf(0, 8);  // the first 'c'
+    ASSERT_TRUE(c2.has_value());
+    EXPECT_NEAR(c2->offset, 6 * kAdvance + 2 * each, 1e-9);
+    EXPECT_NEAR(c.PlaceOf(0, 3)->advance, each, 1e-9);
+  }
+}
+
 TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
   StoryContent content = Mono(u"abc def\rghi");
   CharRun bad = content.charRuns[0];
@@ -619,6 +674,8 @@ TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
   para.start = 99;
   para.leftIndent = INFINITY;
   para.tabStops = {-5, std::nan(""), 1e300};
+  para.align = TextAlign::kJustify;
+  para.minWordSpacing = std::nan("");
   content.paraRuns = {para};
   content.inlineObjects = {{-1, 5, 5}, {1000, 5, 5}, {2, -8, std::nan("")}};
   FrameGeometry weird;
