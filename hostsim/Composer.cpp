@@ -46,8 +46,32 @@ struct LineBreak {
   double natural = 0;
   uint16_t flags = 0;
   int32_t spaces = 0;
-  bool placed = true;  // false: not one character fits the measure
+  double spaceWidth = 0;  // of the spaces inside the line
+  bool placed = true;     // false: not one character fits the measure
   Jump jump = Jump::kNone;
+};
+
+// Whether a line fits its measure. Its inner spaces may give up part of their width in a
+// justified paragraph, down to its minimum word spacing. It may pass the measure by one unit of
+// the precision the host measures glyphs with, a thousandth of an em of the size at its end: the
+// stand-in's fonts differ from those they stand for by a kerning pair here and there, and text
+// the host sets exactly to the measure must fit it here too.
+class Room {
+ public:
+  Room(const PreparedStory& s, double measure, const ParaRun& para) : s_(s), measure_(measure + kSlack) {
+    if (para.align == TextAlign::kJustify || para.align == TextAlign::kJustifyAll)
+      narrowing_ = 1 - para.minWordSpacing;
+  }
+  // A line `width` wide with `spaces` of inner spaces' width, whose last character is at `last`.
+  bool Fits(double width, double spaces, int32_t last) const {
+    const double narrowest = width - spaces * narrowing_;
+    return narrowest <= measure_ || narrowest <= measure_ + s_.runs[s_.RunAt(last)].size / 1000;
+  }
+
+ private:
+  const PreparedStory& s_;
+  double measure_;
+  double narrowing_ = 0;
 };
 
 // The advance of a tab that starts at x (from the column's left): to the next stop, never past
@@ -76,9 +100,10 @@ bool Punctuation(char16_t c) { return !IsWordLetter(c) && !(c >= '0' && c <= '9'
 // The hyphenation break of the word that holds position i (the first character that did not fit
 // the line from p): the last point of the word's letters whose part, with a hyphen, fits the
 // measure. A word is hyphenated when it is letters only, punctuation before and after aside;
-// x is the width of the line from p up to `from`, a position of the same word.
-LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, double measure,
-                        const ParaRun& para, int32_t spaces, Hyphenator& hyphenator) {
+// x is the width of the line from p up to `from`, a position of the same word, and `spaces` and
+// `spaceWidth` the spaces before it.
+LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double x, int32_t i, const Room& room,
+                        const ParaRun& para, int32_t spaces, double spaceWidth, Hyphenator& hyphenator) {
   // A word is looked at no further than the longest word the host hyphenates (with punctuation
   // around it), so that a long run of letters costs no more per line than a word does.
   constexpr int32_t kReach = 2 * Hyphenator::kMaxWordLetters;
@@ -100,20 +125,26 @@ LineBreak HyphenateWord(const PreparedStory& s, int32_t p, int32_t from, double 
     double width = x;
     for (int32_t k = from; k < h; ++k) width += s.advance[size_t(k)];
     width += s.runs[s.RunAt(h - 1)].hyphenAdvance;
-    if (width <= measure + kSlack) return {h, width, kLineHyphenated, spaces, true};
+    if (room.Fits(width, spaceWidth, h - 1)) return {h, width, kLineHyphenated, spaces, spaceWidth};
   }
   return {-1};
 }
 
 // The longest line from p that fits the measure: broken after spaces, hyphens and ideographs, at
 // discretionary hyphens, at a hyphenation point of the word that does not fit (when the
-// paragraph hyphenates), or, when no such break fits, where the measure ends.
+// paragraph hyphenates), or, when no such break fits, where the measure ends. Spaces at the
+// line's end and the tracking after its last character hang; a justified paragraph's inner
+// spaces may narrow to its minimum word spacing.
 LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double measure, const ParaRun& para,
                     Hyphenator& hyphenator) {
-  if (p >= s.length) return {s.limit, 0, kLineParagraphEnd | kLineEmpty, 0, true};
-  double x = 0, ink = 0;  // ink: the width up to the last character that is not a space
+  if (p >= s.length) return {s.limit, 0, kLineParagraphEnd | kLineEmpty};
+  const Room room(s, measure, para);
+  // ink: the width up to the last character that is not a space; trail: that character's
+  // tracking, which hangs.
+  double x = 0, ink = 0, trail = 0;
   bool inked = false;
-  int32_t inner = 0, pending = 0;
+  int32_t inner = 0, pending = 0;  // spaces inside the line, and those after its last character
+  double innerWidth = 0, pendingWidth = 0;
   int32_t word = p;  // where the word being set starts (within the line), and the width before it
   double wordX = 0;
   LineBreak best;
@@ -124,54 +155,60 @@ LineBreak FindBreak(const PreparedStory& s, int32_t p, double indent, double mea
       const Jump jump = cls == CharClass::kColumnBreak ? Jump::kNextColumn
                         : cls == CharClass::kBoxBreak  ? Jump::kNextFrame
                                                        : Jump::kNone;
-      return {i + 1, ink,  uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)),
-              inner, true, jump};
+      return {i + 1, ink - trail, uint16_t(kLineParagraphEnd | (!inked && i == p ? kLineEmpty : 0)),
+              inner, innerWidth, true, jump};
     }
-    if (cls == CharClass::kLineEnd) return {i + 1, ink, kLineForcedBreak, inner, true};
+    if (cls == CharClass::kLineEnd) return {i + 1, ink - trail, kLineForcedBreak, inner, innerWidth};
     if (!s.clusterStart[size_t(i)]) continue;
     if (cls == CharClass::kSpace) {
       x += s.advance[size_t(i)];
       ++pending;
-      if (inked) best = {i + 1, ink, 0, inner, true};
+      pendingWidth += s.advance[size_t(i)];
+      if (inked) best = {i + 1, ink - trail, 0, inner, innerWidth};
       word = i + 1;
       wordX = x;
       continue;
     }
     if (cls == CharClass::kSoftHyphen) {
       const double hyphen = s.runs[s.RunAt(i)].hyphenAdvance;
-      if (inked && ink + hyphen <= measure + kSlack)
-        best = {i + 1, ink + hyphen, kLineHyphenated, inner, true};
+      if (inked && room.Fits(ink + hyphen, innerWidth, i))
+        best = {i + 1, ink + hyphen, kLineHyphenated, inner, innerWidth};
       continue;
     }
     const double w =
         cls == CharClass::kTab ? TabAdvance(para, indent + x, indent + measure) : s.advance[size_t(i)];
-    if (x + w > measure + kSlack) {
+    // A character without a glyph leaves the tracking of the one before it hanging.
+    const double t = cls == CharClass::kControl || cls == CharClass::kIndentHere ? trail : s.tracking[size_t(i)];
+    if (!room.Fits(x + w - t, innerWidth + pendingWidth, i)) {
       if (para.hyphenate && InWord(s, i)) {
-        const LineBreak h = HyphenateWord(s, p, word, wordX, i, measure, para, inner, hyphenator);
+        const LineBreak h = HyphenateWord(s, p, word, wordX, i, room, para, inner, innerWidth, hyphenator);
         if (h.end > std::max(best.end, p)) return h;
       }
       if (best.end > p) return best;
-      if (i == p) return {p, 0, 0, 0, false};
-      return {i, ink, kLineBrokenInWord, inner, true};
+      if (i == p) return {p, 0, 0, 0, 0, false};
+      return {i, ink - trail, kLineBrokenInWord, inner, innerWidth};
     }
     x += w;
     ink = x;
+    trail = t;
     inked = true;
     inner += pending;
+    innerWidth += pendingWidth;
     pending = 0;
+    pendingWidth = 0;
     const bool hyphenBreak = cls == CharClass::kHyphen && i > p && i + 1 < s.length &&
                              ClassOf(s.text[size_t(i) - 1]) == CharClass::kOrdinary &&
                              ClassOf(s.text[size_t(i) + 1]) == CharClass::kOrdinary;
     if (hyphenBreak)
-      best = {i + 1, ink, kLineHyphenated, inner, true};
+      best = {i + 1, ink - trail, kLineHyphenated, inner, innerWidth};
     else if (cls == CharClass::kIdeograph)
-      best = {i + 1, ink, 0, inner, true};
+      best = {i + 1, ink - trail, 0, inner, innerWidth};
     if (cls != CharClass::kOrdinary || s.ObjectAt(i) != nullptr) {
       word = i + 1;
       wordX = x;
     }
   }
-  return {s.length, ink, kLineParagraphEnd, inner, true};
+  return {s.length, ink - trail, kLineParagraphEnd, inner, innerWidth};
 }
 
 struct LineMetrics {
@@ -202,10 +239,13 @@ LineMetrics MetricsOf(const PreparedStory& s, int32_t p, int32_t end, const Para
   return m;
 }
 
-// Where the text starts after alignment, and whether the spaces are stretched.
+// Where the text starts after alignment, and whether the spaces are stretched or narrowed: a
+// justified paragraph's lines but its last, and any of its lines that fits only with its spaces
+// narrowed.
 void Align(ComposedLine& line, TextAlign align) {
   const double slack = std::max(0.0, line.width - line.naturalWidth);
-  const bool last = line.flags & (kLineParagraphEnd | kLineForcedBreak | kLineStoryEnd);
+  const bool last = (line.flags & (kLineParagraphEnd | kLineForcedBreak | kLineStoryEnd)) &&
+                    line.naturalWidth <= line.width + kSlack;
   line.textLeft = line.left;
   switch (align) {
     case TextAlign::kRight:
@@ -231,19 +271,26 @@ void Put16(uint8_t* at, int64_t v) {
 void Put32(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
 
 // The advances of a set line from its first character on, as the line breaker counted them (tabs
-// from the measure's start), and what a justified line's stretched spaces add.
+// from the measure's start), and what a justified line's spaces add: the room left shared evenly
+// among them, or, on a line set narrower than its natural width, each narrowed in proportion to
+// its width.
 class LineWalk {
  public:
   LineWalk(const PreparedStory& s, const ComposedLine& line, const ParaRun& para, double indent)
       : s_(s), para_(para), indent_(indent), measure_(line.width), spaces_(line.spaces) {
-    if ((line.flags & kLineJustified) && line.spaces > 0)
-      stretch_ = std::max(0.0, line.width - line.naturalWidth) / line.spaces;
+    if ((line.flags & kLineJustified) && line.spaces > 0) {
+      const double room = line.width - line.naturalWidth;
+      if (room >= 0)
+        stretch_ = room / line.spaces;
+      else if (line.spaceWidth > 0)
+        narrowing_ = room / line.spaceWidth;
+    }
   }
   // The width of the character at p, where the walk stands; a stretched space with its stretch.
-  double Width(int32_t p) const { return Natural(p) + (Stretches(p) ? stretch_ : 0); }
+  double Width(int32_t p) const { return Natural(p) + Stretch(p); }
   void Pass(int32_t p) {
     if (Stretches(p)) {
-      stretched_ += stretch_;
+      stretched_ += Stretch(p);
       ++passedSpaces_;
     }
     x_ += Natural(p);
@@ -256,6 +303,7 @@ class LineWalk {
                                                                  : CharClass::kControl;
   }
   bool Stretches(int32_t p) const { return ClassAt(p) == CharClass::kSpace && passedSpaces_ < spaces_; }
+  double Stretch(int32_t p) const { return Stretches(p) ? stretch_ + Natural(p) * narrowing_ : 0; }
   double Natural(int32_t p) const {
     if (p < 0 || p >= s_.length || !s_.clusterStart[size_t(p)]) return 0;
     switch (ClassAt(p)) {
@@ -276,7 +324,8 @@ class LineWalk {
   const ParaRun& para_;
   double indent_, measure_;
   int32_t spaces_;
-  double stretch_ = 0;
+  double stretch_ = 0;    // added to each stretched space
+  double narrowing_ = 0;  // times each space's width, added to it (below 0)
   double x_ = 0;          // from the line's text start, unstretched (tabs are set from it)
   double stretched_ = 0;  // what the stretched spaces passed add
   int32_t passedSpaces_ = 0;
@@ -324,6 +373,7 @@ class ColumnSetter {
       if (lb.end >= s_.limit) line.flags |= kLineStoryEnd | kLineParagraphEnd;
       if (baseline + m.descent > col.bottom + kSlack) line.flags |= kLineDescentBelow;
       line.spaces = lb.spaces;
+      line.spaceWidth = lb.spaceWidth;
       line.left = col.left + indent;
       line.width = measure;
       line.naturalWidth = lb.natural;

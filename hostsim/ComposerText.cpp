@@ -42,11 +42,16 @@ ParaRun SaneParagraph(ParaRun p) {
   p.spaceBefore = Within(p.spaceBefore, 0, kMaxLength, 0);
   p.spaceAfter = Within(p.spaceAfter, 0, kMaxLength, 0);
   p.autoLeading = Within(p.autoLeading, 0, 50, 1.2);
+  p.minWordSpacing = Within(p.minWordSpacing, 0, 1, 1);
   std::erase_if(p.tabStops, [](double t) { return !std::isfinite(t) || t <= 0 || t > kMaxLength; });
   std::sort(p.tabStops.begin(), p.tabStops.end());
   if (p.tabStops.size() > kMaxTabStops) p.tabStops.resize(kMaxTabStops);
   return p;
 }
+
+// A length in ems at the precision the host measures glyphs with: thousandths of an em (a
+// cluster's glyphs with their kerning, as shaped).
+double InThousandths(double ems) { return std::round(ems * 1000) / 1000; }
 
 // Shapes text[begin, end) of one run, leaving out what the composer sets itself (breaks, tabs,
 // discretionary hyphens, controls, anchored objects).
@@ -72,7 +77,9 @@ void ShapeRun(PreparedStory& s, FontFace& face, const CharRun& run, int32_t begi
     const double tracking = run.tracking / 1000.0 * run.size;
     for (int32_t k = i; k < j; ++k) {
       double& a = s.advance[size_t(k)];
-      a = s.clusterStart[size_t(k)] ? a * run.size * run.horizontalScale + tracking : 0.0;
+      const bool first = s.clusterStart[size_t(k)] != 0;
+      a = first ? InThousandths(a) * run.size * run.horizontalScale + tracking : 0.0;
+      s.tracking[size_t(k)] = first ? tracking : 0.0;
     }
     i = j;
   }
@@ -152,6 +159,7 @@ std::shared_ptr<const PreparedStory> PrepareStory(const StoryContent& content, F
   s->limit = s->length;
   if (s->length > 0 && ClassOf(s->text.back()) == CharClass::kParagraphEnd) ++s->limit;
   s->advance.assign(s->text.size(), 0.0);
+  s->tracking.assign(s->text.size(), 0.0);
   s->clusterStart.assign(s->text.size(), 0);
   s->paragraphStarts.push_back(0);
   for (int32_t i = 0; i < s->length; ++i) {
@@ -190,7 +198,7 @@ std::shared_ptr<const PreparedStory> PrepareStory(const StoryContent& content, F
     m.descent = face.descent() * run.size;
     m.leading = run.leading;
     const double hyphen = face.HasChar(0x2010) ? face.CharAdvance(0x2010) : face.CharAdvance(u'-');
-    m.hyphenAdvance = hyphen * run.size * run.horizontalScale;
+    m.hyphenAdvance = InThousandths(hyphen) * run.size * run.horizontalScale;
     ShapeRun(*s, face, run, m.start, m.end);
     s->runs.push_back(m);
   }

@@ -46,6 +46,7 @@ struct PreparedStory {
   int32_t length = 0;
   int32_t limit = 0;                  // length, plus 1 for the empty line after a final paragraph end
   std::vector<double> advance;        // each cluster's advance on its first unit
+  std::vector<double> tracking;       // the part of it that is tracking: it hangs at a line's end
   std::vector<uint8_t> clusterStart;  // a line may start or break before this unit
   std::vector<MeasuredRun> runs;      // cover [0, length) in order; at least one
   std::vector<ParaRun> paras;         // by start, the first at 0, values within range

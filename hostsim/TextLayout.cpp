@@ -14,6 +14,9 @@ using hostapi::Fixed;
 
 double Points(Fixed v) { return double(v) / hostapi::kFixedOne; }
 
+// The narrowest word spaces of a justified line, as a fraction of their width.
+constexpr double kMinWordSpacing = 0.8;
+
 // The face a character record asks for: its font's family and style, made bold or italic by the
 // style bits when the font's own style is not.
 CharRun CharRunOf(FontTable& fonts, const CharFormat& f, std::map<int16_t, HostFont>& cache) {
@@ -59,8 +62,11 @@ ParaRun ParaRunOf(const ParaFormat& f) {
   run.spaceBefore = Points(r.spaceBefore);
   run.spaceAfter = Points(r.spaceAfter);
   for (const hostapi::HostTabRecord& t : f.tabs) run.tabStops.push_back(Points(t.position));
-  // Every hyphenation set of the host but 0 hyphenates words by the paragraph's language.
+  // Every hyphenation set of the host but 0 hyphenates words by the paragraph's language, and
+  // every set justifies with word spacing of 80 % at least (InDesign's defaults: 80 % at least,
+  // 100 % desired; the composer widens spaces as far as a line needs).
   run.hyphenate = r.hyphenation != 0;
+  run.minWordSpacing = kMinWordSpacing;
   run.language = r.language;
   return run;
 }

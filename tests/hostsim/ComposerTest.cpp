@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ using hostsim::StoryComposer;
 using hostsim::StoryContent;
 using hostsim::TextAlign;
 
-// Courier's stand-in sets every character 1229/2048 em wide.
+// Courier's stand-in sets every character 1229/2048 em wide: 600/1000 em at the precision the
+// composer measures glyphs with.
 constexpr double kSize = 10;
-const double kAdvance = 1229.0 / 2048.0 * kSize;
+const double kAdvance = 0.6 * kSize;
 
 double MonoAscent() { return hostsim::FontLibrary::Shared().Face("Courier", "Regular").ascent() * kSize; }
 double MonoDescent() { return hostsim::FontLibrary::Shared().Face("Courier", "Regular").descent() * kSize; }
@@ -544,6 +546,120 @@ TEST(HostComposer, ProportionalTextUsesTheShapedAdvances) {
   EXPECT_GT(loose.Lines().size(), 2u);
 }
 
+// Glyph widths are thousandths of an em, as the host measures them: text whose widths sum to
+// the measure at that precision fits it, although the font's own units make it a little wider.
+// A line may pass its measure by one such unit, no more.
+TEST(HostComposer, GlyphWidthsAreMeasuredInThousandthsOfAnEm) {
+  FrameGeometry exact;
+  exact.width = 5 * 0.6 * kSize;  // five of Courier's 1229/2048 em
+  exact.height = 100;
+  StoryComposer c = Composed(Mono(u"aaaaa"), {exact});
+  EXPECT_EQ(LineTexts(c), (std::vector<std::u16string>{u"aaaaa"}));
+  EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, exact.width);
+  FrameGeometry narrower = exact;
+  narrower.width = exact.width - kSize / 1000;
+  EXPECT_EQ(LineTexts(Composed(Mono(u"aaaaa"), {narrower})).size(), 1u);
+  narrower.width -= 0.001;
+  EXPECT_EQ(LineTexts(Composed(Mono(u"aaaaa"), {narrower})).size(), 2u);
+}
+
+// Tracking stands between letters: the tracking after a line's last letter hangs beyond the
+// measure, as the spaces after it do, and is not part of its natural width.
+TEST(HostComposer, TheTrackingAfterALinesLastLetterHangs) {
+  StoryContent content = Mono(u"aaaaa bb");
+  content.charRuns[0].tracking = 100;  // a tenth of an em: 1 pt
+  FrameGeometry f;
+  f.width = 5 * (kAdvance + 1) - 0.5;  // the five letters less half the last one's tracking
+  f.height = 100;
+  ParaRun centred;
+  centred.align = TextAlign::kCentre;
+  content.paraRuns = {centred};
+  StoryComposer c = Composed(content, {f});
+  ASSERT_EQ(LineTexts(c), (std::vector<std::u16string>{u"aaaaa ", u"bb"}));
+  EXPECT_DOUBLE_EQ(c.Lines()[0].naturalWidth, 5 * kAdvance + 4);
+  EXPECT_DOUBLE_EQ(c.Lines()[1].naturalWidth, 2 * kAdvance + 1);
+  EXPECT_NEAR(c.Lines()[1].textLeft, (f.width - (2 * kAdvance + 1)) / 2, 1e-9);
+  f.width -= 1;  // less than the letters with the tracking between them
+  EXPECT_EQ(LineTexts(Composed(content, {f}))[0], u"aaaa");
+}
+
+// "Centre" in Arial Italic at 10 pt with 1 pt of tracking: InDesign sets it on one line of a
+// 35 pt box (its glyphs are 3001/1000 em, less a kern of 1/1000 em, with five tracking steps
+// between its six letters).
+TEST(HostComposer, AWordInDesignSetsExactlyToTheMeasureFitsIt) {
+  StoryContent content;
+  content.text = u"Centre";
+  CharRun run;
+  run.family = "Arial";
+  run.style = "Italic";
+  run.size = 10;
+  run.tracking = 100;
+  content.charRuns = {run};
+  ParaRun para;
+  para.hyphenate = true;
+  content.paraRuns = {para};
+  FrameGeometry f;
+  f.width = 35;
+  f.height = 100;
+  StoryComposer c = Composed(content, {f});
+  EXPECT_EQ(LineTexts(c), (std::vector<std::u16string>{u"Centre"}));
+  EXPECT_FALSE(c.Overflow());
+}
+
+// A justified paragraph's lines take as much text as fits with their inner spaces narrowed down
+// to the paragraph's minimum word spacing; a line set so is justified (its last line too) and its
+// spaces narrowed in proportion to their widths. Other alignments keep their spaces.
+TEST(HostComposer, JustifiedLinesMayNarrowTheirSpacesToTheMinimumWordSpacing) {
+  const double space = kAdvance;  // Courier's
+  // "aaa bbb ccc" is 11 characters; at 80 % its two spaces give up 0.4 of a character.
+  const double narrowed = 11 * kAdvance - 0.4 * space;
+  struct Case {
+    const char* name;
+    TextAlign align;
+    double minWordSpacing;
+    std::u16string text;
+    double width;
+    std::vector<std::u16string> lines;
+    bool justified;  // the first line
+  } cases[] = {
+      {"narrowed to the minimum", TextAlign::kJustify, 0.8, u"aaa bbb ccc ddd", narrowed + 0.001,
+       {u"aaa bbb ccc ", u"ddd"}, true},
+      {"no narrower than the minimum", TextAlign::kJustify, 0.8, u"aaa bbb ccc ddd", narrowed - 0.02,
+       {u"aaa bbb ", u"ccc ddd"}, true},
+      {"the last line too", TextAlign::kJustify, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ccc"}, true},
+      {"justify all", TextAlign::kJustifyAll, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ccc"}, true},
+      {"spaces that do not narrow", TextAlign::kJustify, 1, u"aaa bbb ccc", narrowed + 0.001,
+       {u"aaa bbb ", u"ccc"}, true},
+      {"left aligned", TextAlign::kLeft, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ", u"ccc"}, false},
+      {"centred", TextAlign::kCentre, 0.8, u"aaa bbb ccc", narrowed + 0.001, {u"aaa bbb ", u"ccc"}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    StoryContent content = Mono(k.text);
+    ParaRun para;
+    para.align = k.align;
+    para.minWordSpacing = k.minWordSpacing;
+    content.paraRuns = {para};
+    FrameGeometry f;
+    f.width = k.width;
+    f.height = 100;
+    StoryComposer c = Composed(content, {f});
+    ASSERT_EQ(LineTexts(c), k.lines);
+    const ComposedLine& first = c.Lines()[0];
+    EXPECT_EQ(bool(first.flags & hostsim::kLineJustified), k.justified);
+    if (first.naturalWidth <= f.width) continue;
+    EXPECT_EQ(first.spaces, 2);
+    EXPECT_DOUBLE_EQ(first.spaceWidth, 2 * space);
+    // Each space gives up what the line is too wide, in proportion to its width.
+    const double each = space - (first.naturalWidth - f.width) / 2;
+    EXPECT_GE(each, 0.8 * space - 1e-9);
+    const std::optional<hostsim::CharacterPlace> c2 = c.PlaceOf(0, 8);  // the first 'c'
+    ASSERT_TRUE(c2.has_value());
+    EXPECT_NEAR(c2->offset, 6 * kAdvance + 2 * each, 1e-9);
+    EXPECT_NEAR(c.PlaceOf(0, 3)->advance, each, 1e-9);
+  }
+}
+
 TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
   StoryContent content = Mono(u"abc def\rghi");
   CharRun bad = content.charRuns[0];
@@ -558,6 +674,8 @@ TEST(HostComposer, ValuesOutOfRangeAreTakenSafely) {
   para.start = 99;
   para.leftIndent = INFINITY;
   para.tabStops = {-5, std::nan(""), 1e300};
+  para.align = TextAlign::kJustify;
+  para.minWordSpacing = std::nan("");
   content.paraRuns = {para};
   content.inlineObjects = {{-1, 5, 5}, {1000, 5, 5}, {2, -8, std::nan("")}};
   FrameGeometry weird;

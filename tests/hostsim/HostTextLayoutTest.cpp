@@ -216,6 +216,29 @@ TEST_F(HostTextLayout, ParagraphsHyphenateByTheirSetAndLanguage) {
   EXPECT_EQ(c.paraRuns[1].language, 0);
 }
 
+// A justified paragraph narrows its word spaces down to 80 % of their width where that lets a
+// line hold more, with every hyphenation set (the plug-in's, the host's default, none).
+TEST_F(HostTextLayout, JustifiedParagraphsNarrowTheirWordSpacesDownToTheHostsMinimum) {
+  const int32_t box = TextBox(100, 100, 300, 400, u"Words and spaces\r");
+  const int32_t story = StoryOf(box);
+  ASSERT_EQ(XTSetParaAttribute(story, 0, 17, 18, hostapi::kAlignJustified, 0), 0);
+  Recompose(box);
+  ASSERT_EQ(Composer(box)->Lines().size(), 2u);  // the paragraph and the empty line after it
+  const hostsim::ComposedLine natural = Composer(box)->Lines()[0];  // in a box 300 pt wide
+  ASSERT_EQ(natural.spaces, 2);
+  for (int32_t set : {2, 1, 0}) {
+    SCOPED_TRACE(set);
+    ASSERT_EQ(XTSetParaAttribute(story, 0, 17, 17, set, 0), 0);
+    Resize(box, 300, 400 - (natural.width - natural.naturalWidth) - 0.19 * natural.spaceWidth);
+    Recompose(box);
+    ASSERT_EQ(Composer(box)->Lines().size(), 2u);
+    EXPECT_TRUE(Composer(box)->Lines()[0].flags & hostsim::kLineJustified);
+    Resize(box, 300, 400 - (natural.width - natural.naturalWidth) - 0.21 * natural.spaceWidth);
+    Recompose(box);
+    EXPECT_EQ(Composer(box)->Lines().size(), 3u);
+  }
+}
+
 // A box anchored in the text takes its room on its line: as wide as it is, its height standing
 // on the baseline; a change of its size sets the text again.
 TEST_F(HostTextLayout, AnchoredBoxesTakeTheirRoomOnTheirLine) {

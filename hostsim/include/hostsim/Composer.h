@@ -49,6 +49,9 @@ struct ParaRun {
   double autoLeading = 1.2;      // automatic leading as a fraction of the size
   std::vector<double> tabStops;  // from the column's left edge; then every 36 pt
   bool hyphenate = false;        // words that do not fit are hyphenated (by the language's patterns)
+  // A justified paragraph's lines may narrow their word spaces down to this fraction of their
+  // width (1: they only widen).
+  double minWordSpacing = 1;
   int32_t language = 0;          // the host's language code
   bool operator==(const ParaRun&) const = default;
 };
@@ -89,7 +92,7 @@ enum LineFlag : uint16_t {
   kLineParagraphEnd = 0x0002,    // ends its paragraph (or the story)
   kLineForcedBreak = 0x0004,     // ends with a forced line break
   kLineHyphenated = 0x0008,      // broken after a hyphen or at a discretionary hyphen
-  kLineJustified = 0x0010,       // its spaces are stretched to the measure
+  kLineJustified = 0x0010,       // its spaces are stretched (or narrowed) to the measure
   kLineColumnStart = 0x0020,     // first line of its column
   kLineEmpty = 0x0040,           // no visible character (an empty paragraph)
   kLineStoryEnd = 0x0080,        // the story's last line
@@ -107,6 +110,7 @@ struct ComposedLine {
   int32_t count = 0;  // characters, the ending break included
   uint16_t flags = 0;
   int32_t spaces = 0;       // spaces inside the line (the stretchable ones of a justified line)
+  double spaceWidth = 0;    // their width as set naturally
   double left = 0;          // where the measure starts (column left plus indent), frame coordinates
   double width = 0;         // the measure
   double textLeft = 0;      // where the first glyph starts after alignment
