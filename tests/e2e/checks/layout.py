@@ -15,7 +15,8 @@ exports show.
   object style's). Groups and boxes anchored in text are left to the relations row; a table whose
   box could not be pasted into its text may stand on the spread as a table box, as many as the
   IDML's stories hold tables.
-- PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
+- PDF: the page count and every page's size (pdfinfo, poppler-utils); a PDF exported as spreads
+  (as many pages as the document has spreads) has each spread's size."""
 import re
 import shutil
 import subprocess
@@ -253,13 +254,20 @@ def pdf_pages(path):
 
 
 def pdf_pages_match(sample):
+    """The page count and sizes against the PDF; a PDF exported as spreads has a page per spread, as
+    wide as the spread's pages side by side."""
     if sample.pdf is None:
         return []
     wanted = pdf_pages(sample.pdf)
     got = [(p["width"], p["height"]) for p in saved_pages(sample)]
+    spreads = [(sum(p["width"] for p in s["pages"]), max(p["height"] for p in s["pages"]))
+               for s in layout(sample)["spreads"] if s["pages"]]
+    what = "page"
+    if len(got) != len(wanted) and len(spreads) == len(wanted):
+        got, what = spreads, "spread"
     if len(got) != len(wanted):
         return [f"{len(got)} pages, the PDF has {len(wanted)}"]
-    return [f"page {n}: {w} x {h}, the PDF {pw} x {ph}" for n, ((w, h), (pw, ph)) in enumerate(zip(got, wanted), 1)
+    return [f"{what} {n}: {w} x {h}, the PDF {pw} x {ph}" for n, ((w, h), (pw, ph)) in enumerate(zip(got, wanted), 1)
             if abs(w - pw) > 0.01 or abs(h - ph) > 0.01]
 
 
