@@ -13,7 +13,10 @@ fixes meet what a user of the host would.
 
 Where the host's document differs from InDesign's for a reason outside the composition, the story
 is named below (by its sample and the start of its text) with the reason, and left out of the
-rows on overflow and lines."""
+rows on overflow and lines. Stories that overflow for a reason outside the composer are named
+below too and left out of the row on overflow only: those InDesign's own export shows overflowing
+(their paragraphs it does not show are not counted on lines either), and those a font this machine
+lacks sets wider than InDesign set them, measured against the font InDesign's PDF holds."""
 import functools
 import re
 import subprocess
@@ -33,8 +36,51 @@ WORD_BREAKS = re.compile("[\\s\x07\x1e]+")
 # (sample, start of a story's text) -> why its boxes hold less than InDesign's.
 KNOWN_DIFFERENCES = {}
 
+# (sample, start of a story's text) -> where InDesign's own export stops setting it.
+OVERSET_IN_INDESIGN = {
+    ("shazwendy_wabosha_mag", "Marti stelum"):
+        "its last line in the PDF is \"Dectus, et, nius, forte lorem avemorius? Paler-\", at character 2143 of 5585",
+    ("shazwendy_wabosha_mag", "Cupio peri porum"):
+        "its last line in the PDF is \"Do, camdior testra notint. Catra inateaterem inicite qui fau-\", at character "
+        "1249 of 2664",
+    ("shazwendy_wabosha_mag", "Tum ia?"):
+        "its last line in the PDF is \"quere cem este culinatum commo ex sene me meneque co-\", at character 1370 of "
+        "1481",
+}
+
+# (sample, start of a story's text) -> the font this machine lacks, and how much wider its stand-in
+# sets the line that does not fit than the font InDesign's PDF holds.
+WIDER_FONTS = {
+    ("afdko_CommandLineHowTo", "bc"):
+        "the Adobe logo, \"bc\" at 48 pt in Adobe Corporate ID Std: the PDF sets it 35.3 pt wide, Liberation Sans "
+        "50.7 pt, the box 44.8 pt",
+    ("anitah_business_card", "Anita kimanzi"):
+        "Minion Pro at 7 pt, tracking -10: \"WEB DEVELOPER AND GRAPHIC DESIGNER\" is at most 137.4 pt in Minion "
+        "Pro's widths (as shazwendy_wabosha_mag's PDF holds them; its W, which it lacks, taken as a whole em), "
+        "141.1 pt in Liberation Serif, the box 137.9 pt",
+    ("blerchin_resume", "Mission Statement:"):
+        "Gill Sans Light at 11 pt: \"speed and impact than ever before,\" is 157.1 pt in the PDF, 162.6 pt in "
+        "Carlito with its tracking, the measure 160 pt",
+    ("riklomas_handout", "Colours"):
+        "Inconsolata at 9 pt, 0.5 em a character (\"-webkit-transition: property duration easing delay;\" is "
+        "229.5 pt in the PDF); Liberation Mono's 0.6 em sets it 275.4 pt, wider than the 255.6 pt column, and "
+        "five such lines wrap",
+    ("shazwendy_wabosha_mag", "New Make-up Trends"):
+        "Minion Pro Bold at 18 pt: \"New Make-up Trends\" is 162.4 pt in the PDF's widths, 166.0 pt in "
+        "Liberation Serif Bold, the measure 164.6 pt",
+    ("shazwendy_wabosha_mag", "\u201cBeauty is being"):
+        "Minion Pro Bold at 34 pt, 105 %: five tabs (180 pt) leave 166.1 pt of the measure for \"By  Maxine\", "
+        "166.7 pt in the PDF's widths (its two spaces narrowed give that and more), 174.5 pt in Liberation Serif "
+        "Bold (they give 3.6 pt)",
+}
+
+
+def named(table, sample, story):
+    return any(stem == sample.stem and story["text"].startswith(start) for stem, start in table)
+
+
 def known_difference(sample, story):
-    return any(stem == sample.stem and story["text"].startswith(start) for stem, start in KNOWN_DIFFERENCES)
+    return named(KNOWN_DIFFERENCES, sample, story)
 
 
 def has_exports(sample):
@@ -50,7 +96,8 @@ def few_stories_overflow(samples):
     for sample in samples:
         if not has_exports(sample):
             continue
-        judged = [s for s in text_stories(sample.doc) if not known_difference(sample, s)]
+        judged = [s for s in text_stories(sample.doc) if not any(
+            named(table, sample, s) for table in (KNOWN_DIFFERENCES, OVERSET_IN_INDESIGN, WIDER_FONTS))]
         stories += len(judged)
         over += [f"{sample.stem} story {s['id']}" for s in judged if s["overflow"]]
     if len(over) > OVERFLOW_SHARE * stories:
@@ -224,12 +271,13 @@ def lines_match_the_pdf(sample):
         if story["id"] in fixed and story["text"] == fixed[story["id"]]["text"]:
             grown = paragraph_line_counts(fixed[story["id"]])
             counts = [(words, count if count is not None else grown[k][1]) for k, (words, count) in enumerate(counts)]
+        overset = named(OVERSET_IN_INDESIGN, sample, story)  # what the PDF leaves out of it is not counted
         for words, count in counts:
             if len(words) < 2:
                 continue
             held = find_paragraph(words, lines, count)
             if held is None:
-                judged += 1
+                judged += not overset
                 continue
             judged, found = judged + 1, found + 1
             if count is None:
