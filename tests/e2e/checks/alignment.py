@@ -11,7 +11,9 @@
   lines that end in a punctuation mark or a hyphen are left out, as InDesign's optical margin alignment (a
   story setting) hangs those into the margin (by up to 3 pt in afdko_CommandLineHowTo's justified story,
   whose other line ends stand within 0.2 pt). A paragraph whose lines allow every alignment, or none, is
-  passed over.
+  passed over; so is one with a drop cap and the one after it (their lines may start beside the cap), and
+  the first line's start and middle of one that starts with a tab (it starts at a tab stop). A PDF whose
+  paragraphs are all one line, or all forced, judges none, but some paragraph must be found in it.
 - By the page (spine_aligned_by_their_pages): ToBindingSide and AwayFromBindingSide, which the files keep
   as 8 and 9 of attribute 7038 (an export of InDesign's names them so; no sample's export holds them, the
   reader's view does): each paragraph of a paragraph style that holds one (its own or through the styles
@@ -136,10 +138,13 @@ def one_place(values):
     return not told or max(told) - min(told) <= TOLERANCE
 
 
-def alignments_the_lines_allow(lines, first_indent):
-    """The host's alignments that the PDF's lines of one paragraph allow."""
+def alignments_the_lines_allow(lines, first_indent, first_starts=True):
+    """The host's alignments that the PDF's lines of one paragraph allow. first_starts is False when the
+    first line starts at a tab stop: its start and middle tell nothing."""
     starts = [lines[0].left - first_indent] + [line.left for line in lines[1:]]
     middles = [(lines[0].left + lines[0].right - first_indent) / 2] + [(l.left + l.right) / 2 for l in lines[1:]]
+    if not first_starts:
+        starts, middles = starts[1:], middles[1:]
     ends = [line.right for line in lines]
     # Where a justified line ends in a punctuation mark or a hyphen, optical margin alignment hangs it.
     justified_ends = [None if not line.words[-1][1][-1].isalnum() else line.right for line in lines]
@@ -163,26 +168,30 @@ def aligned_as_the_pdf(sample):
     lines = composition.pdf_lines(sample.pdf)
     if lines is None:
         return ["pdftotext failed"]
-    failures, candidates, judged = [], 0, 0
+    failures, candidates, found = [], 0, 0
     for story in sample.doc["stories"]:
+        after_cap = False
         for begin, end, attributes in paragraphs(story):
+            # Lines beside a drop cap (of the paragraph or of a short one before it) start where it leaves room.
+            beside_cap, after_cap = after_cap or attributes["dropCaps"], attributes["dropCaps"]
             words = [w for w, _ in composition.tokens(story["text"][begin:end])]
             if len(words) < 2:
                 continue
             candidates += 1
-            held = next((h for h in (composition.paragraph_lines(words, first) for first in lines
-                                     if first.words[0][0] == words[0]) if h is not None), None)
-            if held is None or len(held) < 2:
+            count = sum(1 for line in story["lines"] if begin <= line["start"] < end and line["length"] > 0)
+            held = composition.find_paragraph(words, lines, count)
+            found += held is not None
+            if held is None or len(held) < 2 or beside_cap:
                 continue
-            allowed = alignments_the_lines_allow(held, attributes["firstLineIndent"])
+            allowed = alignments_the_lines_allow(held, attributes["firstLineIndent"],
+                                                 not story["text"][begin:end].startswith("\t"))
             if not allowed or allowed == HOST_ALIGNMENTS:
                 continue  # no alignment, or every one
-            judged += 1
             if attributes["alignment"] not in allowed:
                 failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" is {attributes['alignment']}, "
                                 f"the PDF's lines allow {sorted(allowed)}")
-    if candidates and not judged:
-        failures.append(f"none of {candidates} paragraphs of more than one word was judged by the PDF")
+    if candidates and not found:
+        failures.append(f"none of {candidates} paragraphs of more than one word was found in the PDF")
     return failures
 
 

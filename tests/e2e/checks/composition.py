@@ -6,13 +6,18 @@ fixes meet what a user of the host would.
 - With the fixes on, no box of a story that fitted before them changes, and every box that the
   fixes widened holds its story's text afterwards.
 - Beside a PDF, every paragraph the PDF shows is set whole, in as many lines as there, give or
-  take one (a paragraph that does not fit its box before the fixes counts as the fixes set it). A paragraph is found in the PDF's first page as the run of lines down a column that
+  take one (a paragraph that does not fit its box before the fixes counts as the fixes set it). A
+  paragraph is found as the run of the PDF's lines, in the order the PDF draws them on a page, that
   holds its words in order (a word hyphenated at a line's end joined again); paragraphs the PDF
   does not show that way (text it leaves out) are passed over, but most must be found.
 
 Where the host's document differs from InDesign's for a reason outside the composition, the story
 is named below (by its sample and the start of its text) with the reason, and left out of the
-rows on overflow and lines."""
+rows on overflow and lines. Stories that overflow for a reason outside the composer are named
+below too and left out of the row on overflow only: those InDesign's own export shows overflowing
+(their paragraphs it does not show are not counted on lines either), and those a font this machine
+lacks sets wider than InDesign set them, measured against the font InDesign's PDF holds."""
+import functools
 import re
 import subprocess
 
@@ -22,8 +27,8 @@ OVERFLOW_SHARE = 0.10
 TOLERANCE = 0.05  # points
 LINE_SLACK = 1
 FOUND_SHARE = 0.8  # of the paragraphs of more than one word
-COLUMN_GAP = 6.0  # points between two words of one line at most
-NEXT_LINE_DEPTH = 40.0  # points from a baseline to the next line's at most
+LINE_OVERLAP = 0.5  # of the lower word's height that two words of one line share at least
+BACKSTEP = 1.0  # points a word of one line may start left of the end of the word before it
 PARAGRAPH_ENDS = re.compile("[\r\x0b\x0c]")
 WORD_BREAKS = re.compile("[\\s\x07\x1e]+")
 
@@ -31,9 +36,51 @@ WORD_BREAKS = re.compile("[\\s\x07\x1e]+")
 # (sample, start of a story's text) -> why its boxes hold less than InDesign's.
 KNOWN_DIFFERENCES = {}
 
+# (sample, start of a story's text) -> where InDesign's own export stops setting it.
+OVERSET_IN_INDESIGN = {
+    ("shazwendy_wabosha_mag", "Marti stelum"):
+        "its last line in the PDF is \"Dectus, et, nius, forte lorem avemorius? Paler-\", at character 2143 of 5585",
+    ("shazwendy_wabosha_mag", "Cupio peri porum"):
+        "its last line in the PDF is \"Do, camdior testra notint. Catra inateaterem inicite qui fau-\", at character "
+        "1249 of 2664",
+    ("shazwendy_wabosha_mag", "Tum ia?"):
+        "its last line in the PDF is \"quere cem este culinatum commo ex sene me meneque co-\", at character 1370 of "
+        "1481",
+}
+
+# (sample, start of a story's text) -> the font this machine lacks, and how much wider its stand-in
+# sets the line that does not fit than the font InDesign's PDF holds.
+WIDER_FONTS = {
+    ("afdko_CommandLineHowTo", "bc"):
+        "the Adobe logo, \"bc\" at 48 pt in Adobe Corporate ID Std: the PDF sets it 35.3 pt wide, Liberation Sans "
+        "50.7 pt, the box 44.8 pt",
+    ("anitah_business_card", "Anita kimanzi"):
+        "Minion Pro at 7 pt, tracking -10: \"WEB DEVELOPER AND GRAPHIC DESIGNER\" is at most 137.4 pt in Minion "
+        "Pro's widths (as shazwendy_wabosha_mag's PDF holds them; its W, which it lacks, taken as a whole em), "
+        "141.1 pt in Liberation Serif, the box 137.9 pt",
+    ("blerchin_resume", "Mission Statement:"):
+        "Gill Sans Light at 11 pt: \"speed and impact than ever before,\" is 157.1 pt in the PDF, 162.6 pt in "
+        "Carlito with its tracking, the measure 160 pt",
+    ("riklomas_handout", "Colours"):
+        "Inconsolata at 9 pt, 0.5 em a character (\"-webkit-transition: property duration easing delay;\" is "
+        "229.5 pt in the PDF); Liberation Mono's 0.6 em sets it 275.4 pt, wider than the 255.6 pt column, and "
+        "five such lines wrap",
+    ("shazwendy_wabosha_mag", "New Make-up Trends"):
+        "Minion Pro Bold at 18 pt: \"New Make-up Trends\" is 162.4 pt in the PDF's widths, 166.0 pt in "
+        "Liberation Serif Bold, the measure 164.6 pt",
+    ("shazwendy_wabosha_mag", "\u201cBeauty is being"):
+        "Minion Pro Bold at 34 pt, 105 %: five tabs (180 pt) leave 166.1 pt of the measure for \"By  Maxine\", "
+        "166.7 pt in the PDF's widths (its two spaces narrowed give that and more), 174.5 pt in Liberation Serif "
+        "Bold (they give 3.6 pt)",
+}
+
+
+def named(table, sample, story):
+    return any(stem == sample.stem and story["text"].startswith(start) for stem, start in table)
+
 
 def known_difference(sample, story):
-    return any(stem == sample.stem and story["text"].startswith(start) for stem, start in KNOWN_DIFFERENCES)
+    return named(KNOWN_DIFFERENCES, sample, story)
 
 
 def has_exports(sample):
@@ -49,7 +96,8 @@ def few_stories_overflow(samples):
     for sample in samples:
         if not has_exports(sample):
             continue
-        judged = [s for s in text_stories(sample.doc) if not known_difference(sample, s)]
+        judged = [s for s in text_stories(sample.doc) if not any(
+            named(table, sample, s) for table in (KNOWN_DIFFERENCES, OVERSET_IN_INDESIGN, WIDER_FONTS))]
         stories += len(judged)
         over += [f"{sample.stem} story {s['id']}" for s in judged if s["overflow"]]
     if len(over) > OVERFLOW_SHARE * stories:
@@ -113,50 +161,51 @@ def tokens(text):
 
 
 class PdfLine:
-    """One line of one column of the PDF: its words (compared, as printed) and where it stands."""
+    """One line of the PDF: its words (compared, as printed) and where it stands."""
 
     def __init__(self, words):
         self.words = tokens(" ".join(w[4] for w in words))
         self.left, self.right = words[0][0], words[-1][2]
-        self.baseline = max(w[3] for w in words)
-        self.next = None  # the line below it in its column
+        self.next = None  # the line the PDF draws after it on its page
 
 
+def one_line(before, word):
+    """Whether a word the PDF draws after another stands on its line: it starts to the right of it and
+    shares most of its height."""
+    shared = min(before[3], word[3]) - max(before[1], word[1])
+    return word[0] >= before[2] - BACKSTEP and shared >= LINE_OVERLAP * min(before[3] - before[1], word[3] - word[1])
+
+
+@functools.lru_cache(maxsize=None)
 def pdf_lines(path):
-    """The lines of the PDF's first page rebuilt from its words: the words of one baseline, split where
-    a gap wider than a word space parts two columns; each line followed by the nearest line below it
-    that it overlaps."""
-    run = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", "-l", "1", str(path), "-"], capture_output=True,
+    """The lines of every page of the PDF, in the order it draws them (pdftotext -raw keeps the order of
+    the PDF's text, which InDesign writes frame by frame, line by line down each column): a word starts
+    a new line where it does not stand on the line of the word before it. Each line is followed by the
+    next line of its page. None when pdftotext fails."""
+    run = subprocess.run(["pdftotext", "-raw", "-bbox", "-enc", "UTF-8", str(path), "-"], capture_output=True,
                          timeout=120)
     if run.returncode != 0:
         return None
-    words = []
-    for element in parse_xml(run.stdout, f"{path.name}: pdftotext -bbox").iter():
-        if local_name(element.tag) == "word" and element.text:
-            words.append(tuple(float(element.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")) + (element.text,))
-    rows = {}
-    for w in words:
-        rows.setdefault(round(w[3] * 2) / 2, []).append(w)
-    lines = []
-    for _, row in sorted(rows.items()):
-        row.sort()
-        start = 0
-        for k in range(1, len(row) + 1):
-            if k == len(row) or row[k][0] - row[k - 1][2] > COLUMN_GAP:
-                line = PdfLine(row[start:k])
-                if line.words:
-                    lines.append(line)
-                start = k
-    for line in lines:
-        below = [o for o in lines if line.baseline < o.baseline <= line.baseline + NEXT_LINE_DEPTH and
-                 o.left < line.right and o.right > line.left]
-        line.next = min(below, key=lambda o: o.baseline) if below else None
-    return lines
+    out = []
+    root = parse_xml(run.stdout, f"{path.name}: pdftotext -raw -bbox")
+    for page in (e for e in root.iter() if local_name(e.tag) == "page"):
+        runs = []
+        for element in page.iter():
+            if local_name(element.tag) == "word" and element.text:
+                word = tuple(float(element.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")) + (element.text,)
+                if runs and one_line(runs[-1][-1], word):
+                    runs[-1].append(word)
+                else:
+                    runs.append([word])
+        lines = [line for line in (PdfLine(words) for words in runs) if line.words]
+        for line, following in zip(lines, lines[1:]):
+            line.next = following
+        out.extend(lines)
+    return out
 
 
 def paragraph_lines(words, first):
-    """The lines from `first` down its column that hold exactly the words (ending with the last line's
-    end), or None."""
+    """The lines from `first` on that hold exactly the words (ending with the last line's end), or None."""
     line, k, held = first, 0, [first]
     at = 0
     while at < len(words):
@@ -178,10 +227,15 @@ def paragraph_lines(words, first):
     return held if k == len(line.words) else None
 
 
-def lines_holding(words, first):
-    """How many lines from `first` down its column hold exactly the words, or None."""
-    held = paragraph_lines(words, first)
-    return len(held) if held is not None else None
+def find_paragraph(words, lines, count=None):
+    """The PDF's lines that hold a paragraph's words (see paragraph_lines), or None. Where several runs
+    of lines hold them (a running footer that repeats the title), the one whose number of lines is
+    nearest `count` (the lines the saved document sets), the first of those."""
+    runs = [held for held in (paragraph_lines(words, first) for first in lines if first.words[0][0] == words[0])
+            if held is not None]
+    if not runs:
+        return None
+    return runs[0] if count is None else min(runs, key=lambda held: abs(len(held) - count))
 
 
 def paragraph_line_counts(story):
@@ -217,24 +271,21 @@ def lines_match_the_pdf(sample):
         if story["id"] in fixed and story["text"] == fixed[story["id"]]["text"]:
             grown = paragraph_line_counts(fixed[story["id"]])
             counts = [(words, count if count is not None else grown[k][1]) for k, (words, count) in enumerate(counts)]
+        overset = named(OVERSET_IN_INDESIGN, sample, story)  # what the PDF leaves out of it is not counted
         for words, count in counts:
             if len(words) < 2:
                 continue
-            judged += 1
-            for first in lines:
-                if first.words[0][0] != words[0]:
-                    continue
-                pdf = lines_holding(words, first)
-                if pdf is None:
-                    continue
-                found += 1
-                if count is None:
-                    failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" is not set whole, the PDF "
-                                    f"shows it in {pdf} lines")
-                elif abs(pdf - count) > LINE_SLACK:
-                    failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" sets in {count} lines, "
-                                    f"the PDF in {pdf}")
-                break
+            held = find_paragraph(words, lines, count)
+            if held is None:
+                judged += not overset
+                continue
+            judged, found = judged + 1, found + 1
+            if count is None:
+                failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" is not set whole, the PDF "
+                                f"shows it in {len(held)} lines")
+            elif abs(len(held) - count) > LINE_SLACK:
+                failures.append(f"story {story['id']}: \"{' '.join(words[:6])} ...\" sets in {count} lines, "
+                                f"the PDF in {len(held)}")
     if judged and found < FOUND_SHARE * judged:
         failures.append(f"only {found} of {judged} paragraphs found in the PDF")
     return failures

@@ -3,15 +3,19 @@ export holds.
 
 For each master spread and spread of the IDML (in the order designmap.xml lists them) the frames
 (TextFrame, Rectangle, Oval, Polygon, GraphicLine, inside Groups too) are placed with their
-ItemTransform (and their groups') and PathPointArray: the box the host gets is the frame turned
-upright about the centre of its outline, with its rotation as an angle and a flip as a flag, on the
-page that holds its centre. The reader's box of the same kind must lie within 0.01 pt of it, with
-the same angle and flip, and the counts of text frames, lines, other frames and groups must agree.
+ItemTransform (and their groups') and PathPointArray, the pages with theirs, both inside the spread's
+own ItemTransform (a later InDesign stacks the spreads down the pasteboard by it): the box the host
+gets is the frame turned upright about the centre of its outline, with its rotation as an angle and
+a flip as a flag, on the page that holds its centre. The reader's box of the same kind must lie
+within 0.01 pt of it, with the same angle and flip, and the counts of text frames, lines, other
+frames and groups must agree.
 The reader widens a stroked rectangle or oval by its stroke (and moves a stroked line by half of
 it); that is undone with the reader's own stroke before comparing, and a stroke weight the IDML
-element states itself must be the reader's."""
+element states itself must be the reader's where the stroke has a colour (the element's StrokeColor,
+else its object style's: a weight with no colour draws nothing, and the reader keeps none)."""
 import math
 
+from checks.styles import properties, reference
 from idml import local_name, numbers
 
 TOLERANCE = 0.01  # points
@@ -103,14 +107,36 @@ def pages_of(spread):
     for p in spread:
         if local_name(p.tag) == "Page":
             top, left, bottom, right = numbers(p.get("GeometricBounds"))
-            m = transform_of(p)
+            m = compose(transform_of(p), transform_of(spread))
             (x0, y0), (x1, y1) = apply(m, left, top), apply(m, right, bottom)
             pages.append((min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)))
     return pages
 
 
-def expected_frames(spread):
-    """(id, kind, page index or None, points in page coordinates, angle, flipped, IDML stroke weight)."""
+class ObjectStyles:
+    """The IDML's object styles: a frame's setting its element does not state is its applied object
+    style's, or that of the first style it is based on that states it."""
+
+    def __init__(self, idml):
+        self.styles = {e.get("Self"): e for name in idml.names("Resources/Styles.xml")
+                       for e in idml.elements(name, "ObjectStyle")}  # none without a Styles part
+
+    def value(self, element, attribute):
+        if attribute in element.attrib:
+            return element.get(attribute)
+        self_id, seen = element.get("AppliedObjectStyle"), set()
+        while self_id in self.styles and self_id not in seen:
+            seen.add(self_id)
+            style = self.styles[self_id]
+            if attribute in style.attrib:
+                return style.get(attribute)
+            self_id = reference(properties(style).get("BasedOn"), "ObjectStyle")
+        return None
+
+
+def expected_frames(spread, object_styles):
+    """(id, kind, page index or None, points in page coordinates, angle, flipped, IDML stroke weight:
+    the element's own, None when it states none or its stroke has no colour)."""
     found, groups = [], []
     frames_of(spread, transform_of(spread), found, groups)
     pages = pages_of(spread)
@@ -125,8 +151,9 @@ def expected_frames(spread):
         ox, oy = (pages[page][0], pages[page][1]) if page is not None else (pages[0][0], pages[0][1])
         local = [(x - ox, y - oy) for x, y in points]
         weight = element.get("StrokeWeight")
+        stroked = object_styles.value(element, "StrokeColor") != "Swatch/None"
         out.append((element.get("Self"), kind_of(local_name(element.tag)), page, local, angle, flipped,
-                    float(weight) if weight and element.get("StrokeColor") != "Swatch/None" else None))
+                    float(weight) if weight and stroked else None))
     return out, groups
 
 
@@ -182,9 +209,10 @@ def items_match_idml(sample):
     if len(idml_spreads) != len(reader_spreads):
         return [f"{len(reader_spreads)} spreads read, the IDML has {len(idml_spreads)}"]
     skip = IDML_ONLY.get(sample.stem, set())
+    object_styles = ObjectStyles(sample.idml)
     for n, (element, read) in enumerate(zip(idml_spreads, reader_spreads)):
         where = f"{'master ' if read['master'] else ''}spread {n + 1}"
-        expected, groups = expected_frames(element)
+        expected, groups = expected_frames(element, object_styles)
         expected = [e for e in expected if e[0] not in skip]
         pool = list(read["items"])
         for e in expected:

@@ -11,10 +11,12 @@ exports show.
   and fill colours and stroke weight the IDML element states itself, and its corners: a frame
   whose corners are all of one kind other than None (CornerOption, or the four TopLeftCornerOption
   ... BottomRightCornerOption) is saved as the host's shape for that kind with the IDML's corner
-  radius, any other frame without a corner effect. Groups and boxes anchored in
-  text are left to the relations row; a table whose box could not be pasted into its text may
-  stand on the spread as a table box, as many as the IDML's stories hold tables.
-- PDF: the page count and every page's size (pdfinfo, poppler-utils)."""
+  radius, any other frame without a corner effect (corners the element does not state are its
+  object style's). Groups and boxes anchored in text are left to the relations row; a table whose
+  box could not be pasted into its text may stand on the spread as a table box, as many as the
+  IDML's stories hold tables.
+- PDF: the page count and every page's size (pdfinfo, poppler-utils); a PDF exported as spreads
+  (as many pages as the document has spreads) has each spread's size."""
 import re
 import shutil
 import subprocess
@@ -145,12 +147,14 @@ def box_fits(box, element, expected):
     return abs((box["angle"] - angle + 180) % 360 - 180) <= items.ANGLE_TOLERANCE
 
 
-def corner_settings(box, element):
-    """The box's shape and corner radius against the IDML element's corners."""
+def corner_settings(box, element, object_styles):
+    """The box's shape and corner radius against the IDML element's corners (its own, else its object
+    style's)."""
+    value = lambda attribute: object_styles.value(element, attribute)
     if "CornerOption" in element.attrib:
         kinds = {(element.get("CornerOption"), element.get("CornerRadius"))}
     else:
-        kinds = {(element.get(f"{c}CornerOption", "None"), element.get(f"{c}CornerRadius")) for c in CORNERS}
+        kinds = {(value(f"{c}CornerOption") or "None", value(f"{c}CornerRadius")) for c in CORNERS}
     if len(kinds) != 1:
         return []  # corners of different kinds: the host has one shape for all four
     kind, radius = kinds.pop()
@@ -166,9 +170,9 @@ def corner_settings(box, element):
     return []
 
 
-def box_settings(box, element, layers):
+def box_settings(box, element, layers, object_styles):
     """Layer, colours, stroke weight and corners the IDML element states, against the box."""
-    failures = corner_settings(box, element)
+    failures = corner_settings(box, element, object_styles)
     layer = layers.get(element.get("ItemLayer"))
     if layer is not None and box["layer"] != layer:
         failures.append(f"layer {box['layer']!r}, the IDML {layer!r}")
@@ -195,6 +199,7 @@ def idml_boxes_match(sample):
         return [f"{len(saved)} spreads and master spreads, the IDML has {len(idml_spreads)}"]
     layers = {e.get("Self"): e.get("Name") for e in sample.idml.elements("designmap.xml", "Layer")}
     skip = items.IDML_ONLY.get(sample.stem, set())
+    object_styles = items.ObjectStyles(sample.idml)
     # A table (in the IDML always in a story's text) whose box could not be pasted into its text
     # stands on the spread as a table box; only table boxes stand for tables.
     tables = len(sample.idml.elements("Stories/", "Table"))
@@ -204,7 +209,7 @@ def idml_boxes_match(sample):
         found, _ = [], []
         items.frames_of(element, items.transform_of(element), found, _)
         elements = {e.get("Self"): e for e, _m in found}
-        expected, _groups = items.expected_frames(element)
+        expected, _groups = items.expected_frames(element, object_styles)
         pool = list(spread["boxes"])
         for e in (x for x in expected if x[0] not in skip):
             box = next((b for b in pool if box_fits(b, elements[e[0]], e)), None)
@@ -213,7 +218,7 @@ def idml_boxes_match(sample):
                                 f"of its kind and shape within {TOLERANCE} pt")
                 continue
             pool.remove(box)
-            failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers))
+            failures.extend(f"{where}: IDML {e[0]}: {f}" for f in box_settings(box, elements[e[0]], layers, object_styles))
         # Groups and boxes anchored in text (with their members) are compared by the relations rows.
         extra = [b for b in pool if not b["fromMaster"] and b["kind"] != "group" and not in_text(b, spread)]
         table_boxes = [b for b in extra if b["kind"] == "table"]
@@ -249,13 +254,20 @@ def pdf_pages(path):
 
 
 def pdf_pages_match(sample):
+    """The page count and sizes against the PDF; a PDF exported as spreads has a page per spread, as
+    wide as the spread's pages side by side."""
     if sample.pdf is None:
         return []
     wanted = pdf_pages(sample.pdf)
     got = [(p["width"], p["height"]) for p in saved_pages(sample)]
+    spreads = [(sum(p["width"] for p in s["pages"]), max(p["height"] for p in s["pages"]))
+               for s in layout(sample)["spreads"] if s["pages"]]
+    what = "page"
+    if len(got) != len(wanted) and len(spreads) == len(wanted):
+        got, what = spreads, "spread"
     if len(got) != len(wanted):
         return [f"{len(got)} pages, the PDF has {len(wanted)}"]
-    return [f"page {n}: {w} x {h}, the PDF {pw} x {ph}" for n, ((w, h), (pw, ph)) in enumerate(zip(got, wanted), 1)
+    return [f"{what} {n}: {w} x {h}, the PDF {pw} x {ph}" for n, ((w, h), (pw, ph)) in enumerate(zip(got, wanted), 1)
             if abs(w - pw) > 0.01 or abs(h - ph) > 0.01]
 
 

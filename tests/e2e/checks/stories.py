@@ -1,6 +1,7 @@
 """Stories: every story of the IDML beside a sample is in the saved document, character for
 character, with the paragraph and character style of each range; every word of the PDF beside a
-sample is in the saved text.
+sample is in the saved text (a word pdftotext joined across a line's end, dropping the hyphen it broke
+at, with that hyphen).
 
 How InDesign's text becomes the host's (the characters the saved text holds):
 - a paragraph end (<Br/>) is 13; the return that ends every story is not kept (IDML shows none);
@@ -203,7 +204,14 @@ def pdf_words_in_text(sample):
         return [f"pdftotext failed: {run.stderr.strip()}"]
     saved = " ".join(s["text"] for s in sample.doc.get("stories", []))
     saved = re.sub(r"[\r\x07\t\ufffc]", " ", saved)
-    return [f"the PDF's word {w!r} is not in the saved text" for w in words(run.stdout) if w not in saved]
+    return [f"the PDF's word {w!r} is not in the saved text" for w in words(run.stdout) if not in_text(w, saved)]
+
+
+def in_text(word, saved):
+    """Whether a word of pdftotext's output is in the saved text. pdftotext joins a word broken after a
+    hyphen at a line's end and drops the hyphen ("search-" and "and-replace" give "searchand-replace"):
+    such a word is in the text with its hyphen back."""
+    return word in saved or any(word[:k] + "-" + word[k:] in saved for k in range(1, len(word)))
 
 
 CHECKS = [stories_as_exported, pdf_words_in_text]

@@ -22,6 +22,16 @@ KNOWN_DIFFERENCES = {
     ("grefel_7-7_Mustervorlagen", "paragraph", NORMAL, "font"):
         "the .indd's NormalParagraphStyle sets no attribute of its own (its font is the document's default);"
         " the later InDesign's sets Alegreya",
+    ("grefel_7-11_Tabellenformate", "paragraph", NORMAL, "font"):
+        "the .indd's NormalParagraphStyle sets no attribute of its own: its font is the document's default,"
+        " Minion Pro (font family 0xA5); the .indd's fonts hold no Alegreya, which the later InDesign's"
+        " re-save of the second edition sets",
+    **{("grefel_14-1_Rezepte", "paragraph", style, "font"):
+       "the IDML re-saves the book's second edition, set in Alegreya and Alegreya Sans; the .indd's fonts"
+       " (Times New Roman, Myriad Pro, Kozuka Mincho Pro, Times, Papyrus, Liberation Serif, CartoGothic Std,"
+       " Bergamo Std) hold neither: its styles set CartoGothic Std (koltitel, titel), Bergamo Std (the"
+       " others) and its NormalParagraphStyle none (the default, Times New Roman)"
+       for style in (NORMAL, "koltitel", "titel", "schritt", "u-zwischen", "zutat", "bild-container")},
 }
 
 # InDesign's keep options (IDML attribute) against the saved paragraph attribute: the flags as
