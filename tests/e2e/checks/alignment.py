@@ -37,6 +37,10 @@ SAVED_ALIGNMENT = {"LeftAlign": "left", "CenterAlign": "center", "RightAlign": "
 BINDING_SIDE = {"ToBindingSide": 8, "AwayFromBindingSide": 9}  # the values of attribute 7038
 HOST_ALIGNMENTS = set(SAVED_ALIGNMENT.values())
 TOLERANCE = 0.5  # points between two line edges that stand at one place
+# The ends of a justified paragraph's lines: the PDF's box of a word set in another font may pass the
+# measure (a monospaced "prompt" at 9 pt ends 0.8 pt past its justified paragraph's other line ends,
+# which stand within 0.2 pt, in afdko_CommandLineHowTo); ragged lines end points apart.
+JUSTIFIED_TOLERANCE = 1.0
 
 
 class AlignedStoryText(StoryText):
@@ -132,10 +136,10 @@ def aligned_as_the_idml(sample):
     return failures
 
 
-def one_place(values):
+def one_place(values, tolerance=TOLERANCE):
     """Whether the edges stand at one place; edges that say nothing (None) are left out."""
     told = [v for v in values if v is not None]
-    return not told or max(told) - min(told) <= TOLERANCE
+    return not told or max(told) - min(told) <= tolerance
 
 
 def alignments_the_lines_allow(lines, first_indent, first_starts=True):
@@ -151,9 +155,9 @@ def alignments_the_lines_allow(lines, first_indent, first_starts=True):
     allowed = set()
     if one_place(starts):
         allowed.add("left")
-        if one_place(justified_ends[:-1]):
+        if one_place(justified_ends[:-1], JUSTIFIED_TOLERANCE):
             allowed.add("justified")
-            if one_place(justified_ends):
+            if one_place(justified_ends, JUSTIFIED_TOLERANCE):
                 allowed.add("forced")
     if one_place(ends):
         allowed.add("right")
