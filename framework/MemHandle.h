@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Windows.h"
 
@@ -87,6 +88,19 @@ void* InsertMemHandleElements(MemHandle h, int32_t index, int32_t n);
 // Removes elements index .. index + n - 1, moving the later ones down; the block keeps its
 // size.
 int32_t DeleteMemHandleElements(MemHandle h, int32_t index, int32_t n);
+
+// The elements of a MemHandle of T, copied out (none when it is empty or cannot be locked).
+template <typename T>
+std::vector<T> ElementsOf(MemHandle h) {
+  const int32_t n = MemHandleCount(h);
+  const auto* values = n > 0 ? static_cast<const T*>(LockMemHandle(h)) : nullptr;
+  std::vector<T> out;
+  if (values != nullptr) {
+    out.assign(values, values + n);
+    UnlockMemHandle(h);
+  }
+  return out;
+}
 
 // SizedBlock.
 

@@ -21,14 +21,7 @@ namespace vorn {
 namespace {
 
 // The member ids of a record (empty when it has none).
-std::vector<int32_t> RecordMembers(const GroupRecord& g) {
-  const int32_t n = MemHandleCount(g.members);
-  const auto* ids = n > 0 ? static_cast<const int32_t*>(LockMemHandle(g.members)) : nullptr;
-  std::vector<int32_t> out;
-  if (ids != nullptr) out.assign(ids, ids + n);
-  if (ids != nullptr) UnlockMemHandle(g.members);
-  return out;
-}
+std::vector<int32_t> RecordMembers(const GroupRecord& g) { return ElementsOf<int32_t>(g.members); }
 
 // A record can be grouped when every member exists and all stand on the first one's spread (on
 // its pages or its pasteboard, as InDesign's groups do), none in text.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/ReadInDesign/ConversionContext.h"
 #include "Public/HostWrappers.h"
@@ -43,6 +44,9 @@ void PasteAnchoredBoxesIn(ConversionContext* ctx, int32_t textBox);
 void CopyPasteBoxIntoText(ConversionContext* ctx, int32_t box, int32_t textBox);
 // True when the host linked the text of one box on into the other.
 bool LinkTwoTextBoxes(int32_t from, int32_t to, int16_t flag);
+// The boxes of a box's chain, from its first, in chain order (a chain that loops ends before the
+// box that comes round again); the box alone when it is in no chain.
+std::vector<int32_t> ChainBoxes(int32_t box);
 
 // Runs f with the host's mode off; the mode it had comes back afterwards.
 template <typename F>

@@ -5,12 +5,11 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
-#include "Common/Vorn_CreateObject/PageOps.h"
+#include "Common/Vorn_CreateObject/Groups.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/TextRuns.h"
 #include "Common/dbgLogger/dbgLogger.h"
@@ -88,20 +87,6 @@ SpineAlignedStories& Noted(ConversionContext* ctx) {
   return *ctx->spineAligned;
 }
 
-// The boxes of a box's chain, from its first, in chain order (a chain that loops ends).
-std::vector<int32_t> ChainBoxes(int32_t box) {
-  std::unordered_set<int32_t> seen{box};
-  int32_t head = box;
-  for (int32_t b = XTPreviousChainBox(box); b != 0 && seen.insert(b).second; b = XTPreviousChainBox(b))
-    head = b;
-  std::vector<int32_t> boxes{head};
-  seen = {head};
-  for (int32_t b = XTNextChainBox(head);
-       b != 0 && int32_t(boxes.size()) < kMaxSpreadBoxes && seen.insert(b).second; b = XTNextChainBox(b))
-    boxes.push_back(b);
-  return boxes;
-}
-
 // Whether the box holds the character at the position in one of its lines.
 bool HoldsCharacter(int32_t box, int32_t position) {
   hostapi::HostCharPlace place{};
@@ -165,8 +150,7 @@ uint8_t SpineHostAlignment(int32_t alignment, PageSide side) {
 
 PageSide BoxPageSide(int32_t box) {
   hostapi::HostBoxLocation where{};
-  if (box == 0 || XTGetBoxLocation(box, 0, &where) != 0 || where.page <= 0 ||
-      where.place != hostapi::kPlaceOnPage)
+  if (box == 0 || !GetBoxLocation(box, &where) || where.page <= 0 || where.place != hostapi::kPlaceOnPage)
     return PageSide::kUnknown;
   hostapi::Fixed bounds[4] = {};
   if (!GetBoxBounds(box, bounds)) return PageSide::kUnknown;

@@ -1,25 +1,11 @@
 // What the table builder's source files share.
 #pragma once
 
-#include <vector>
-
 #include "Common/ReadInDesign/Tables.h"
 #include "Common/Vorn_CreateObject/Tables.h"
+#include "framework/MemHandle.h"
 
 namespace vorn {
-
-// The elements of a MemHandle of T, copied out (none when it cannot be locked).
-template <typename T>
-std::vector<T> ElementsOf(MemHandle h) {
-  const int32_t n = MemHandleCount(h);
-  const auto* values = n > 0 ? static_cast<const T*>(LockMemHandle(h)) : nullptr;
-  std::vector<T> out;
-  if (values != nullptr) {
-    out.assign(values, values + n);
-    UnlockMemHandle(h);
-  }
-  return out;
-}
 
 // Each cell that is not covered and whose box is a text box gets the cell's fill, insets and
 // text-frame settings and its box data tags; its story starts at 12 pt and 100 % across.

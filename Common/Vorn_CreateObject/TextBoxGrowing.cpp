@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "Common/Vorn_CreateObject/ConversionProgress.h"
+#include "Common/Vorn_CreateObject/Groups.h"
 #include "Public/HostWrappers.h"
 #include "Win/Prefs.h"
 
@@ -439,15 +439,6 @@ void BoxGrower::RestoreSettings() {
   ApplyAndMeasure();
 }
 
-// The last box of the chain a box belongs to (a chain the host gives as a loop ends before the
-// box that comes round again).
-int32_t ChainEnd(int32_t box) {
-  std::unordered_set<int32_t> seen{box};
-  for (int32_t next = XTNextChainBox(box); next != 0 && seen.insert(next).second; next = XTNextChainBox(next))
-    box = next;
-  return box;
-}
-
 void BoxGrower::Run() {
   if (!Eligible()) return;
   int32_t mode = 0, current = 0;
@@ -525,7 +516,7 @@ void ChainGrowing::Finish() {
   // The story's overflow shows in the records of the chain's last box, which the growing may not
   // have reached.
   int32_t lines = 0;
-  if (!LastLineMarked(ChainEnd(boxes_.back().box), &lines)) return;
+  if (!LastLineMarked(ChainBoxes(boxes_.back().box).back(), &lines)) return;
   int32_t story = 0, first = 0, last = 0, length = 0;
   for (const Edges& e : boxes_) {
     HostBoxRecord* record = nullptr;

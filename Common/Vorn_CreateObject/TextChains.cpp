@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Common/ReadInDesign/FixedValues.h"
@@ -12,6 +13,7 @@
 #include "Common/ReadInDesign/Stories.h"
 #include "Common/Vorn_CreateObject/BoxRecordOps.h"
 #include "Common/Vorn_CreateObject/Groups.h"
+#include "Common/Vorn_CreateObject/PageOps.h"
 #include "Common/Vorn_CreateObject/Spreads.h"
 #include "Common/Vorn_CreateObject/StoryText.h"
 #include "Common/Vorn_CreateObject/TextRuns.h"
@@ -40,12 +42,7 @@ std::vector<ChainRecord> TakeChainRecords(ConversionContext* ctx) {
   const int32_t n = MemHandleCount(threads);
   const auto* t = n > 0 ? static_cast<const ThreadRecord*>(LockMemHandle(threads)) : nullptr;
   for (int32_t i = 0; t != nullptr && i < n; ++i) {
-    ChainRecord c{t[i], {}};
-    const int32_t frames = MemHandleCount(t[i].frameList);
-    const auto* uids = frames > 0 ? static_cast<const int32_t*>(LockMemHandle(t[i].frameList)) : nullptr;
-    if (uids != nullptr) c.frames.assign(uids, uids + frames);
-    if (uids != nullptr) UnlockMemHandle(t[i].frameList);
-    out.push_back(std::move(c));
+    out.push_back(ChainRecord{t[i], ElementsOf<int32_t>(t[i].frameList)});
   }
   if (t != nullptr) UnlockMemHandle(threads);
   FreeThreadArray(ctx);
@@ -191,6 +188,19 @@ void FillSingleRunTextBox(ConversionContext* ctx, int32_t textBox, const AttrRec
 }
 
 bool LinkTwoTextBoxes(int32_t from, int32_t to, int16_t flag) { return XTLinkTextBoxes(from, to, flag) == 0; }
+
+std::vector<int32_t> ChainBoxes(int32_t box) {
+  std::unordered_set<int32_t> seen{box};
+  int32_t head = box;
+  for (int32_t b = XTPreviousChainBox(box); b != 0 && seen.insert(b).second; b = XTPreviousChainBox(b))
+    head = b;
+  std::vector<int32_t> boxes{head};
+  seen = {head};
+  for (int32_t b = XTNextChainBox(head);
+       b != 0 && int32_t(boxes.size()) < kMaxSpreadBoxes && seen.insert(b).second; b = XTNextChainBox(b))
+    boxes.push_back(b);
+  return boxes;
+}
 
 void LinkTextChains(ConversionContext* ctx, int32_t masterPass) {
   if (ctx->recordArrays.threads == 0) return;
